@@ -1,0 +1,33 @@
+# One place for the flags every target of the project is built with.
+function(kiv_target_flags target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off)
+    set_target_properties(${target} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    if(KIV_SANITIZE)
+        target_compile_options(${target} PRIVATE
+            -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+endfunction()
+
+# Compiles a UTF-8 string table (resources/<module>/strings.txt) into target; the texts are
+# registered under the module's name when the library is loaded and handed out as CP932.
+function(kiv_add_string_table target module table)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+    file(READ ${table} KIV_STRING_TABLE_TEXT)
+    set(KIV_STRING_TABLE_MODULE ${module})
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/${module}_strings.cpp)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/StringTable.cpp.in ${out} @ONLY)
+    target_sources(${target} PRIVATE ${out})
+endfunction()
+
+# A GoogleTest executable registered with CTest.
+function(kiv_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    kiv_target_flags(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+endfunction()
