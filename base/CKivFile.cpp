@@ -1,0 +1,299 @@
+#include "base/CKivFile.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/CKivFileException.h"
+#include "base/CKivStream.h"
+#include "platform/FilePath.h"
+
+namespace {
+
+// Ctrl-Z ends a text file, as it always has for files made by DOS and Windows tools.
+constexpr char kEndOfText = '\x1A';
+
+// CR and LF are never the trail byte of a double-byte character, so a byte scan is safe here.
+void AppendRecord(std::string& out, const std::string& line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == '\r' && i + 1 < line.size() && line[i + 1] == '\n') continue;  // CR LF is one
+        if (c == '\r' || c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+}
+
+std::atomic<unsigned> besideCounter{0};
+
+}  // namespace
+
+// The open file and its state. Writing beside: `beside` names the file being written, which
+// replaces `path` at Close.
+class CKivFile::TextFile {
+public:
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile() {
+        if (std::uncaught_exceptions() > exceptionsAtOpen_)
+            Abandon();
+        else
+            Close();
+        free(buffer_);
+    }
+
+    bool IsOpen() const { return fp_ != nullptr; }
+    bool Failed() const { return failed_; }
+    int OsError() const { return osError_; }
+
+    bool Open(const CKivStream& name, unsigned flags);
+    bool Close();
+    void Abandon();
+    // 1 a line, 0 the end of the file, -1 a failure.
+    int ReadLine(std::string_view& line);
+    bool WriteLine(const std::string& line);
+
+private:
+    enum class LastOp { None, Read, Write };
+
+    bool OpenInPlace(int access, unsigned flags);
+    bool OpenBeside(int access);
+    bool Attach(int fd, int access);
+    bool Refuse(int error) {
+        osError_ = error;
+        return false;
+    }
+    // A stream open for update must be repositioned between a read and a write.
+    void Turn(LastOp op) {
+        if (last_ != LastOp::None && last_ != op) std::fseek(fp_, 0, SEEK_CUR);
+        last_ = op;
+    }
+
+    std::FILE* fp_ = nullptr;
+    std::string path_;  // UTF-8
+    std::string beside_;
+    bool readable_ = false;
+    bool writable_ = false;
+    bool text_ = true;
+    bool atEnd_ = false;
+    bool failed_ = false;
+    int osError_ = 0;
+    LastOp last_ = LastOp::None;
+    int exceptionsAtOpen_ = 0;
+    char* buffer_ = nullptr;  // getline's, kept from line to line
+    std::size_t capacity_ = 0;
+};
+
+bool CKivFile::TextFile::Open(const CKivStream& name, unsigned flags) {
+    Close();
+    failed_ = false;
+    atEnd_ = false;
+    osError_ = 0;
+    last_ = LastOp::None;
+    exceptionsAtOpen_ = std::uncaught_exceptions();
+    text_ = (flags & kTypeBinary) == 0;
+
+    std::optional<std::string> path = kiv::platform::FileSystemPath(name.Str());
+    if (!path) return Refuse(EILSEQ);
+    path_ = std::move(*path);
+
+    int access = 0;
+    switch (flags & 0x3) {
+    case kModeRead:
+        access = O_RDONLY;
+        break;
+    case kModeWrite:
+        access = O_WRONLY;
+        break;
+    case kModeReadWrite:
+        access = O_RDWR;
+        break;
+    default:
+        return Refuse(EINVAL);
+    }
+    bool replace = access != O_RDONLY && (flags & kModeCreate) && !(flags & kModeNoTruncate);
+    return replace ? OpenBeside(access) : OpenInPlace(access, flags);
+}
+
+bool CKivFile::TextFile::OpenInPlace(int access, unsigned flags) {
+    int oflags = access | O_CLOEXEC;
+    if (flags & kModeCreate) oflags |= O_CREAT;
+    if (access != O_RDONLY && (flags & kModeCreate) && !(flags & kModeNoTruncate))
+        oflags |= O_TRUNC;
+    int fd = ::open(path_.c_str(), oflags, 0666);
+    if (fd < 0) return Refuse(errno);
+    return Attach(fd, access);
+}
+
+bool CKivFile::TextFile::OpenBeside(int access) {
+    std::string target = path_;
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // Replace the file the link points to, not the link.
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target = real;
+            free(real);
+        }
+    }
+    bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return OpenInPlace(access, kModeCreate);  // a device
+    // Replacing goes through the folder; the file's own protection must still hold.
+    if (exists && ::access(target.c_str(), W_OK) != 0) return Refuse(errno);
+
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = target + "." + std::to_string(::getpid()) + "-" +
+                           std::to_string(besideCounter++) + ".tmp";
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return Refuse(errno);
+        }
+        if (exists) ::fchmod(fd, st.st_mode & 07777);
+        if (!Attach(fd, O_WRONLY)) {
+            ::unlink(name.c_str());
+            return false;
+        }
+        path_ = target;
+        beside_ = name;
+        return true;
+    }
+    return Refuse(EEXIST);
+}
+
+bool CKivFile::TextFile::Attach(int fd, int access) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return Refuse(error);
+    }
+    const char* mode = access == O_RDONLY ? "r" : access == O_WRONLY ? "w" : "r+";
+    fp_ = ::fdopen(fd, mode);
+    if (!fp_) {
+        int error = errno;
+        ::close(fd);
+        return Refuse(error);
+    }
+    readable_ = access != O_WRONLY;
+    writable_ = access != O_RDONLY;
+    return true;
+}
+
+bool CKivFile::TextFile::Close() {
+    if (!fp_) return !failed_;
+    bool ok = !failed_;
+    if (!beside_.empty()) {
+        ok = ok && std::fflush(fp_) == 0 && ::fsync(::fileno(fp_)) == 0;
+        ok = std::fclose(fp_) == 0 && ok;
+        ok = ok && std::rename(beside_.c_str(), path_.c_str()) == 0;
+        if (!ok) ::unlink(beside_.c_str());
+        beside_.clear();
+    } else {
+        ok = std::fclose(fp_) == 0 && ok;
+    }
+    fp_ = nullptr;
+    if (!ok) failed_ = true;
+    return ok;
+}
+
+void CKivFile::TextFile::Abandon() {
+    if (!fp_) return;
+    std::fclose(fp_);
+    fp_ = nullptr;
+    if (!beside_.empty()) ::unlink(beside_.c_str());
+    beside_.clear();
+}
+
+int CKivFile::TextFile::ReadLine(std::string_view& line) {
+    line = {};
+    if (!fp_ || !readable_) failed_ = true;
+    if (failed_) return -1;  // nothing is read past a failure
+    if (atEnd_) return 0;
+    Turn(LastOp::Read);
+    ssize_t n = ::getline(&buffer_, &capacity_, fp_);
+    if (n < 0) {
+        if (std::ferror(fp_) || !std::feof(fp_)) {
+            failed_ = true;
+            return -1;
+        }
+        atEnd_ = true;
+        return 0;
+    }
+    line = std::string_view(buffer_, static_cast<std::size_t>(n));
+    if (text_) {
+        std::size_t stop = line.find(kEndOfText);
+        if (stop != std::string_view::npos) {
+            atEnd_ = true;
+            if (stop == 0) {
+                line = {};
+                return 0;
+            }
+            line = line.substr(0, stop);
+        }
+    }
+    return 1;
+}
+
+bool CKivFile::TextFile::WriteLine(const std::string& line) {
+    if (!fp_ || !writable_) failed_ = true;
+    if (failed_) return false;  // the file is damaged already; the caller abandons it
+    Turn(LastOp::Write);
+    std::string record;
+    record.reserve(line.size() + 2);
+    AppendRecord(record, line);
+    record += text_ ? "\r\n" : "\n";
+    if (std::fwrite(record.data(), 1, record.size(), fp_) != record.size() || std::ferror(fp_))
+        failed_ = true;
+    return !failed_;
+}
+
+CKivFile::CKivFile() : file_(std::make_unique<TextFile>()) {}
+
+CKivFile::CKivFile(const CKivStream& name, unsigned flags) : CKivFile() {
+    if (!file_->Open(name, flags)) {
+        int error = file_->OsError();
+        throw CKivFileException(name, CKivFileException::CauseOf(error), error);
+    }
+}
+
+CKivFile::~CKivFile() = default;
+
+int CKivFile::Open(const CKivStream& name, unsigned flags) {
+    return file_->Open(name, flags);
+}
+
+int CKivFile::Close() {
+    return file_->Close();
+}
+
+int CKivFile::PutString(const CKivStream& line) {
+    return file_->WriteLine(line.Str());
+}
+
+int CKivFile::GetString(CKivStream& line) {
+    std::string_view text;
+    int result = file_->ReadLine(text);
+    line = CKivStream(text);
+    line.Get();
+    return result > 0;
+}
+
+int CKivFile::HasError() const {
+    return file_->Failed();
+}
+
+int CKivFile::IsOpen() const {
+    return file_->IsOpen();
+}

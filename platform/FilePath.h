@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/PlatformApi.h"
+
+namespace kiv::platform {
+
+// A file or folder name as the program's texts hold it (CP932, folders divided by '\' or '/') in
+// the form the file system takes: UTF-8 with '/'. Only a backslash standing as a character of its
+// own divides folders; the trail byte of a double-byte character is kept. Relative names stay
+// relative. nullopt when the name holds a NUL byte or bytes that are not CP932: such a name would
+// otherwise reach a different file.
+KIV_PLATFORM_API std::optional<std::string> FileSystemPath(std::string_view cp932Name);
+
+}  // namespace kiv::platform

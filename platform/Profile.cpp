@@ -1,0 +1,431 @@
+#include "platform/Profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "platform/Cp932.h"
+#include "platform/ProgramFolder.h"
+
+namespace kiv::platform {
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The blanks the profile trims around names and values. None of them can be the trail byte of a
+// double-byte character (trail bytes start at 0x40), so they are tested byte by byte; so are
+// '=', ';' and the quotes.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool HasLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+// Reading removes one pair of matching quotes around a value, as the Win32 profile does.
+bool IsQuoted(std::string_view value) {
+    return value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
+}
+
+std::string Unquote(std::string_view value) {
+    return std::string(IsQuoted(value) ? value.substr(1, value.size() - 2) : value);
+}
+
+// Quotes what reading would otherwise change: blanks at the ends, or quotes around the value.
+std::string Quote(std::string_view value) {
+    bool needs = !value.empty() &&
+                 (IsBlank(value.front()) || IsBlank(value.back()) || IsQuoted(value));
+    return needs ? "\"" + std::string(value) + "\"" : std::string(value);
+}
+
+// Case folding of names: ASCII letters and the full-width Latin, Greek and Cyrillic capitals of
+// CP932, character by character so that a trail byte is never taken for a letter.
+std::string FoldName(std::string_view name) {
+    std::string folded(name);
+    for (std::size_t i = 0; i < folded.size();) {
+        std::size_t length = CharLength(folded, i);
+        auto lead = static_cast<unsigned char>(folded[i]);
+        if (length == 1) {
+            if (lead >= 'A' && lead <= 'Z') folded[i] = static_cast<char>(lead + ('a' - 'A'));
+        } else {
+            auto trail = static_cast<unsigned char>(folded[i + 1]);
+            int shift = 0;
+            if (lead == 0x82 && trail >= 0x60 && trail <= 0x79) shift = 0x21;       // Ａ-Ｚ
+            else if (lead == 0x83 && trail >= 0x9F && trail <= 0xB6) shift = 0x20;  // Α-Ω
+            else if (lead == 0x84 && trail >= 0x40 && trail <= 0x4E) shift = 0x30;  // А-Н
+            else if (lead == 0x84 && trail >= 0x4F && trail <= 0x60) shift = 0x31;  // О-Я (0x7F unused)
+            folded[i + 1] = static_cast<char>(trail + shift);
+        }
+        i += length;
+    }
+    return folded;
+}
+
+// The conversion of the Win32 profile's integer read: blanks, one sign, an optional base
+// prefix, then digits up to the first that does not belong; the total wraps round in 32 bits.
+int ParseProfileInt(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    unsigned base = 10;
+    if (i + 1 < text.size() && text[i] == '0') {
+        if (text[i + 1] == 'x') base = 16;
+        else if (text[i + 1] == 'o') base = 8;
+        else if (text[i + 1] == 'b') base = 2;
+        if (base != 10) i += 2;
+    }
+    std::uint32_t total = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        unsigned digit = c >= '0' && c <= '9'   ? static_cast<unsigned>(c - '0')
+                         : c >= 'a' && c <= 'z' ? static_cast<unsigned>(c - 'a' + 10)
+                         : c >= 'A' && c <= 'Z' ? static_cast<unsigned>(c - 'A' + 10)
+                                                : 99u;
+        if (digit >= base) break;
+        total = total * base + digit;
+    }
+    return static_cast<std::int32_t>(negative ? 0u - total : total);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Writes beside the file and renames over it: the profile is either the old or the new one.
+bool ReplaceFile(const std::string& path, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    // A profile reached through a symbolic link stays a link: write where it points.
+    fs::path target = path;
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(target, error))) {
+        target = fs::weakly_canonical(target, error);
+        if (error) return false;
+    }
+    mode_t mode = 0644;
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
+
+    std::string temporary = target.string() + ".XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    fs::path folder = target.parent_path();
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+std::string Serialize(const auto& lines, const std::string& defaultEnd) {
+    std::string bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        bytes += lines[i].text;
+        // A last line without an end gets one when lines are added behind it.
+        bytes += lines[i].end.empty() && i + 1 < lines.size() ? defaultEnd : lines[i].end;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+Profile::Profile(std::string path) : path_(std::move(path)) {}
+
+std::string Profile::Path() const {
+    std::lock_guard lock(mutex_);
+    return path_;
+}
+
+void Profile::SetPath(std::string path) {
+    std::lock_guard lock(mutex_);
+    path_ = std::move(path);
+    loaded_ = false;
+    lines_.clear();
+}
+
+bool Profile::IsStorableKey(std::string_view key) {
+    return !key.empty() && !HasLineBreakOrNul(key) && key.find('=') == std::string_view::npos &&
+           !IsBlank(key.front()) && !IsBlank(key.back()) && key.front() != ';' &&
+           key.front() != '[';
+}
+
+bool Profile::IsStorableSection(std::string_view section) {
+    if (section.empty() || HasLineBreakOrNul(section) || IsBlank(section.front()) ||
+        IsBlank(section.back()))
+        return false;
+    // A lead byte at the very end would take the closing ']' of the header as its trail byte.
+    std::size_t i = 0;
+    while (i + CharLength(section, i) < section.size()) i += CharLength(section, i);
+    return !IsLeadByte(static_cast<unsigned char>(section[i])) || CharLength(section, i) == 2;
+}
+
+bool Profile::SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && FoldName(a) == FoldName(b);
+}
+
+Profile::Line Profile::ParseLine(std::string text, std::string end) {
+    Line line;
+    line.text = std::move(text);
+    line.end = std::move(end);
+    std::string_view body = Trim(line.text);
+    if (body.empty() || body.front() == ';') return line;
+    if (body.front() == '[') {
+        // The name runs to the last ']' of the line that is a character of its own.
+        std::size_t close = kNone;
+        for (std::size_t i = 1; i < body.size(); i += CharLength(body, i))
+            if (body[i] == ']') close = i;
+        if (close != kNone) {
+            line.kind = Kind::kSection;
+            line.name = Trim(body.substr(1, close - 1));
+        }
+        return line;
+    }
+    std::size_t equals = body.find('=');
+    if (equals == std::string_view::npos) return line;
+    std::string_view name = Trim(body.substr(0, equals));
+    if (name.empty()) return line;
+    line.kind = Kind::kKey;
+    line.name = name;
+    line.value = Trim(body.substr(equals + 1));
+    return line;
+}
+
+std::vector<Profile::Line> Profile::ParseFile(std::string_view bytes) {
+    std::vector<Line> lines;
+    while (!bytes.empty()) {
+        std::size_t newline = bytes.find('\n');
+        std::string_view text = bytes.substr(0, newline);
+        std::string end;
+        if (newline == std::string_view::npos) {
+            bytes = {};
+        } else {
+            bytes.remove_prefix(newline + 1);
+            end = "\n";
+            if (!text.empty() && text.back() == '\r') {
+                text.remove_suffix(1);
+                end = "\r\n";
+            }
+        }
+        lines.push_back(ParseLine(std::string(text), std::move(end)));
+    }
+    return lines;
+}
+
+// New lines follow the file's own line ends; a new file gets CR LF, as Windows profiles have.
+std::string Profile::DefaultLineEnd() const {
+    for (const Line& line : lines_)
+        if (!line.end.empty()) return line.end;
+    return "\r\n";
+}
+
+Profile::Stamp Profile::TakeStamp() const {
+    Stamp stamp;
+    struct stat info;
+    if (::stat(path_.c_str(), &info) == 0) {
+        stamp.exists = true;
+        stamp.device = info.st_dev;
+        stamp.inode = info.st_ino;
+        stamp.size = static_cast<std::uint64_t>(info.st_size);
+        stamp.modified = std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec;
+        stamp.changed = std::int64_t{info.st_ctim.tv_sec} * 1000000000 + info.st_ctim.tv_nsec;
+    }
+    return stamp;
+}
+
+void Profile::Refresh() const {
+    Stamp now = TakeStamp();
+    if (loaded_ && now == stamp_) return;
+    lines_.clear();
+    loaded_ = true;
+    stamp_ = now;
+    readable_ = true;
+    if (!now.exists) return;
+    std::string bytes;
+    int fd = ::open(path_.c_str(), O_RDONLY);
+    if (fd < 0) {
+        readable_ = false;
+        return;
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readable_ = false;
+        if (n <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (readable_) lines_ = ParseFile(bytes);
+}
+
+bool Profile::Store(std::vector<Line> lines) {
+    std::string end = DefaultLineEnd();
+    std::string bytes = Serialize(lines, end);
+    if (stamp_.exists && bytes == Serialize(lines_, end)) return true;
+    if (!ReplaceFile(path_, bytes)) return false;
+    lines_ = std::move(lines);
+    stamp_ = TakeStamp();
+    return true;
+}
+
+std::size_t Profile::FindSection(std::string_view section) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].kind == Kind::kSection && SameName(lines_[i].name, section)) return i;
+    return kNone;
+}
+
+std::size_t Profile::SectionEnd(std::size_t header) const {
+    std::size_t i = header + 1;
+    while (i < lines_.size() && lines_[i].kind != Kind::kSection) ++i;
+    return i;
+}
+
+std::size_t Profile::FindKey(std::size_t header, std::string_view key) const {
+    std::size_t end = SectionEnd(header);
+    for (std::size_t i = header + 1; i < end; ++i)
+        if (lines_[i].kind == Kind::kKey && SameName(lines_[i].name, key)) return i;
+    return kNone;
+}
+
+std::optional<std::string> Profile::Find(std::string_view section, std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    Refresh();
+    std::size_t header = FindSection(section);
+    if (header == kNone) return std::nullopt;
+    std::size_t line = FindKey(header, key);
+    if (line == kNone) return std::nullopt;
+    return Unquote(lines_[line].value);
+}
+
+int Profile::ReadInt(std::string_view section, std::string_view key, int defaultValue) const {
+    std::optional<std::string> text = Find(section, key);
+    return text && !text->empty() ? ParseProfileInt(*text) : defaultValue;
+}
+
+std::string Profile::ReadText(std::string_view section, std::string_view key,
+                              std::string_view defaultValue) const {
+    std::optional<std::string> text = Find(section, key);
+    return text ? *text : std::string(defaultValue);
+}
+
+bool Profile::WriteInt(std::string_view section, std::string_view key, int value) {
+    return WriteText(section, key, std::to_string(value));
+}
+
+bool Profile::WriteText(std::string_view section, std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    if (!IsStorableSection(section) || !IsStorableKey(key) || HasLineBreakOrNul(value))
+        return false;
+    Refresh();
+    if (!readable_) return false;  // writing would replace a profile that could not be read
+
+    std::string text = std::string(key) + "=" + Quote(value);
+    std::vector<Line> lines = lines_;
+    std::size_t header = FindSection(section);
+    if (header == kNone) {
+        lines.push_back(ParseLine("[" + std::string(section) + "]", DefaultLineEnd()));
+        lines.push_back(ParseLine(std::move(text), DefaultLineEnd()));
+        return Store(std::move(lines));
+    }
+    std::size_t found = FindKey(header, key);
+    if (found != kNone) {
+        // As the original store did, a key spelt in another case is the same key: the write
+        // updates it in place (and takes the new spelling). Lists keyed by user-chosen names
+        // keep their names unique without regard to case, so no entry of theirs is lost here.
+        lines[found] = ParseLine(std::move(text), lines[found].end);
+        return Store(std::move(lines));
+    }
+    std::size_t at = header + 1;
+    for (std::size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
+        if (lines[i].kind == Kind::kKey) at = i + 1;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                 ParseLine(std::move(text), DefaultLineEnd()));
+    return Store(std::move(lines));
+}
+
+bool Profile::DeleteSection(std::string_view section) {
+    std::lock_guard lock(mutex_);
+    Refresh();
+    if (!readable_) return false;
+    std::vector<Line> lines;
+    bool removed = false;
+    for (std::size_t i = 0; i < lines_.size();) {
+        if (lines_[i].kind == Kind::kSection && SameName(lines_[i].name, section)) {
+            i = SectionEnd(i);
+            removed = true;
+        } else {
+            lines.push_back(lines_[i++]);
+        }
+    }
+    return removed ? Store(std::move(lines)) : true;
+}
+
+std::vector<std::string> Profile::KeyNames(std::string_view section) const {
+    std::lock_guard lock(mutex_);
+    Refresh();
+    std::vector<std::string> names;
+    std::size_t header = FindSection(section);
+    if (header == kNone) return names;
+    std::vector<std::string> folded;
+    for (std::size_t i = header + 1, end = SectionEnd(header); i < end; ++i) {
+        if (lines_[i].kind != Kind::kKey) continue;
+        std::string fold = FoldName(lines_[i].name);
+        if (std::find(folded.begin(), folded.end(), fold) != folded.end()) continue;
+        folded.push_back(std::move(fold));
+        names.push_back(lines_[i].name);
+    }
+    return names;
+}
+
+std::vector<std::string> Profile::SectionNames() const {
+    std::lock_guard lock(mutex_);
+    Refresh();
+    std::vector<std::string> names;
+    std::vector<std::string> folded;
+    for (const Line& line : lines_) {
+        if (line.kind != Kind::kSection) continue;
+        std::string fold = FoldName(line.name);
+        if (std::find(folded.begin(), folded.end(), fold) != folded.end()) continue;
+        folded.push_back(std::move(fold));
+        names.push_back(line.name);
+    }
+    return names;
+}
+
+Profile& ApplicationProfile() {
+    static Profile profile(ProgramPath() + ".ini");
+    return profile;
+}
+
+void SetApplicationProfilePath(std::string path) { ApplicationProfile().SetPath(std::move(path)); }
+
+}  // namespace kiv::platform
