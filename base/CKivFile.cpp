@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -17,6 +16,7 @@
 #include "base/CKivFileException.h"
 #include "base/CKivStream.h"
 #include "platform/FilePath.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
@@ -35,12 +35,10 @@ void AppendRecord(std::string& out, const std::string& line) {
     }
 }
 
-std::atomic<unsigned> besideCounter{0};
-
 }  // namespace
 
-// The open file and its state. Writing beside: `beside` names the file being written, which
-// replaces `path` at Close.
+// The open file and its state. A file created for writing is a replacement of the named file:
+// `fp_` is then the replacement's stream, and Close commits it.
 class CKivFile::TextFile {
 public:
     TextFile() = default;
@@ -69,7 +67,7 @@ private:
     enum class LastOp { None, Read, Write };
 
     bool OpenInPlace(int access, unsigned flags);
-    bool OpenBeside(int access);
+    bool OpenBeside();
     bool Attach(int fd, int access);
     bool Refuse(int error) {
         osError_ = error;
@@ -83,7 +81,7 @@ private:
 
     std::FILE* fp_ = nullptr;
     std::string path_;  // UTF-8
-    std::string beside_;
+    kiv::platform::FileReplacement replacement_;
     bool readable_ = false;
     bool writable_ = false;
     bool text_ = true;
@@ -124,7 +122,7 @@ bool CKivFile::TextFile::Open(const CKivStream& name, unsigned flags) {
         return Refuse(EINVAL);
     }
     bool replace = access != O_RDONLY && (flags & kModeCreate) && !(flags & kModeNoTruncate);
-    return replace ? OpenBeside(access) : OpenInPlace(access, flags);
+    return replace ? OpenBeside() : OpenInPlace(access, flags);
 }
 
 bool CKivFile::TextFile::OpenInPlace(int access, unsigned flags) {
@@ -137,39 +135,17 @@ bool CKivFile::TextFile::OpenInPlace(int access, unsigned flags) {
     return Attach(fd, access);
 }
 
-bool CKivFile::TextFile::OpenBeside(int access) {
-    std::string target = path_;
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        // Replace the file the link points to, not the link.
-        if (char* real = ::realpath(target.c_str(), nullptr)) {
-            target = real;
-            free(real);
-        }
+bool CKivFile::TextFile::OpenBeside() {
+    if (!replacement_.Open(path_)) return Refuse(replacement_.Error());
+    fp_ = replacement_.Stream();
+    if (!fp_) {
+        int error = replacement_.Error();
+        replacement_.Abandon();
+        return Refuse(error);
     }
-    bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return OpenInPlace(access, kModeCreate);  // a device
-    // Replacing goes through the folder; the file's own protection must still hold.
-    if (exists && ::access(target.c_str(), W_OK) != 0) return Refuse(errno);
-
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = target + "." + std::to_string(::getpid()) + "-" +
-                           std::to_string(besideCounter++) + ".tmp";
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return Refuse(errno);
-        }
-        if (exists) ::fchmod(fd, st.st_mode & 07777);
-        if (!Attach(fd, O_WRONLY)) {
-            ::unlink(name.c_str());
-            return false;
-        }
-        path_ = target;
-        beside_ = name;
-        return true;
-    }
-    return Refuse(EEXIST);
+    readable_ = false;
+    writable_ = true;
+    return true;
 }
 
 bool CKivFile::TextFile::Attach(int fd, int access) {
@@ -194,12 +170,12 @@ bool CKivFile::TextFile::Attach(int fd, int access) {
 bool CKivFile::TextFile::Close() {
     if (!fp_) return !failed_;
     bool ok = !failed_;
-    if (!beside_.empty()) {
-        ok = ok && std::fflush(fp_) == 0 && ::fsync(::fileno(fp_)) == 0;
-        ok = std::fclose(fp_) == 0 && ok;
-        ok = ok && std::rename(beside_.c_str(), path_.c_str()) == 0;
-        if (!ok) ::unlink(beside_.c_str());
-        beside_.clear();
+    if (replacement_.IsOpen()) {
+        // The stream is the replacement's; a write that failed never replaces the file.
+        if (ok)
+            ok = replacement_.Commit();
+        else
+            replacement_.Abandon();
     } else {
         ok = std::fclose(fp_) == 0 && ok;
     }
@@ -210,10 +186,11 @@ bool CKivFile::TextFile::Close() {
 
 void CKivFile::TextFile::Abandon() {
     if (!fp_) return;
-    std::fclose(fp_);
+    if (replacement_.IsOpen())
+        replacement_.Abandon();
+    else
+        std::fclose(fp_);
     fp_ = nullptr;
-    if (!beside_.empty()) ::unlink(beside_.c_str());
-    beside_.clear();
 }
 
 int CKivFile::TextFile::ReadLine(std::string_view& line) {

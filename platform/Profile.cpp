@@ -6,13 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "platform/Cp932.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ReplaceFile.h"
 
 namespace kiv::platform {
 namespace {
@@ -100,50 +98,6 @@ int ParseProfileInt(std::string_view text) {
         total = total * base + digit;
     }
     return static_cast<std::int32_t>(negative ? 0u - total : total);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Writes beside the file and renames over it: the profile is either the old or the new one.
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
-    namespace fs = std::filesystem;
-    // A profile reached through a symbolic link stays a link: write where it points.
-    fs::path target = path;
-    std::error_code error;
-    if (fs::is_symlink(fs::symlink_status(target, error))) {
-        target = fs::weakly_canonical(target, error);
-        if (error) return false;
-    }
-    mode_t mode = 0644;
-    struct stat existing;
-    if (::stat(target.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
-
-    std::string temporary = target.string() + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    fs::path folder = target.parent_path();
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 std::string Serialize(const auto& lines, const std::string& defaultEnd) {

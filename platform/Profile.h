@@ -22,7 +22,8 @@ namespace kiv::platform {
 // goes to a file beside it that is then renamed over the profile, so a crash half-way never
 // leaves a damaged profile behind.
 //
-// A key spelt in another case is the same key: a write updates it in place.
+// A key spelt in another case is the same key: a write updates it in place. A profile the
+// user may not write is refused as a whole.
 // Writes refuse, returning false and leaving the file as it was, what would not read back as
 // written:
 // - a key name that is empty, contains '=', CR, LF or NUL, starts or ends with a blank, or

@@ -1,0 +1,175 @@
+#include "platform/ReplaceFile.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+namespace kiv::platform {
+namespace {
+
+constexpr int kMaxLinks = 40;  // as many as the kernel follows in one lookup
+
+std::atomic<unsigned> besideCounter{0};
+
+// The errno of a call that reported failure; never 0, which would read as success.
+int LastError() { return errno != 0 ? errno : EIO; }
+
+// Follows symbolic links of the last part of path to the file they finally stand for, which may
+// not exist yet; the folders on the way are the kernel's to follow. 0 or the errno.
+int FindTarget(std::string& path, struct stat& info, bool& exists) {
+    for (int links = 0;; ++links) {
+        if (::lstat(path.c_str(), &info) != 0) {
+            exists = false;
+            return errno == ENOENT ? 0 : errno;
+        }
+        exists = true;
+        if (!S_ISLNK(info.st_mode)) return 0;
+        if (links == kMaxLinks) return ELOOP;
+        char text[PATH_MAX];
+        ssize_t length = ::readlink(path.c_str(), text, sizeof text);
+        if (length < 0) return errno;
+        if (static_cast<std::size_t>(length) == sizeof text) return ENAMETOOLONG;
+        // A relative link is read from the folder that holds it.
+        std::filesystem::path next(std::string(text, static_cast<std::size_t>(length)));
+        path = (std::filesystem::path(path).parent_path() / next).string();
+    }
+}
+
+// Once the rename is done the new file is in place; this only makes the rename itself survive a
+// power cut, so a failure here is not the caller's failure.
+void SyncFolderOf(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return LastError();
+        if (written == 0) return EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+}  // namespace
+
+FileReplacement::~FileReplacement() { Abandon(); }
+
+bool FileReplacement::Fail(int error) {
+    error_ = error;
+    return false;
+}
+
+bool FileReplacement::Open(const std::string& path) {
+    Abandon();
+    error_ = 0;
+    std::string target = path;
+    struct stat info {};
+    bool exists = false;
+    if (int error = FindTarget(target, info, exists)) return Fail(error);
+    if (exists && S_ISDIR(info.st_mode)) return Fail(EISDIR);
+    if (exists && ::access(target.c_str(), W_OK) != 0) return Fail(errno);
+
+    if (exists && !S_ISREG(info.st_mode)) {
+        // Renaming over a device or a pipe would put a plain file in its place.
+        int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return Fail(errno);
+        fd_ = fd;
+        target_ = std::move(target);
+        return true;
+    }
+
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = target + "." + std::to_string(::getpid()) + "-" +
+                           std::to_string(besideCounter++) + ".tmp";
+        // Created as any new file is (the umask applies), then given the target's bits.
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return Fail(errno);
+        }
+        // Best effort: file systems without Unix permissions (FAT on a memory stick) refuse it,
+        // and the drawing must still be saved there.
+        if (exists) ::fchmod(fd, info.st_mode & 07777);
+        fd_ = fd;
+        target_ = std::move(target);
+        beside_ = std::move(name);
+        return true;
+    }
+    return Fail(EEXIST);
+}
+
+std::FILE* FileReplacement::Stream() {
+    if (!IsOpen()) {
+        Fail(EBADF);
+        return nullptr;
+    }
+    if (!stream_) {
+        stream_ = ::fdopen(fd_, "w");
+        if (!stream_) Fail(errno);
+    }
+    return stream_;
+}
+
+bool FileReplacement::CloseFile() {
+    bool ok = stream_ ? std::fclose(stream_) == 0 : ::close(fd_) == 0;
+    stream_ = nullptr;
+    fd_ = -1;
+    return ok;
+}
+
+bool FileReplacement::Commit() {
+    if (!IsOpen()) return Fail(EBADF);
+    bool replacing = !beside_.empty();
+    int error = 0;
+    if (stream_ && std::fflush(stream_) != 0) error = LastError();
+    if (!error && replacing && ::fsync(fd_) != 0) error = LastError();
+    if (!CloseFile() && !error) error = LastError();
+    if (!error && replacing && std::rename(beside_.c_str(), target_.c_str()) != 0)
+        error = LastError();
+    if (replacing) {
+        if (error)
+            ::unlink(beside_.c_str());
+        else
+            SyncFolderOf(target_);
+    }
+    beside_.clear();
+    target_.clear();
+    return error ? Fail(error) : true;
+}
+
+void FileReplacement::Abandon() {
+    if (!IsOpen()) return;
+    CloseFile();
+    if (!beside_.empty()) ::unlink(beside_.c_str());
+    beside_.clear();
+    target_.clear();
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, int* error) {
+    FileReplacement file;
+    int failure = 0;
+    if (!file.Open(path))
+        failure = file.Error();
+    else if ((failure = WriteAll(file.Descriptor(), bytes)) != 0)
+        file.Abandon();
+    else if (!file.Commit())
+        failure = file.Error();
+    if (error) *error = failure;
+    return failure == 0;
+}
+
+}  // namespace kiv::platform

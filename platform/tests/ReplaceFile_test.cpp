@@ -1,0 +1,265 @@
+#include "platform/ReplaceFile.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kiv::platform::FileReplacement;
+using kiv::platform::ReplaceFile;
+using Names = std::vector<std::string>;
+
+class FileReplacementTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kivReplaceXXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Every name in the folder, sorted: a replacement left behind shows here.
+    Names Entries() const {
+        Names names;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    mode_t Mode(const std::string& name) const {
+        struct stat info {};
+        EXPECT_EQ(::stat(Path(name).c_str(), &info), 0);
+        return info.st_mode & 07777;
+    }
+
+    fs::path folder_;
+};
+
+bool WriteThroughDescriptor(FileReplacement& file, const std::string& bytes) {
+    return ::write(file.Descriptor(), bytes.data(), bytes.size()) ==
+           static_cast<ssize_t>(bytes.size());
+}
+
+bool WriteThroughStream(FileReplacement& file, const std::string& bytes) {
+    std::FILE* stream = file.Stream();
+    return stream && std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+}
+
+const struct {
+    const char* name;
+    std::function<bool(FileReplacement&, const std::string&)> write;
+} kWriters[] = {
+    {"descriptor", WriteThroughDescriptor},
+    {"stream", WriteThroughStream},
+};
+
+TEST_F(FileReplacementTest, CommitReplacesTheTargetWholeAndOnlyThen) {
+    for (const auto& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        Write("a.txt", "old line 1\nold line 2\n");
+        FileReplacement file;
+        ASSERT_TRUE(file.Open(Path("a.txt")));
+        ASSERT_TRUE(writer.write(file, "new"));
+        EXPECT_EQ(Read("a.txt"), "old line 1\nold line 2\n");
+        EXPECT_TRUE(file.Commit());
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(file.Error(), 0);
+        EXPECT_EQ(Read("a.txt"), "new");
+        EXPECT_EQ(Entries(), Names{"a.txt"});
+    }
+    EXPECT_TRUE(ReplaceFile(Path("b.txt"), ""));  // a new, empty file
+    EXPECT_TRUE(fs::exists(Path("b.txt")));
+    EXPECT_EQ(Read("b.txt"), "");
+}
+
+TEST_F(FileReplacementTest, AnAbandonedReplacementLeavesTheTargetAsItWas) {
+    Write("a.txt", "old");
+    {
+        FileReplacement file;
+        ASSERT_TRUE(file.Open(Path("a.txt")));
+        WriteThroughStream(file, "explicitly abandoned");
+        file.Abandon();
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(file.Error(), EBADF);
+        EXPECT_EQ(file.Stream(), nullptr);
+
+        ASSERT_TRUE(file.Open(Path("a.txt")));
+        WriteThroughDescriptor(file, "abandoned by the next open");
+        ASSERT_TRUE(file.Open(Path("b.txt")));
+        WriteThroughDescriptor(file, "abandoned by the destructor");
+    }
+    EXPECT_EQ(Read("a.txt"), "old");
+    EXPECT_EQ(Entries(), Names{"a.txt"});  // b.txt was never created
+}
+
+TEST_F(FileReplacementTest, TheNewFileKeepsThePermissionsOfTheOld) {
+    for (mode_t mode : {0600, 0640, 0755, 0604}) {
+        SCOPED_TRACE(mode);
+        Write("a.txt", "old");
+        fs::permissions(Path("a.txt"), static_cast<fs::perms>(mode));
+        ASSERT_TRUE(ReplaceFile(Path("a.txt"), "new"));
+        EXPECT_EQ(Mode("a.txt"), mode);
+    }
+    // A file that did not exist is made as any new file: the umask applies.
+    mode_t saved = ::umask(027);
+    bool created = ReplaceFile(Path("new.txt"), "new");
+    ::umask(saved);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(Mode("new.txt"), 0640u);
+}
+
+TEST_F(FileReplacementTest, ReplacesTheFileALinkStandsForAndKeepsTheLink) {
+    fs::create_directory(folder_ / "sub");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* link;
+        const char* real;
+    } cases[] = {
+        {"relative link", [&] { fs::create_symlink("real.txt", folder_ / "link"); },
+         "link", "real.txt"},
+        {"relative link from a sub-folder",
+         [&] { fs::create_symlink("../real.txt", folder_ / "sub" / "link"); }, "sub/link",
+         "real.txt"},
+        {"absolute link", [&] { fs::create_symlink(folder_ / "real.txt", folder_ / "link"); },
+         "link", "real.txt"},
+        {"chain of links",
+         [&] {
+             fs::create_symlink("sub/middle", folder_ / "link");
+             fs::create_symlink("../real.txt", folder_ / "sub" / "middle");
+         },
+         "link", "real.txt"},
+        {"dangling link", [&] { fs::create_symlink("sub/missing.txt", folder_ / "link"); },
+         "link", "sub/missing.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("real.txt", "old");
+        c.make();
+        ASSERT_TRUE(ReplaceFile(Path(c.link), "new"));
+        EXPECT_TRUE(fs::is_symlink(folder_ / c.link));
+        EXPECT_EQ(Read(c.real), "new");
+        EXPECT_EQ(Read(c.link), "new");
+        for (const char* name : {"link", "sub/link", "sub/middle", "real.txt", "sub/missing.txt"})
+            fs::remove(folder_ / name);
+        EXPECT_EQ(Entries(), Names{"sub"});
+        EXPECT_TRUE(fs::is_empty(folder_ / "sub"));
+    }
+}
+
+TEST_F(FileReplacementTest, RefusesATargetItCannotReplaceAndCreatesNothing) {
+    fs::create_directory(folder_ / "folder");
+    fs::create_symlink("folder", folder_ / "to-folder");
+    fs::create_symlink("loop-b", folder_ / "loop-a");
+    fs::create_symlink("loop-a", folder_ / "loop-b");
+    const Names before = Entries();
+    const struct {
+        const char* name;
+        int error;
+    } cases[] = {
+        {"folder", EISDIR},
+        {"to-folder", EISDIR},
+        {"missing/a.txt", ENOENT},
+        {"loop-a", ELOOP},
+        {"folder/", EISDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileReplacement file;
+        EXPECT_FALSE(file.Open(Path(c.name)));
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(file.Error(), c.error);
+        int error = 0;
+        EXPECT_FALSE(ReplaceFile(Path(c.name), "x", &error));
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(Entries(), before);
+    EXPECT_TRUE(fs::is_empty(folder_ / "folder"));
+}
+
+TEST_F(FileReplacementTest, RefusesAFileTheUserMayNotWrite) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes any file";
+    Write("locked.txt", "old");
+    fs::permissions(Path("locked.txt"), fs::perms::owner_read);
+    int error = 0;
+    EXPECT_FALSE(ReplaceFile(Path("locked.txt"), "new", &error));
+    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(Read("locked.txt"), "old");
+    EXPECT_EQ(Entries(), Names{"locked.txt"});
+}
+
+TEST_F(FileReplacementTest, WritesAPipeDirectlyInsteadOfReplacingIt) {
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    int reader = ::open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    FileReplacement file;
+    ASSERT_TRUE(file.Open(Path("pipe")));
+    ASSERT_TRUE(WriteThroughStream(file, "through"));
+    EXPECT_TRUE(file.Commit());
+    char buffer[16] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 7);
+    EXPECT_EQ(std::string(buffer), "through");
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+    EXPECT_EQ(Entries(), Names{"pipe"});
+}
+
+TEST_F(FileReplacementTest, AWriteThatFailsKeepsThePreviousFile) {
+    // Files may not grow past 1000 bytes for the moment: a write beyond fails with EFBIG.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    const std::string big(2000, 'x');
+    Write("a.txt", "old");
+    int error = 0;
+    bool replaced = ReplaceFile(Path("a.txt"), big, &error);
+    int replaceError = error;
+    // Through the stream the bytes wait in its buffer: the failure comes with Commit.
+    FileReplacement file;
+    bool opened = file.Open(Path("a.txt"));
+    if (opened) std::setvbuf(file.Stream(), nullptr, _IOFBF, 2 * big.size());
+    bool buffered = opened && WriteThroughStream(file, big);
+    bool committed = opened && file.Commit();
+
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(replaceError, EFBIG);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(buffered);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(file.Error(), EFBIG);
+    EXPECT_EQ(Read("a.txt"), "old");
+    EXPECT_EQ(Entries(), Names{"a.txt"});
+}
+
+}  // namespace
