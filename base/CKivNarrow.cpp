@@ -1,0 +1,4 @@
+#include "base/CKivNarrow.h"
+
+// Out of line so that the virtual table lives in the library.
+CKivNarrow::~CKivNarrow() = default;
