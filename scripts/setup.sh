@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only when one is missing. Idempotent.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev locales)
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev locales libfontconfig-dev libbenchmark-dev hershey-fonts-data)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,159 @@
+#include "model/settings/CKivLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/settings/CKivArchive.h"
+#include "model/settings/CKivDisplayer.h"
+#include "SettingsTestFiles.h"
+
+namespace {
+
+// Stand-ins for elements: a layer keeps and compares their addresses and never reads them.
+CKivObject* Element(int i) {
+    static std::max_align_t slots[8];
+    return reinterpret_cast<CKivObject*>(&slots[i]);
+}
+
+std::vector<CKivObject*> Walk(const CKivLayer& layer) {
+    std::vector<CKivObject*> out;
+    const CKivList<CKivObject*>* list = layer.GetObjectList();
+    for (CKivNode* p = list->GetHeadPosition(); p != nullptr;) out.push_back(list->GetNext(p));
+    return out;
+}
+
+const struct {
+    const char* text;
+    std::uint32_t color;
+    int width, print, show, search;
+    const char* name;
+} kTexts[] = {
+    {"ff,2,3,1,0,Walls", 0xff, 2, 3, 1, 0, "Walls"},
+    {"808080,1,5,0,1,Aux", 0x808080, 1, 5, 0, 1, "Aux"},
+    // The older form: colour, width, name; print follows the width.
+    {"ff,2,Walls", 0xff, 2, 2, 1, 1, "Walls"},
+    {"ff,1,Wall", 0xff, 1, 1, 1, 1, "Wall"},
+    // Flags other than 0 and 1, or not numbers, also mark the older form.
+    {"ff,1,4,2,1,Wall", 0xff, 1, 1, 1, 1, "4,2,1,Wall"},
+    {"ff,1,4,1,x,Wall", 0xff, 1, 1, 1, 1, "4,1,x,Wall"},
+    {"", 0, 0, 0, 1, 1, ""},
+    // The name is the trimmed rest, commas and inner blanks kept; a trail byte 0x5C stays.
+    {"ff00,0,0,1,1, a, b ,", 0xff00, 0, 0, 1, 1, "a, b"},
+    {"0,0,0,1,1,\x95\x5c", 0, 0, 0, 1, 1, "\x95\x5c"},
+};
+
+}  // namespace
+
+TEST(CKivLayer, ReadsCurrentAndOlderLayerTexts) {
+    for (auto c : kTexts) {
+        SCOPED_TRACE(c.text);
+        CKivLayer layer{CKivStream(c.text)};
+        EXPECT_EQ(layer.GetColor().GetRGB(), c.color);
+        EXPECT_EQ(layer.GetWidth(), c.width);
+        EXPECT_EQ(layer.GetPrint(), c.print);
+        EXPECT_EQ(layer.IsShow(), c.show);
+        EXPECT_EQ(layer.IsSearch(), c.search);
+        EXPECT_EQ(layer.GetName(), c.name);
+    }
+}
+
+TEST(CKivLayer, ToTextGivesTheCurrentFormBack) {
+    EXPECT_EQ(CKivLayer(CKivStream("808080,1,5,0,1,Aux")).ToText(), "808080,1,5,0,1,Aux");
+    EXPECT_EQ(CKivLayer(CKivStream("ff,2,Walls")).ToText(), "ff,2,2,1,1,Walls");
+    EXPECT_EQ(CKivLayer().ToText(), "0,0,0,1,1,");
+}
+
+TEST(CKivLayer, DisplayListKeepsEachElementOnceInOrder) {
+    CKivLayer layer;
+    EXPECT_EQ(layer.DisplayAdd(Element(0)), 1);
+    EXPECT_EQ(layer.DisplayAdd(Element(1)), 1);
+    EXPECT_EQ(layer.DisplayAdd(Element(2)), 1);
+    EXPECT_EQ(layer.DisplayAdd(Element(1)), 0);
+    EXPECT_EQ(layer.DisplayAdd(nullptr), 0);
+    EXPECT_EQ(Walk(layer), (std::vector<CKivObject*>{Element(0), Element(1), Element(2)}));
+
+    EXPECT_EQ(layer.DisplayRemove(Element(1)), 1);
+    EXPECT_EQ(layer.DisplayRemove(Element(1)), 0);
+    EXPECT_EQ(layer.DisplayRemove(Element(5)), 0);
+    EXPECT_EQ(layer.IsDisplayed(Element(1)), 0);
+    EXPECT_EQ(layer.IsDisplayed(Element(2)), 1);
+    EXPECT_EQ(Walk(layer), (std::vector<CKivObject*>{Element(0), Element(2)}));
+
+    // Taken off, an element can come back, at the end.
+    EXPECT_EQ(layer.DisplayAdd(Element(1)), 1);
+    EXPECT_EQ(Walk(layer), (std::vector<CKivObject*>{Element(0), Element(2), Element(1)}));
+    layer.DisplayClear();
+    EXPECT_EQ(layer.GetObjectList()->GetCount(), 0);
+    EXPECT_EQ(layer.IsDisplayed(Element(0)), 0);
+}
+
+TEST(CKivLayer, CopiesOwnTheirDisplayList) {
+    auto original = std::make_unique<CKivLayer>(CKivStream("ff,2,3,1,0,Walls"));
+    original->DisplayAdd(Element(0));
+    original->DisplayAdd(Element(1));
+    CKivLayer copy(*original);
+    CKivLayer assigned;
+    assigned.DisplayAdd(Element(4));
+    assigned = *original;
+    original.reset();
+
+    for (CKivLayer* layer : {&copy, &assigned}) {
+        EXPECT_EQ(layer->ToText(), "ff,2,3,1,0,Walls");
+        EXPECT_EQ(Walk(*layer), (std::vector<CKivObject*>{Element(0), Element(1)}));
+        EXPECT_EQ(layer->IsDisplayed(Element(4)), 0);
+        // The copy's own index finds the copy's own nodes.
+        EXPECT_EQ(layer->DisplayRemove(Element(0)), 1);
+        EXPECT_EQ(Walk(*layer), (std::vector<CKivObject*>{Element(1)}));
+    }
+    assigned = assigned;
+    EXPECT_EQ(Walk(assigned), (std::vector<CKivObject*>{Element(1)}));
+}
+
+TEST(CKivLayer, ArchiveRecordHoldsTheValuesButNotTheDisplayList) {
+    CKivLayer layer(CKivStream("ff,2,3,1,0,Walls"));
+    layer.DisplayAdd(Element(0));
+    const std::string bytes = kivtest::Store([&](CKivArchive& ar) { ar << layer; });
+    EXPECT_EQ(bytes, std::string("\xff\0\0\0"
+                                 "\x02\0\0\0"
+                                 "\x03\0\0\0"
+                                 "\x01\0\0\0"
+                                 "\0\0\0\0"
+                                 "\x05Walls",
+                                 26));
+
+    CKivLayer read;
+    read.DisplayAdd(Element(3));
+    kivtest::Load(bytes, [&](CKivArchive& ar) { ar >> read; });
+    EXPECT_EQ(read.ToText(), "ff,2,3,1,0,Walls");
+    EXPECT_EQ(Walk(read), std::vector<CKivObject*>{Element(3)});
+
+    // A record cut short changes nothing.
+    CKivLayer untouched;
+    EXPECT_THROW(kivtest::Load(bytes.substr(0, 20), [&](CKivArchive& ar) { ar >> untouched; }),
+                 CKivArchiveException);
+    EXPECT_EQ(untouched.ToText(), "0,0,0,1,1,");
+}
+
+TEST(CKivDisplayer, StartsFromTheLayersFlagsAndSharesTheLayer) {
+    CKivDisplayer none;
+    EXPECT_EQ(none.GetLayer(), nullptr);
+    EXPECT_EQ(none.IsDisplay(), 0);
+    EXPECT_EQ(none.IsSearch(), 0);
+
+    CKivLayer hidden(CKivStream("0,0,0,0,1,Hidden"));
+    CKivDisplayer view(&hidden);
+    EXPECT_EQ(view.IsDisplay(), 0);
+    EXPECT_EQ(view.IsSearch(), 1);
+
+    CKivDisplayer copy(view);
+    copy.SetDisplay(1);
+    copy.SetSearch(0);
+    EXPECT_EQ(copy.GetLayer(), &hidden);
+    EXPECT_EQ(view.IsDisplay(), 0);  // the flags are the view's own, not the layer's
+    EXPECT_EQ(hidden.IsShow(), 0);
+}
