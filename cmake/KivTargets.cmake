@@ -22,23 +22,29 @@ function(kiv_add_string_table target module table)
     target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# A GoogleTest executable registered with CTest.
+# A GoogleTest executable registered with CTest; ENVIRONMENT (VAR=value) is set for its tests.
 function(kiv_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     kiv_target_flags(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+    set(properties)
+    if(ARG_ENVIRONMENT)
+        set(properties PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+        ${properties})
 endfunction()
 
 # A command plug-in: <Name>.so without the "lib" prefix, in the program folder, where the program
 # loads it by the bare file name the command definition file gives. Without -fno-gnu-unique g++
 # marks inline statics of exported classes STB_GNU_UNIQUE, dlclose then keeps the library loaded
 # and a command's static state survives into its next start; --no-undefined turns a function the
-# program does not export into a link error instead of a refused dlopen at run time. LIBS are
-# linked in as well (code shared by several plug-ins); DIRECTORY puts a test plug-in outside the
-# runnable tree.
+# program does not export into a link error instead of a refused dlopen at run time; --as-needed
+# keeps tavObj, which tavKivCore brings along, out of the plug-in's needed libraries (a plug-in
+# reaches the drawing model only through the program). LIBS are linked in as well (code shared
+# by several plug-ins); DIRECTORY puts a test plug-in outside the runnable tree.
 function(kiv_add_plugin name)
     cmake_parse_arguments(ARG "" "DIRECTORY" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_DIRECTORY)
@@ -47,7 +53,7 @@ function(kiv_add_plugin name)
     add_library(${name} MODULE ${ARG_SOURCES})
     kiv_target_flags(${name})
     target_compile_options(${name} PRIVATE -fno-gnu-unique)
-    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--as-needed)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavKivCore tavBase)
     set_target_properties(${name} PROPERTIES
         PREFIX ""

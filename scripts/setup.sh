@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, only when one is missing. Idempotent.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev locales libfontconfig-dev libbenchmark-dev hershey-fonts-data)
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev locales libfontconfig-dev libbenchmark-dev hershey-fonts-data
+          qt6-base-dev fonts-ipafont-gothic xdg-utils)
 
 missing=()
 for p in "${packages[@]}"; do

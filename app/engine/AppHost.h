@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class CKivStream;
+
+// What the application object needs of the GUI: its windows, dialogs and the desktop. The
+// program's GUI layer implements it; tests record the calls. Texts are CP932; file names are
+// UTF-8, as the file system takes them.
+class AppHost {
+public:
+    virtual ~AppHost() = default;
+
+    // Start-up steps, in the order the application takes them.
+    virtual std::vector<std::string> CommandLineArguments() = 0;  // after the program name
+    virtual void EnableSplashScreen(bool enable) = 0;
+    virtual void RegisterDocumentTemplate() = 0;
+    virtual bool CreateMainFrame() = 0;  // false: the program does not start
+    virtual void EnableShellOpen() = 0;  // files dropped on the main window open as drawings
+    virtual bool RestoreWindowPlacement() = 0;  // false when the profile keeps none
+    virtual void ShowMainWindow() = 0;
+    virtual void UpdateMainWindow() = 0;
+    // At exit, before the application-wide objects go: the frame and its bars use them.
+    virtual void DestroyMainFrame() = 0;
+
+    // Drawings, through the document template.
+    virtual void NewDocument() = 0;
+    // False when the drawing was not opened (the template has told the user why).
+    virtual bool OpenDocumentFile(const std::string& path) = 0;
+    // The open dialog, offering proposedName (it may end in a pattern such as "*.kiv"), for
+    // existing files only; the chosen file, or nullopt on Cancel.
+    virtual std::optional<std::string> AskOpenFileName(const std::string& proposedName,
+                                                       const CKivStream& title,
+                                                       const CKivStream& filter) = 0;
+    // Asks the main window to close, as its close button does; it may stay (unsaved drawings).
+    virtual void CloseMainWindow() = 0;
+
+    // Shows an existing help page with the desktop's viewer; false when none could be started.
+    virtual bool OpenHelpPage(const std::string& path) = 0;
+    virtual void ShowMessage(const CKivStream& text) = 0;  // with an OK button
+};

@@ -1,0 +1,261 @@
+#include "app/engine/CKivAppCore.h"
+
+#include <algorithm>
+#include <cassert>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "app/engine/AppHost.h"
+#include "app/engine/CKivMenuDefinition.h"
+#include "app/engine/KivCommandIds.h"
+#include "app/engine/KivCommandLine.h"
+#include "app/engine/KivDocString.h"
+#include "model/settings/CKivInst.h"
+#include "model/settings/CKivVec.h"
+#include "model/settings/KivProfile.h"
+#include "platform/Cp932.h"
+#include "platform/FilePath.h"
+#include "platform/ProgramFolder.h"
+
+namespace {
+
+// String resources of the program.
+constexpr unsigned kOpenFileTitle = 61440;
+constexpr unsigned kNoHelpInstalled = 190;
+constexpr unsigned kHelpNotShown = 191;
+
+CKivAppCore* g_app = nullptr;
+
+CKivStream LoadText(unsigned id) {
+    CKivStream text;
+    text.LoadStringA(id);
+    return text;
+}
+
+}  // namespace
+
+CKivAppCore* KivGetApp() { return g_app; }
+
+CKivAppCore::CKivAppCore(AppHost& host, CKivStream appFolder)
+    : host_(host), appFolder_(std::move(appFolder)) {
+    assert(g_app == nullptr);
+    g_app = this;
+}
+
+CKivAppCore::~CKivAppCore() {
+    ReleaseObjects();
+    if (g_app == this) g_app = nullptr;
+}
+
+CKivStream CKivAppCore::ProgramAppFolder() {
+    std::string folder = kiv::platform::ProgramFolder();
+    if (folder.empty()) return CKivStream();
+    if (folder.back() != '/') folder += '/';
+    return CKivStream(std::string_view(kiv::platform::Utf8ToCp932(folder)));
+}
+
+bool CKivAppCore::InitInstance() {
+    const KivCommandLineInfo info = KivParseCommandLine(host_.CommandLineArguments());
+    host_.EnableSplashScreen(info.showSplash);
+
+    // Each object reads what the ones before it hold: the settings name the font's files, and
+    // the command engine takes its commands from the tables and its modes from the settings.
+    definitions_ = std::make_unique<CKivMenuDefinition>(appFolder_ + "tavKiv.imn");
+    inst_ = std::make_unique<CKivInst>();
+    // The command engine takes its place here, between the settings and the font.
+    vec_ = std::make_unique<CKivVec>(appFolder_ + inst_->File.VectorFile);
+    // Embedded objects need no system library set up first, so nothing here can stop the start.
+    recentFiles_.Load();
+    recentFilesLoaded_ = true;
+
+    host_.RegisterDocumentTemplate();
+    if (!host_.CreateMainFrame()) return false;
+    host_.EnableShellOpen();
+    if (!host_.RestoreWindowPlacement()) host_.ShowMainWindow();
+    if (!ProcessShellCommand(info)) return false;
+    host_.UpdateMainWindow();
+    return true;
+}
+
+bool CKivAppCore::ProcessShellCommand(const KivCommandLineInfo& info) {
+    switch (info.shellCommand) {
+    case KivCommandLineInfo::ShellCommand::FileOpen:
+        return host_.OpenDocumentFile(info.fileName);
+    case KivCommandLineInfo::ShellCommand::FileNew:
+        host_.NewDocument();
+        return true;
+    }
+    return false;
+}
+
+int CKivAppCore::ExitInstance(int exitCode) {
+    host_.DestroyMainFrame();
+    ReleaseObjects();
+    if (recentFilesLoaded_) {
+        recentFiles_.Save();
+        recentFilesLoaded_ = false;
+    }
+    return exitCode;
+}
+
+void CKivAppCore::ReleaseObjects() {
+    vec_.reset();
+    // The command engine goes here, before the settings and tables it reads.
+    inst_.reset();  // writes the installation settings to the profile
+    definitions_.reset();
+}
+
+void CKivAppCore::AddDocument(CKivDoc* document) {
+    if (document && !IsDocument(document)) documents_.push_back(document);
+}
+
+void CKivAppCore::RemoveDocument(CKivDoc* document) {
+    documents_.erase(std::remove(documents_.begin(), documents_.end(), document),
+                     documents_.end());
+}
+
+int CKivAppCore::IsDocument(const void* document) const {
+    if (document == nullptr) return 0;
+    return std::find(documents_.begin(), documents_.end(), document) != documents_.end() ? 1 : 0;
+}
+
+int CKivAppCore::GetIniInt(const char* section, const char* key, int defaultValue) {
+    return ProfileGetInt(section, key, defaultValue);
+}
+
+int CKivAppCore::SetIniInt(const char* section, const char* key, int value) {
+    return ProfileSetInt(section, key, value);
+}
+
+// The profile is outside input: "inf", "nan" and numbers beyond a double read as the default.
+double CKivAppCore::GetIniDouble(const char* section, const char* key, double defaultValue) {
+    return ProfileGetDouble(section, key, defaultValue);
+}
+
+void CKivAppCore::SetIniDouble(const char* section, const char* key, double value) {
+    ProfileSetDouble(section, key, value);
+}
+
+CKivStream CKivAppCore::GetIniText(const char* section, const char* key,
+                                   const char* defaultValue) {
+    return ProfileGetText(section, key, defaultValue);
+}
+
+int CKivAppCore::SetIniText(const char* section, const char* key, const CKivStream& value) {
+    return ProfileSetText(section, key, value);
+}
+
+std::uint32_t CKivAppCore::GetRunningCommand() const {
+    // Commands run only in the command engine.
+    return 0;
+}
+
+bool CKivAppCore::OnCommand(std::uint32_t id) {
+    switch (id) {
+    case ID_FILE_NEW:
+        host_.NewDocument();
+        return true;
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        return true;
+    case ID_APP_EXIT:
+        host_.CloseMainWindow();
+        return true;
+    case ID_HELP_INDEX:
+    case ID_HELP_FINDER:
+        ShowHelp(kMainHelpFile);
+        return true;
+    case ID_HELP_USING:
+        // There is no help on the help viewer.
+        ShowHelp(CKivStream());
+        return true;
+    case ID_HELP:
+        ShowCommandHelp(GetRunningCommand());
+        return true;
+    case ID_SELECT_SWITCH:
+        if (inst_) {
+            int& select = inst_->Mode.Select;
+            if (select == 0 || select == 1) select = 1 - select;
+        }
+        return true;
+    case ID_RANGE_INSIDE:
+    case ID_RANGE_CROSS:
+    case ID_RANGE_OUTSIDE:
+        if (inst_) inst_->Mode.ChangeArea(1 << (id - ID_RANGE_INSIDE));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CKivAppCore::OnUpdateCommand(std::uint32_t id, KivCommandState& state) const {
+    switch (id) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_APP_EXIT:
+    case ID_HELP_INDEX:
+    case ID_HELP_FINDER:
+    case ID_HELP_USING:
+        state = KivCommandState{};
+        return true;
+    case ID_HELP:
+        state = KivCommandState{GetRunningCommand() != 0, false};
+        return true;
+    case ID_SELECT_SWITCH:
+        state = KivCommandState{true, inst_ && inst_->Mode.Select == 0};
+        return true;
+    case ID_RANGE_INSIDE:
+    case ID_RANGE_CROSS:
+    case ID_RANGE_OUTSIDE:
+        state = KivCommandState{true, inst_ && (inst_->Mode.Area & (1 << (id - ID_RANGE_INSIDE)))};
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CKivAppCore::OnFileOpen() {
+    if (!inst_) return;
+    // The folder as stored: a relative one is taken from the current directory.
+    const std::optional<std::string> proposed =
+        kiv::platform::FileSystemPath((inst_->File.PlanFolder + "\\*.kiv").Str());
+    const CKivStream filter =
+        KivDocString(LoadText(kDocumentTypeString), KivDocStringIndex::FilterName);
+    const std::optional<std::string> chosen =
+        host_.AskOpenFileName(proposed.value_or("*.kiv"), LoadText(kOpenFileTitle), filter);
+    if (chosen && !chosen->empty()) host_.OpenDocumentFile(*chosen);
+}
+
+CKivStream CKivAppCore::GetHelpFileName(const CKivStream& plugin) {
+    switch (plugin.GetAt(0)) {
+    case 'E':
+        return "Standard";
+    case 'C':
+    case 'R':
+        return "Civil";
+    case 'A':
+        return "Archi";
+    default:
+        return CKivStream();
+    }
+}
+
+void CKivAppCore::ShowCommandHelp(std::uint32_t command) {
+    if (command == 0) return;
+    ShowHelp(GetHelpFileName(definitions_ ? definitions_->GetDllName(command) : CKivStream()));
+}
+
+void CKivAppCore::ShowHelp(const CKivStream& file) {
+    std::optional<std::string> path;
+    if (!file.IsEmpty())
+        path = kiv::platform::FileSystemPath((appFolder_ + "../Help/" + file + ".html").Str());
+    std::error_code error;
+    if (!path || !std::filesystem::is_regular_file(*path, error)) {
+        host_.ShowMessage(LoadText(kNoHelpInstalled));
+        return;
+    }
+    if (!host_.OpenHelpPage(std::filesystem::path(*path).lexically_normal().string()))
+        host_.ShowMessage(LoadText(kHelpNotShown));
+}

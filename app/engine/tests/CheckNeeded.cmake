@@ -1,0 +1,20 @@
+cmake_minimum_required(VERSION 3.25)
+# Reads the needed libraries of LIBRARY with READELF and fails unless NEEDED is among them and
+# FORBIDDEN is not. Run as cmake -DREADELF=... -DLIBRARY=... -DNEEDED=... -DFORBIDDEN=... -P.
+execute_process(COMMAND ${READELF} -d ${LIBRARY}
+    RESULT_VARIABLE result OUTPUT_VARIABLE dynamic ERROR_VARIABLE error)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${READELF} -d ${LIBRARY} failed: ${error}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]*\\]" entries "${dynamic}")
+set(names)
+foreach(entry IN LISTS entries)
+    string(REGEX REPLACE ".*\\[([^]]*)\\]" "\\1" name "${entry}")
+    list(APPEND names ${name})
+endforeach()
+if(NOT NEEDED IN_LIST names)
+    message(FATAL_ERROR "${LIBRARY} does not need ${NEEDED}; it needs: ${names}")
+endif()
+if(FORBIDDEN IN_LIST names)
+    message(FATAL_ERROR "${LIBRARY} needs ${FORBIDDEN}; it needs: ${names}")
+endif()

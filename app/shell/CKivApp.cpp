@@ -1,0 +1,178 @@
+#include "app/shell/CKivApp.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
+#include <functional>
+#include <utility>
+
+#include "app/shell/DocumentTemplate.h"
+#include "base/CKivStream.h"
+#include "platform/Cp932.h"
+
+namespace {
+
+constexpr unsigned kMainFrameTitle = 128;
+
+QString ToQt(const CKivStream& cp932) {
+    return QString::fromStdString(kiv::platform::Cp932ToUtf8(cp932.Str()));
+}
+
+QString LoadText(unsigned id) {
+    CKivStream text;
+    text.LoadStringA(id);
+    return ToQt(text);
+}
+
+// Files dropped on the main window open as drawings, each in turn.
+class DropFiles final : public QObject {
+public:
+    DropFiles(QObject* parent, std::function<void(const QString&)> open)
+        : QObject(parent), open_(std::move(open)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::DragEnter) {
+            auto* drag = static_cast<QDragEnterEvent*>(event);
+            if (!LocalFiles(drag->mimeData()).isEmpty()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QStringList files = LocalFiles(drop->mimeData());
+            if (!files.isEmpty()) {
+                drop->acceptProposedAction();
+                if (auto* window = qobject_cast<QWidget*>(watched)) window->activateWindow();
+                for (const QString& file : files) open_(file);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static QStringList LocalFiles(const QMimeData* data) {
+        QStringList files;
+        if (data == nullptr) return files;
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile()) files << url.toLocalFile();
+        return files;
+    }
+
+    std::function<void(const QString&)> open_;
+};
+
+}  // namespace
+
+CKivApp::CKivApp(int& argc, char** argv)
+    : QApplication(argc, argv), CKivAppCore(*this, ProgramAppFolder()) {
+    previousBeep_ = kiv::platform::SetBeepHook([](unsigned) { QApplication::beep(); });
+}
+
+CKivApp::~CKivApp() { kiv::platform::SetBeepHook(std::move(previousBeep_)); }
+
+int CKivApp::Run() {
+    if (!InitInstance()) return ExitInstance(1);
+    return ExitInstance(exec());
+}
+
+void CKivApp::SetDocumentTemplate(std::unique_ptr<DocumentTemplate> docTemplate) {
+    template_ = std::move(docTemplate);
+}
+
+std::vector<std::string> CKivApp::CommandLineArguments() {
+    // Qt has taken its own options out already.
+    std::vector<std::string> arguments;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
+    return arguments;
+}
+
+void CKivApp::EnableSplashScreen(bool enable) { splashEnabled_ = enable; }
+
+void CKivApp::RegisterDocumentTemplate() {
+    // The template of the drawings with their windows is made here; a template installed
+    // before the start-up stays.
+}
+
+bool CKivApp::CreateMainFrame() {
+    mainWindow_ = std::make_unique<QMainWindow>();
+    mainWindow_->setWindowTitle(LoadText(kMainFrameTitle));
+    mdiArea_ = new QMdiArea(mainWindow_.get());
+    mainWindow_->setCentralWidget(mdiArea_);
+    return true;
+}
+
+void CKivApp::EnableShellOpen() {
+    // Registering the file type with the desktop is the installation's business, not each
+    // start's; what is left is opening dropped files.
+    mainWindow_->setAcceptDrops(true);
+    mainWindow_->installEventFilter(
+        new DropFiles(mainWindow_.get(), [this](const QString& file) {
+            OpenDocumentFile(file.toStdString());
+        }));
+}
+
+bool CKivApp::RestoreWindowPlacement() {
+    // The main window keeps no placement of its own: it opens where the desktop puts it.
+    return false;
+}
+
+void CKivApp::ShowMainWindow() {
+    if (QScreen* screen = primaryScreen()) mainWindow_->resize(screen->availableSize() * 3 / 4);
+    mainWindow_->show();
+}
+
+void CKivApp::UpdateMainWindow() { mainWindow_->update(); }
+
+void CKivApp::DestroyMainFrame() {
+    mdiArea_ = nullptr;
+    mainWindow_.reset();
+}
+
+void CKivApp::NewDocument() {
+    if (template_) template_->NewDocument();
+}
+
+bool CKivApp::OpenDocumentFile(const std::string& path) {
+    return template_ && template_->OpenDocumentFile(QString::fromStdString(path));
+}
+
+std::optional<std::string> CKivApp::AskOpenFileName(const std::string& proposedName,
+                                                    const CKivStream& title,
+                                                    const CKivStream& filter) {
+    // The proposed name is a folder and a pattern; the filter lists the same files.
+    const QFileInfo proposed(QString::fromStdString(proposedName));
+    const QString file = QFileDialog::getOpenFileName(
+        mainWindow_.get(), ToQt(title), QDir(proposed.path()).absolutePath(),
+        filter.IsEmpty() ? proposed.fileName() : ToQt(filter));
+    if (file.isEmpty()) return std::nullopt;
+    return file.toStdString();
+}
+
+void CKivApp::CloseMainWindow() {
+    if (mainWindow_)
+        mainWindow_->close();
+    else
+        quit();
+}
+
+bool CKivApp::OpenHelpPage(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+void CKivApp::ShowMessage(const CKivStream& text) {
+    QMessageBox box(QMessageBox::NoIcon, LoadText(kMainFrameTitle), ToQt(text), QMessageBox::Ok,
+                    mainWindow_.get());
+    box.exec();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QApplication>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/engine/AppHost.h"
+#include "app/engine/CKivAppCore.h"
+#include "platform/Beep.h"
+
+class DocumentTemplate;
+class QMainWindow;
+class QMdiArea;
+
+// The program's application object: the toolkit-free application (start-up order, the
+// application-wide objects, the application's commands) on top of Qt's, which lends it the
+// windows, dialogs and the desktop. The main window is the frame that holds the drawings' windows
+// in its MDI area.
+class CKivApp final : public QApplication, private AppHost, public CKivAppCore {
+public:
+    // The profile is the platform's application profile: the program's path with ".ini".
+    CKivApp(int& argc, char** argv);
+    ~CKivApp() override;
+
+    // Start-up, the event loop while the main window is open, shut-down; the exit code (1 when
+    // the program could not start).
+    int Run();
+
+    QMainWindow* GetMainWindow() const { return mainWindow_.get(); }
+    QMdiArea* GetMdiArea() const { return mdiArea_; }
+    // Whether the command line lets the start-up show a splash window.
+    bool IsSplashEnabled() const { return splashEnabled_; }
+    // The template that makes new and opened drawings; without one nothing opens.
+    void SetDocumentTemplate(std::unique_ptr<DocumentTemplate> docTemplate);
+
+private:
+    std::vector<std::string> CommandLineArguments() override;
+    void EnableSplashScreen(bool enable) override;
+    void RegisterDocumentTemplate() override;
+    bool CreateMainFrame() override;
+    void EnableShellOpen() override;
+    bool RestoreWindowPlacement() override;
+    void ShowMainWindow() override;
+    void UpdateMainWindow() override;
+    void DestroyMainFrame() override;
+    void NewDocument() override;
+    bool OpenDocumentFile(const std::string& path) override;
+    std::optional<std::string> AskOpenFileName(const std::string& proposedName,
+                                               const CKivStream& title,
+                                               const CKivStream& filter) override;
+    void CloseMainWindow() override;
+    bool OpenHelpPage(const std::string& path) override;
+    void ShowMessage(const CKivStream& text) override;
+
+    // Declared before the main window, so that the windows go before the drawings they show.
+    std::unique_ptr<DocumentTemplate> template_;
+    std::unique_ptr<QMainWindow> mainWindow_;
+    QMdiArea* mdiArea_ = nullptr;  // owned by the main window
+    bool splashEnabled_ = false;
+    kiv::platform::BeepHook previousBeep_;
+};

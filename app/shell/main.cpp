@@ -1,0 +1,6 @@
+#include "app/shell/CKivApp.h"
+
+int main(int argc, char** argv) {
+    CKivApp app(argc, argv);
+    return app.Run();
+}
