@@ -100,12 +100,11 @@ int ParseProfileInt(std::string_view text) {
     return static_cast<std::int32_t>(negative ? 0u - total : total);
 }
 
-std::string Serialize(const auto& lines, const std::string& defaultEnd) {
+std::string Serialize(const auto& lines) {
     std::string bytes;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        bytes += lines[i].text;
-        // A last line without an end gets one when lines are added behind it.
-        bytes += lines[i].end.empty() && i + 1 < lines.size() ? defaultEnd : lines[i].end;
+    for (const auto& line : lines) {
+        bytes += line.text;
+        bytes += line.end;
     }
     return bytes;
 }
@@ -114,6 +113,11 @@ std::string Serialize(const auto& lines, const std::string& defaultEnd) {
 
 Profile::Profile(std::string path) : path_(std::move(path)) {}
 
+Profile::~Profile() {
+    std::lock_guard lock(mutex_);
+    Flush();
+}
+
 std::string Profile::Path() const {
     std::lock_guard lock(mutex_);
     return path_;
@@ -121,9 +125,22 @@ std::string Profile::Path() const {
 
 void Profile::SetPath(std::string path) {
     std::lock_guard lock(mutex_);
+    Flush();
     path_ = std::move(path);
     loaded_ = false;
     lines_.clear();
+    fileBytes_.clear();
+}
+
+void Profile::BeginBatch() {
+    std::lock_guard lock(mutex_);
+    ++batchDepth_;
+}
+
+bool Profile::EndBatch() {
+    std::lock_guard lock(mutex_);
+    if (batchDepth_ == 0) return true;
+    return --batchDepth_ > 0 || Flush();
 }
 
 bool Profile::IsStorableKey(std::string_view key) {
@@ -178,7 +195,7 @@ std::vector<Profile::Line> Profile::ParseFile(std::string_view bytes) {
     while (!bytes.empty()) {
         std::size_t newline = bytes.find('\n');
         std::string_view text = bytes.substr(0, newline);
-        std::string end;
+        std::string_view end;
         if (newline == std::string_view::npos) {
             bytes = {};
         } else {
@@ -189,14 +206,14 @@ std::vector<Profile::Line> Profile::ParseFile(std::string_view bytes) {
                 end = "\r\n";
             }
         }
-        lines.push_back(ParseLine(std::string(text), std::move(end)));
+        lines.push_back(ParseLine(std::string(text), std::string(end)));
     }
     return lines;
 }
 
 // New lines follow the file's own line ends; a new file gets CR LF, as Windows profiles have.
-std::string Profile::DefaultLineEnd() const {
-    for (const Line& line : lines_)
+std::string Profile::DefaultLineEnd(const std::vector<Line>& lines) {
+    for (const Line& line : lines)
         if (!line.end.empty()) return line.end;
     return "\r\n";
 }
@@ -215,67 +232,138 @@ Profile::Stamp Profile::TakeStamp() const {
     return stamp;
 }
 
+// Pending changes are applied again to a file read anew, so that they land on what another
+// writer left there, as they would have without the batch.
 void Profile::Refresh() const {
     Stamp now = TakeStamp();
     if (loaded_ && now == stamp_) return;
     lines_.clear();
+    fileBytes_.clear();
     loaded_ = true;
     stamp_ = now;
     readable_ = true;
-    if (!now.exists) return;
-    std::string bytes;
-    int fd = ::open(path_.c_str(), O_RDONLY);
-    if (fd < 0) {
-        readable_ = false;
-        return;
+    if (now.exists) {
+        int fd = ::open(path_.c_str(), O_RDONLY);
+        if (fd < 0) {
+            readable_ = false;
+            return;
+        }
+        char buffer[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) readable_ = false;
+            if (n <= 0) break;
+            fileBytes_.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        if (!readable_) {
+            fileBytes_.clear();
+            return;
+        }
     }
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) readable_ = false;
-        if (n <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (readable_) lines_ = ParseFile(bytes);
+    lines_ = ParseFile(fileBytes_);
+    for (const Change& change : pending_) Apply(lines_, change);
 }
 
-bool Profile::Store(std::vector<Line> lines) {
-    std::string end = DefaultLineEnd();
-    std::string bytes = Serialize(lines, end);
-    if (stamp_.exists && bytes == Serialize(lines_, end)) return true;
-    if (!ReplaceFile(path_, bytes)) return false;
-    lines_ = std::move(lines);
-    stamp_ = TakeStamp();
-    return true;
+bool Profile::Submit(Change change) {
+    Refresh();
+    if (!readable_) return false;  // writing would replace a profile that could not be read
+    Apply(lines_, change);
+    pending_.push_back(std::move(change));
+    return batchDepth_ > 0 || Flush();
 }
 
-std::size_t Profile::FindSection(std::string_view section) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == Kind::kSection && SameName(lines_[i].name, section)) return i;
+// Puts the pending changes into the file with one replacement. On failure they are dropped
+// and the next operation reads the file again, so that memory holds what the file holds.
+bool Profile::Flush() {
+    if (pending_.empty()) return true;
+    Refresh();
+    bool stored = readable_;
+    if (stored) {
+        std::string bytes = Serialize(lines_);
+        // Nothing to do when the file holds these bytes already; an empty profile that does not
+        // exist is not made either.
+        if (bytes != fileBytes_ || (!stamp_.exists && !bytes.empty())) {
+            stored = ReplaceFile(path_, bytes);
+            if (stored) {
+                fileBytes_ = std::move(bytes);
+                stamp_ = TakeStamp();
+            }
+        }
+    }
+    pending_.clear();
+    if (!stored) loaded_ = false;
+    return stored;
+}
+
+void Profile::Apply(std::vector<Line>& lines, const Change& change) {
+    const std::string end = DefaultLineEnd(lines);
+    if (change.remove) {
+        std::vector<Line> kept;
+        for (std::size_t i = 0; i < lines.size();) {
+            if (lines[i].kind == Kind::kSection && SameName(lines[i].name, change.section))
+                i = SectionEnd(lines, i);
+            else
+                kept.push_back(std::move(lines[i++]));
+        }
+        lines = std::move(kept);
+    } else {
+        std::string text;
+        std::string value = Quote(change.value);
+        text.reserve(change.key.size() + 1 + value.size());
+        text.append(change.key).append(1, '=').append(value);
+        std::size_t header = FindSection(lines, change.section);
+        if (header == kNone) {
+            std::string title;
+            title.reserve(change.section.size() + 2);
+            title.append(1, '[').append(change.section).append(1, ']');
+            lines.push_back(ParseLine(std::move(title), end));
+            lines.push_back(ParseLine(std::move(text), end));
+        } else if (std::size_t found = FindKey(lines, header, change.key); found != kNone) {
+            // As the original store did, a key spelt in another case is the same key: the write
+            // updates it in place (and takes the new spelling). Lists keyed by user-chosen names
+            // keep their names unique without regard to case, so no entry of theirs is lost here.
+            lines[found] = ParseLine(std::move(text), lines[found].end);
+        } else {
+            std::size_t at = header + 1;
+            for (std::size_t i = header + 1, stop = SectionEnd(lines, header); i < stop; ++i)
+                if (lines[i].kind == Kind::kKey) at = i + 1;
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                         ParseLine(std::move(text), end));
+        }
+    }
+    // A last line without an end gets one when lines are added behind it.
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].end.empty()) lines[i].end = end;
+}
+
+std::size_t Profile::FindSection(const std::vector<Line>& lines, std::string_view section) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == Kind::kSection && SameName(lines[i].name, section)) return i;
     return kNone;
 }
 
-std::size_t Profile::SectionEnd(std::size_t header) const {
+std::size_t Profile::SectionEnd(const std::vector<Line>& lines, std::size_t header) {
     std::size_t i = header + 1;
-    while (i < lines_.size() && lines_[i].kind != Kind::kSection) ++i;
+    while (i < lines.size() && lines[i].kind != Kind::kSection) ++i;
     return i;
 }
 
-std::size_t Profile::FindKey(std::size_t header, std::string_view key) const {
-    std::size_t end = SectionEnd(header);
+std::size_t Profile::FindKey(const std::vector<Line>& lines, std::size_t header,
+                             std::string_view key) {
+    std::size_t end = SectionEnd(lines, header);
     for (std::size_t i = header + 1; i < end; ++i)
-        if (lines_[i].kind == Kind::kKey && SameName(lines_[i].name, key)) return i;
+        if (lines[i].kind == Kind::kKey && SameName(lines[i].name, key)) return i;
     return kNone;
 }
 
 std::optional<std::string> Profile::Find(std::string_view section, std::string_view key) const {
     std::lock_guard lock(mutex_);
     Refresh();
-    std::size_t header = FindSection(section);
+    std::size_t header = FindSection(lines_, section);
     if (header == kNone) return std::nullopt;
-    std::size_t line = FindKey(header, key);
+    std::size_t line = FindKey(lines_, header, key);
     if (line == kNone) return std::nullopt;
     return Unquote(lines_[line].value);
 }
@@ -296,61 +384,25 @@ bool Profile::WriteInt(std::string_view section, std::string_view key, int value
 }
 
 bool Profile::WriteText(std::string_view section, std::string_view key, std::string_view value) {
-    std::lock_guard lock(mutex_);
     if (!IsStorableSection(section) || !IsStorableKey(key) || HasLineBreakOrNul(value))
         return false;
-    Refresh();
-    if (!readable_) return false;  // writing would replace a profile that could not be read
-
-    std::string text = std::string(key) + "=" + Quote(value);
-    std::vector<Line> lines = lines_;
-    std::size_t header = FindSection(section);
-    if (header == kNone) {
-        lines.push_back(ParseLine("[" + std::string(section) + "]", DefaultLineEnd()));
-        lines.push_back(ParseLine(std::move(text), DefaultLineEnd()));
-        return Store(std::move(lines));
-    }
-    std::size_t found = FindKey(header, key);
-    if (found != kNone) {
-        // As the original store did, a key spelt in another case is the same key: the write
-        // updates it in place (and takes the new spelling). Lists keyed by user-chosen names
-        // keep their names unique without regard to case, so no entry of theirs is lost here.
-        lines[found] = ParseLine(std::move(text), lines[found].end);
-        return Store(std::move(lines));
-    }
-    std::size_t at = header + 1;
-    for (std::size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
-        if (lines[i].kind == Kind::kKey) at = i + 1;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
-                 ParseLine(std::move(text), DefaultLineEnd()));
-    return Store(std::move(lines));
+    std::lock_guard lock(mutex_);
+    return Submit({false, std::string(section), std::string(key), std::string(value)});
 }
 
 bool Profile::DeleteSection(std::string_view section) {
     std::lock_guard lock(mutex_);
-    Refresh();
-    if (!readable_) return false;
-    std::vector<Line> lines;
-    bool removed = false;
-    for (std::size_t i = 0; i < lines_.size();) {
-        if (lines_[i].kind == Kind::kSection && SameName(lines_[i].name, section)) {
-            i = SectionEnd(i);
-            removed = true;
-        } else {
-            lines.push_back(lines_[i++]);
-        }
-    }
-    return removed ? Store(std::move(lines)) : true;
+    return Submit({true, std::string(section), {}, {}});
 }
 
 std::vector<std::string> Profile::KeyNames(std::string_view section) const {
     std::lock_guard lock(mutex_);
     Refresh();
     std::vector<std::string> names;
-    std::size_t header = FindSection(section);
+    std::size_t header = FindSection(lines_, section);
     if (header == kNone) return names;
     std::vector<std::string> folded;
-    for (std::size_t i = header + 1, end = SectionEnd(header); i < end; ++i) {
+    for (std::size_t i = header + 1, end = SectionEnd(lines_, header); i < end; ++i) {
         if (lines_[i].kind != Kind::kKey) continue;
         std::string fold = FoldName(lines_[i].name);
         if (std::find(folded.begin(), folded.end(), fold) != folded.end()) continue;
@@ -381,5 +433,10 @@ Profile& ApplicationProfile() {
 }
 
 void SetApplicationProfilePath(std::string path) { ApplicationProfile().SetPath(std::move(path)); }
+
+bool ProfileBatch::End() {
+    Profile* profile = std::exchange(profile_, nullptr);
+    return profile == nullptr || profile->EndBatch();
+}
 
 }  // namespace kiv::platform

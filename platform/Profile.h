@@ -22,6 +22,13 @@ namespace kiv::platform {
 // goes to a file beside it that is then renamed over the profile, so a crash half-way never
 // leaves a damaged profile behind.
 //
+// Replacing the file and putting it on the disk for each of a hundred settings takes long, so
+// writes can be gathered in a batch (ProfileBatch, or BeginBatch/EndBatch, which nest): until
+// the outermost batch ends, writes change only the profile in memory, which reads see, and the
+// file is written once at its end. A batch acts as if all its writes came at its end, in their
+// order: when the file changes on disk meanwhile, they are applied again to the changed file.
+// Writes of other threads while a batch is open join it.
+//
 // A key spelt in another case is the same key: a write updates it in place. A profile the
 // user may not write is refused as a whole.
 // Writes refuse, returning false and leaving the file as it was, what would not read back as
@@ -38,10 +45,19 @@ public:
     explicit Profile(std::string path);  // UTF-8 file name
     Profile(const Profile&) = delete;
     Profile& operator=(const Profile&) = delete;
+    // Writes what an open batch still holds.
+    ~Profile();
 
     std::string Path() const;
-    // Another file; the next operation reads it.
+    // Another file; the next operation reads it. What an open batch holds is written to the
+    // old file first.
     void SetPath(std::string path);
+
+    void BeginBatch();
+    // Ends the innermost batch. Ending the outermost writes the file: false, with the file as it
+    // was and the batched writes dropped from memory, when that fails. Without a batch open,
+    // does nothing and returns true.
+    bool EndBatch();
 
     // The stored integer as GetPrivateProfileInt reads it: the number at the front of the text
     // (decimal, or "0x", "0o", "0b" for hexadecimal, octal, binary; wraps round in 32 bits), 0
@@ -84,23 +100,53 @@ private:
         bool operator==(const Stamp&) const = default;
     };
 
+    // A write not yet in the file: a key's text, or the removal of a section (remove set).
+    struct Change {
+        bool remove = false;
+        std::string section, key, value;
+    };
+
     Stamp TakeStamp() const;
     void Refresh() const;
-    bool Store(std::vector<Line> lines);
-    std::size_t FindSection(std::string_view section) const;
-    std::size_t SectionEnd(std::size_t header) const;
-    std::size_t FindKey(std::size_t header, std::string_view key) const;
+    bool Submit(Change change);  // into memory, and into the file unless batched
+    bool Flush();
 
+    static void Apply(std::vector<Line>& lines, const Change& change);
+    static std::size_t FindSection(const std::vector<Line>& lines, std::string_view section);
+    static std::size_t SectionEnd(const std::vector<Line>& lines, std::size_t header);
+    static std::size_t FindKey(const std::vector<Line>& lines, std::size_t header,
+                               std::string_view key);
     static Line ParseLine(std::string text, std::string end);
     static std::vector<Line> ParseFile(std::string_view bytes);
-    std::string DefaultLineEnd() const;
+    static std::string DefaultLineEnd(const std::vector<Line>& lines);
 
     mutable std::recursive_mutex mutex_;
     std::string path_;
+    // The file as last read or written, with the pending changes applied: what reads see.
     mutable std::vector<Line> lines_;
-    mutable Stamp stamp_;
+    mutable std::string fileBytes_;  // the file's bytes as last read or written
+    mutable Stamp stamp_;            // the file as last read or written
     mutable bool loaded_ = false;
     mutable bool readable_ = true;  // false when the file exists but could not be read
+    std::vector<Change> pending_;  // in lines_ but not yet in the file
+    int batchDepth_ = 0;
+};
+
+// Gathers the profile's writes from construction to End (or destruction) into one write of the
+// file; see Profile. Leaving by an exception still writes what was written before it.
+class KIV_PLATFORM_API ProfileBatch {
+public:
+    explicit ProfileBatch(Profile& profile) : profile_(&profile) { profile.BeginBatch(); }
+    ProfileBatch(const ProfileBatch&) = delete;
+    ProfileBatch& operator=(const ProfileBatch&) = delete;
+    // Ends the batch if End has not; a failed write of the file then goes unreported.
+    ~ProfileBatch() { End(); }
+
+    // As Profile::EndBatch; true once ended.
+    bool End();
+
+private:
+    Profile* profile_;
 };
 
 // The program's profile, by default the program's path with ".ini" ("tavKiv" -> "tavKiv.ini").

@@ -4,6 +4,7 @@
 
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivLayer.h"
+#include "platform/Profile.h"
 
 namespace {
 
@@ -242,7 +243,9 @@ void CKivConfig::Load() {
     Print.Load(kConfigSection);
 }
 
+// All sections go to the file in one write.
 void CKivConfig::Save() {
+    kiv::platform::ProfileBatch batch(kiv::platform::ApplicationProfile());
     Grid.Save(kConfigSection);
     Layer.Save(kLayerSection);
     Size.Save(kConfigSection);

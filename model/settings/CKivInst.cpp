@@ -1,5 +1,7 @@
 #include "model/settings/CKivInst.h"
 
+#include "platform/Profile.h"
+
 CKivInst::CKivInst() : saveOnDestroy_(true) { Load_INI(); }
 
 CKivInst::CKivInst(const CKivInst& other)
@@ -49,8 +51,9 @@ void CKivInst::Load_INI() {
 }
 
 // The order fixes where sections new to the profile land; the paper list goes before the
-// scales here, unlike the load.
+// scales here, unlike the load. The hundred-odd keys go to the file in one write.
 void CKivInst::Save_INI() const {
+    kiv::platform::ProfileBatch batch(kiv::platform::ApplicationProfile());
     Mode.Save_INI();
     Tool.Save_INI();
     Color.Save_INI();

@@ -42,7 +42,7 @@ bool KivNamedKeys::IsTaken(std::string_view key) const {
 std::string KivNamedKeys::Take(std::string_view name, std::string_view fallback) {
     std::string key = Storable(name);
     if (key.empty()) key = Storable(fallback);
-    if (key.empty()) key = "_";
+    if (key.empty()) key.push_back('_');
     if (IsTaken(key)) {
         std::string base = key;
         for (int n = 2; IsTaken(key); ++n) key = base + " (" + std::to_string(n) + ")";

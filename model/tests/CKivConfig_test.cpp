@@ -12,6 +12,7 @@
 #include "model/settings/CKivLayer.h"
 #include "model/tests/KivTestElements.h"
 #include "platform/Profile.h"
+#include "platform/tests/ReplacementCounter.h"
 
 namespace {
 
@@ -435,6 +436,17 @@ TEST_F(CKivConfigProfile, LoadGivesNewDrawingDefaultsAndSaveKeepsThem) {
     EXPECT_EQ(next.Grid.Pitch, CKivPoint(5, 2.5));
     EXPECT_DOUBLE_EQ(next.GetRatio(), 0.02);
     EXPECT_EQ(next.Layer.GetCount(), 17);
+}
+
+// The defaults are some fifty keys; replacing the file for each made saving slow.
+TEST_F(CKivConfigProfile, SaveReplacesTheProfileOnce) {
+    const fs::path path = folder_ / "tavKiv.ini";
+    ReplacementCounter replacements(path);
+    if (!replacements.Watching()) GTEST_SKIP() << "no file events on this system";
+    CKivConfig config;
+    config.Load();
+    config.Save();
+    EXPECT_EQ(replacements.Count(), 1);
 }
 
 }  // namespace

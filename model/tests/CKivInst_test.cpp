@@ -15,6 +15,7 @@
 #include "model/tests/KivSettingsProfile.h"
 #include "platform/Beep.h"
 #include "platform/Profile.h"
+#include "platform/tests/ReplacementCounter.h"
 
 namespace {
 
@@ -100,6 +101,14 @@ TEST_F(CKivInstTest, AFirstRunWritesTheDefaultProfileThatASecondRunReadsBack) {
         }
         EXPECT_EQ(ReadSections(path_), ReadSections(kGolden));
     }
+}
+
+// Saving at exit writes about a hundred keys; replacing the file for each made it slow.
+TEST_F(CKivInstTest, SavingReplacesTheProfileOnce) {
+    ReplacementCounter replacements(path_);
+    if (!replacements.Watching()) GTEST_SKIP() << "no file events on this system";
+    { CKivInst inst; }
+    EXPECT_EQ(replacements.Count(), 1);
 }
 
 TEST_F(CKivInstTest, ACustomProfileReadsBackEqualAndIsWrittenBackEqual) {

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/ProgramFolder.h"
+#include "platform/tests/ReplacementCounter.h"
 
 namespace {
 
@@ -43,6 +45,16 @@ protected:
 
     fs::path folder_;
 };
+
+// Changes of every kind to sample.ini, which give sample_written.ini.
+void ChangeSample(kiv::platform::Profile& profile) {
+    EXPECT_TRUE(profile.WriteInt("General", "Count", 5));
+    EXPECT_TRUE(profile.WriteText("GENERAL", "New", "'v'"));
+    EXPECT_TRUE(profile.WriteText("Font", "Std", "Gothic,2.5"));
+    EXPECT_TRUE(profile.WriteText("Added", "K1", " a "));
+    EXPECT_TRUE(profile.WriteText("Added", "K2", "b"));
+    EXPECT_TRUE(profile.DeleteSection("layer"));
+}
 
 }  // namespace
 
@@ -106,12 +118,7 @@ TEST_F(ProfileFile, ListsKeysAndSectionsInFileOrderOnce) {
 TEST_F(ProfileFile, WritesKeepTheLayoutOfTheFile) {
     fs::path path = Copy("sample.ini");
     kiv::platform::Profile profile(path.string());
-    EXPECT_TRUE(profile.WriteInt("General", "Count", 5));
-    EXPECT_TRUE(profile.WriteText("GENERAL", "New", "'v'"));
-    EXPECT_TRUE(profile.WriteText("Font", "Std", "Gothic,2.5"));
-    EXPECT_TRUE(profile.WriteText("Added", "K1", " a "));
-    EXPECT_TRUE(profile.WriteText("Added", "K2", "b"));
-    EXPECT_TRUE(profile.DeleteSection("layer"));
+    ChangeSample(profile);
     EXPECT_EQ(ReadBytes(path), ReadBytes("tests/data/sample_written.ini"));
 }
 
@@ -247,4 +254,109 @@ TEST_F(ProfileFile, WritesThroughASymbolicLink) {
     EXPECT_TRUE(profile.WriteInt("S", "k", 2));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadBytes(target), "[S]\nk=2\n");
+}
+
+// While the batch is open the file stays as it was and reads see the writes; its end replaces
+// the file once, with the bytes the writes one by one give.
+TEST_F(ProfileFile, ABatchReplacesTheFileOnceWithTheBytesOfSingleWrites) {
+    fs::path single = folder_ / "single.ini";
+    fs::copy_file("tests/data/sample.ini", single);
+    ReplacementCounter singleReplacements(single);
+    kiv::platform::Profile one(single.string());
+    ChangeSample(one);
+    if (singleReplacements.Watching()) EXPECT_EQ(singleReplacements.Count(), 6);
+
+    fs::path path = Copy("sample.ini");
+    std::string before = ReadBytes(path);
+    ReplacementCounter replacements(path);
+    kiv::platform::Profile profile(path.string());
+    {
+        kiv::platform::ProfileBatch batch(profile);
+        ChangeSample(profile);
+        EXPECT_EQ(profile.ReadInt("general", "count", 0), 5);
+        EXPECT_EQ(profile.ReadText("Added", "K1", ""), " a ");
+        EXPECT_EQ(profile.KeyNames("Layer"), std::vector<std::string>{});
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_TRUE(batch.End());
+    }
+    EXPECT_EQ(ReadBytes(path), ReadBytes(single));
+    if (replacements.Watching()) EXPECT_EQ(replacements.Count(), 1);
+
+    // Writing what the file holds already leaves it alone.
+    kiv::platform::ProfileBatch again(profile);
+    ChangeSample(profile);
+    EXPECT_TRUE(again.End());
+    if (replacements.Watching()) EXPECT_EQ(replacements.Count(), 1);
+}
+
+TEST_F(ProfileFile, OnlyTheOutermostBatchWritesTheFile) {
+    fs::path path = folder_ / "nested.ini";
+    kiv::platform::Profile profile(path.string());
+    EXPECT_TRUE(profile.EndBatch());  // none open
+    profile.BeginBatch();
+    EXPECT_TRUE(profile.WriteInt("S", "a", 1));
+    profile.BeginBatch();
+    EXPECT_TRUE(profile.WriteInt("S", "b", 2));
+    EXPECT_TRUE(profile.EndBatch());
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(profile.ReadInt("S", "b", 0), 2);
+    EXPECT_TRUE(profile.EndBatch());
+    EXPECT_EQ(ReadBytes(path), "[S]\r\na=1\r\nb=2\r\n");
+    EXPECT_TRUE(profile.WriteInt("S", "c", 3));  // unbatched again: written at once
+    EXPECT_EQ(ReadBytes(path), "[S]\r\na=1\r\nb=2\r\nc=3\r\n");
+}
+
+TEST_F(ProfileFile, ABatchLeftByAnExceptionKeepsWhatWasWritten) {
+    fs::path path = folder_ / "thrown.ini";
+    kiv::platform::Profile profile(path.string());
+    try {
+        kiv::platform::ProfileBatch batch(profile);
+        profile.WriteInt("S", "k", 1);
+        throw std::runtime_error("interrupted");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nk=1\r\n");
+}
+
+// The writes land on what another writer left in the file meanwhile, as they would have
+// without the batch.
+TEST_F(ProfileFile, ABatchWritesOverAFileChangedMeanwhile) {
+    fs::path path = folder_ / "shared.ini";
+    WriteBytes(path, "[S]\nk=0\n");
+    kiv::platform::Profile profile(path.string());
+    kiv::platform::ProfileBatch batch(profile);
+    EXPECT_TRUE(profile.WriteInt("S", "k", 1));
+    EXPECT_TRUE(profile.WriteInt("T", "t", 1));
+    kiv::platform::Profile other(path.string());
+    EXPECT_TRUE(other.WriteInt("S", "j", 2));
+    EXPECT_TRUE(other.WriteInt("S", "k", 2));
+    EXPECT_EQ(profile.ReadInt("S", "j", 0), 2);
+    EXPECT_EQ(profile.ReadInt("S", "k", 0), 1);
+    EXPECT_TRUE(batch.End());
+    EXPECT_EQ(ReadBytes(path), "[S]\nk=1\nj=2\n[T]\nt=1\n");
+}
+
+// A batch whose file cannot be written reports it at its end, and memory follows the file again.
+TEST_F(ProfileFile, AFailedBatchReportsAtItsEndAndDropsItsWrites) {
+    kiv::platform::Profile nowhere((folder_ / "missing" / "p.ini").string());
+    kiv::platform::ProfileBatch batch(nowhere);
+    EXPECT_TRUE(nowhere.WriteInt("S", "k", 1));
+    EXPECT_EQ(nowhere.ReadInt("S", "k", -1), 1);
+    EXPECT_FALSE(batch.End());
+    EXPECT_TRUE(batch.End());  // ended already
+    EXPECT_EQ(nowhere.ReadInt("S", "k", -1), -1);
+}
+
+// Pending writes belong to the file they were made on.
+TEST_F(ProfileFile, ChangingThePathWritesAnOpenBatchToTheOldFile) {
+    kiv::platform::Profile profile((folder_ / "old.ini").string());
+    kiv::platform::ProfileBatch batch(profile);
+    EXPECT_TRUE(profile.WriteInt("S", "k", 1));
+    profile.SetPath((folder_ / "new.ini").string());
+    EXPECT_EQ(ReadBytes(folder_ / "old.ini"), "[S]\r\nk=1\r\n");
+    EXPECT_EQ(profile.ReadInt("S", "k", -1), -1);
+    EXPECT_TRUE(profile.WriteInt("S", "n", 2));
+    EXPECT_FALSE(fs::exists(folder_ / "new.ini"));
+    EXPECT_TRUE(batch.End());
+    EXPECT_EQ(ReadBytes(folder_ / "new.ini"), "[S]\r\nn=2\r\n");
 }
