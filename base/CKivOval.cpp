@@ -59,6 +59,118 @@ int CrossAxisCircle(const CKivLine& axis, const CKivCircle& circle, CKivPoint* o
     return count;
 }
 
+// Bairstow's iteration for a quadratic factor x^2 + P x + Q of the monic quartic e, from the
+// P and Q given; b receives the quotient of the last step. It stops when both corrections
+// fall below the tolerance (true), or when a correction is not finite or the step limit is
+// reached (false: P and Q are then no factor).
+bool Bairstow(const double* e, double& P, double& Q, double* b) {
+    double c[4];
+    for (int step = 0; step < kMaxBairstowSteps; ++step) {
+        b[0] = c[0] = e[0];
+        b[1] = e[1] - P * b[0];
+        c[1] = b[1] - P * c[0];
+        for (int k = 2; k <= 4; ++k) {
+            b[k] = e[k] - P * b[k - 1] - Q * b[k - 2];
+            if (k < 4) c[k] = b[k] - P * c[k - 1] - Q * c[k - 2];
+        }
+        const double D = c[2] * c[2] - c[1] * (c[3] - b[3]);
+        const double dP = (b[3] * c[2] - b[4] * c[1]) / D;
+        const double dQ = (b[4] * c[2] - b[3] * (c[3] - b[3])) / D;
+        if (!std::isfinite(dP) || !std::isfinite(dQ)) return false;
+        P += dP;
+        Q += dQ;
+        if (std::fabs(dP) < KIV_EPSILON && std::fabs(dQ) < KIV_EPSILON) return true;
+    }
+    return false;
+}
+
+// Crossings of the oval of the given radii (own frame) with the circle of centre pq and radius
+// R, ordered by the oval's parameter angle counter-clockwise from its own x axis.
+//
+// The unknown is the half-angle tangent tau = tan(phi / 2) of the oval's parameter, counted
+// from a chosen start angle a0: the point (rx cos(a0 + phi), ry sin(a0 + phi)) lies on the
+// circle where a quartic in tau vanishes. Every real root is a point of the oval, and distinct
+// crossings are distinct roots, so the equation stays well conditioned wherever the circle
+// lies. (Eliminating y between the two curve equations instead gives a quartic in x that is
+// nearly the square of a quadratic when the circle's centre lies near the oval's own x axis;
+// its paired roots then cannot be told apart, and recovering y from them divides by that
+// centre's small distance from the axis.) The start angle is chosen so that the point at
+// phi = 180 degrees, where tau is infinite, lies as far from the circle as possible.
+int CrossParametric(const CKivPoint& radii, const CKivPoint& pq, double R, CKivPoint* out) {
+    const double rx = radii.x, ry = radii.y, p = pq.x, q = pq.y;
+    CKivPoint a0;  // cos and sin of the start angle
+    double far = -1.0;
+    for (int k = 0; k < 8; ++k) {
+        const CKivPoint u = CKivAngle(45.0 * k, 0).Rotate();
+        const double gap = std::fabs(CKivPoint(-rx * u.x, -ry * u.y).Distance(pq) - std::fabs(R));
+        if (gap > far) {
+            far = gap;
+            a0 = u;
+        }
+    }
+    // Every probe on the circle: the curves coincide, and like concentric circles they have
+    // no crossings to report.
+    if (far < KIV_EPSILON) return 0;
+    // (x - p) (1 + tau^2) = a1 + b1 tau + c1 tau^2, likewise (y - q) (1 + tau^2).
+    const double a1 = rx * a0.x - p, b1 = -2.0 * rx * a0.y, c1 = -rx * a0.x - p;
+    const double a2 = ry * a0.y - q, b2 = 2.0 * ry * a0.x, c2 = -ry * a0.y - q;
+    const double R2 = R * R;
+    double e[5] = {c1 * c1 + c2 * c2 - R2, 2.0 * (b1 * c1 + b2 * c2),
+                   b1 * b1 + b2 * b2 + 2.0 * (a1 * c1 + a2 * c2) - 2.0 * R2,
+                   2.0 * (a1 * b1 + a2 * b2), a1 * a1 + a2 * a2 - R2};
+    const double e0 = e[0];
+    for (double& ek : e) ek /= e0;
+
+    // The factor x^2 + P x + Q and its quotient x^2 + b1 x + b2. From one
+    // start the iteration can cycle, and its last step is then no factor at all; the further
+    // starts catch it from elsewhere.
+    const double starts[][2] = {{0.5, 1.0}, {0.0, -1.0}, {-2.0, 1.0}, {2.0, 1.0},
+                                {0.0, 1.0}, {-1.0, -2.0}, {1.0, -2.0}, {-3.0, 2.0}};
+    double P = 0.0, Q = 0.0, b[5];
+    bool settled = false;
+    for (const auto& start : starts) {
+        P = start[0];
+        Q = start[1];
+        if ((settled = Bairstow(e, P, Q, b))) break;
+    }
+    if (!settled) return 0;
+    // The quotient by the settled factor; the iteration's own is one correction behind it.
+    b[1] = e[1] - P;
+    b[2] = e[2] - P * b[1] - Q;
+
+    double taus[4];
+    int m = 0;
+    const double factors[2][2] = {{P, Q}, {b[1] / b[0], b[2] / b[0]}};
+    for (const auto& f : factors) {
+        const double d = f[0] * f[0] - 4.0 * f[1];
+        if (std::fabs(d) < KIV_EPSILON) {
+            taus[m++] = -f[0] / 2.0;  // a tangent point, counted once
+        } else if (d > 0.0) {
+            const double r = std::sqrt(d);
+            taus[m++] = (r - f[0]) / 2.0;
+            taus[m++] = (-f[0] - r) / 2.0;
+        }
+    }
+    double angles[4];
+    int n = 0;
+    for (int i = 0; i < m; ++i) {
+        const double t = taus[i], w = 1.0 + t * t;
+        if (!std::isfinite(w)) continue;
+        const double c = (1.0 - t * t) / w, s = 2.0 * t / w;
+        const CKivPoint u(a0.x * c - a0.y * s, a0.y * c + a0.x * s);
+        // Insertion by parameter angle in [0, 360).
+        const double angle = CKivAngle(u).GetDeg(1);
+        int j = n++;
+        for (; j > 0 && angles[j - 1] > angle; --j) {
+            angles[j] = angles[j - 1];
+            out[j] = out[j - 1];
+        }
+        angles[j] = angle;
+        out[j] = CKivPoint(rx * u.x, ry * u.y);
+    }
+    return n;
+}
+
 }  // namespace
 
 CKivOval::CKivOval(const CKivStream& text) {
@@ -181,95 +293,18 @@ int CKivOval::CrossLine(const CKivLine& line, CKivPoint* out) const {
 
 int CKivOval::CrossCircle(const CKivCircle& circle, CKivPoint* out) const {
     const CKivPoint pq = (-rotation)._1ji(circle.centre - centre);
-    const double p = pq.x, q = pq.y, R = circle.radius;
-    const double A = radii.x * radii.x, B = radii.y * radii.y;
+    const double R = circle.radius;
     CKivPoint found[4];
     int n = 0;
     if (IsCollapsed(radii)) {
         n = CrossAxisCircle(CollapsedAxis(radii), CKivCircle(pq, R), found);
     } else if (std::fabs(R) < KIV_EPSILON) {
-        // A point: it crosses when it lies on the curve.
+        // A point: it crosses when it lies on the curve. (As a circle it would only touch,
+        // a double root that the iteration finds no better than to the root of its tolerance.)
         const CKivOval frame({0.0, 0.0}, radii, CKivAngle());
         if (frame.AnglePoint(CKivAngle(pq)) == pq) found[n++] = pq;
-    } else if (std::fabs(std::fabs(radii.x) - std::fabs(radii.y)) < KIV_EPSILON) {
-        // A round oval: the quartic below loses its leading terms.
-        n = CKivCircle({0.0, 0.0}, std::fabs(radii.x)).CrossCircle(CKivCircle(pq, R), found);
-    } else if (std::fabs(q) < KIV_EPSILON) {
-            // A circle centred on the oval's own x axis: the crossings lie in pairs mirrored in
-            // that axis, over the roots of (B - A) x^2 + 2 A p x - A (B - R^2 + p^2) = 0. The
-            // quartic below would be the square of that quadratic (its y formula divides by
-            // q), with double roots that Bairstow's iteration only crawls towards.
-            const double a2 = B - A, a1 = 2.0 * A * p, a0 = -A * (B - R * R + p * p);
-            const double d = a1 * a1 - 4.0 * a2 * a0;
-            double roots[2];
-            int m = 0;
-            if (std::fabs(d) < KIV_EPSILON) {
-                roots[m++] = -a1 / (2.0 * a2);
-            } else if (d > 0.0) {
-                const double r = std::sqrt(d);
-                roots[m++] = (r - a1) / (2.0 * a2);
-                roots[m++] = (-a1 - r) / (2.0 * a2);
-            }
-            for (int i = 0; i < m; ++i) {
-                const double x = roots[i];
-                const double h = 1.0 - x * x / A;
-                if (std::fabs(h) < KIV_EPSILON) {
-                    found[n++] = CKivPoint(x, 0.0);
-                } else if (h > 0.0) {
-                    const double y = std::fabs(radii.y) * std::sqrt(h);
-                    found[n++] = CKivPoint(x, y);
-                    found[n++] = CKivPoint(x, -y);
-                }
-            }
-        } else {
-            // The difference of the two curve equations gives y as a function of x,
-            // v y = s - t x^2 - u x (every coefficient carries the factor R^2).
-            const double R2 = R * R;
-            const double t = R2 * (B - A), u = 2.0 * A * R2 * p, v = 2.0 * A * R2 * q;
-            const double s = A * R2 * (B - R2 + p * p + q * q);
-            double e[5] = {A * t * t, 2.0 * A * t * u, A * u * u + B * v * v - 2.0 * A * s * t,
-                           -2.0 * A * s * u, A * s * s - A * B * v * v};
-            if (e[0] != 0.0) {
-                const double e0 = e[0];
-                for (double& ek : e) ek /= e0;
-            }
-            // Bairstow's method: a quadratic factor x^2 + P x + Q, and the quotient b of the
-            // last step as the other.
-            double P = 0.5, Q = 1.0;
-            double b[5], c[4];
-            for (int step = 0; step < kMaxBairstowSteps; ++step) {
-                b[0] = c[0] = e[0];
-                b[1] = e[1] - P * b[0];
-                c[1] = b[1] - P * c[0];
-                for (int k = 2; k <= 4; ++k) {
-                    b[k] = e[k] - P * b[k - 1] - Q * b[k - 2];
-                    if (k < 4) c[k] = b[k] - P * c[k - 1] - Q * c[k - 2];
-                }
-                const double D = c[2] * c[2] - c[1] * (c[3] - b[3]);
-                const double dP = (b[3] * c[2] - b[4] * c[1]) / D;
-                const double dQ = (b[4] * c[2] - b[3] * (c[3] - b[3])) / D;
-                if (!std::isfinite(dP) || !std::isfinite(dQ)) break;
-                P += dP;
-                Q += dQ;
-                if (std::fabs(dP) < KIV_EPSILON && std::fabs(dQ) < KIV_EPSILON) break;
-            }
-            const double factors[2][2] = {{P, Q}, {b[1] / b[0], b[2] / b[0]}};
-            const auto yOf = [&](double x) { return (s - t * x * x - u * x) / v; };
-            for (const auto& f : factors) {
-                const double d = f[0] * f[0] - 4.0 * f[1];
-                if (std::fabs(d) < KIV_EPSILON) {
-                    // A tangent point. y comes from the line of the two curves like every other
-                    // crossing, so that it lies on whichever side of the circle it touches.
-                    const double x = -f[0] / 2.0;
-                    found[n++] = CKivPoint(x, yOf(x));
-                } else if (d > 0.0) {
-                    const double r = std::sqrt(d);
-                    const double x1 = (r - f[0]) / 2.0, x2 = (-f[0] - r) / 2.0;
-                    found[n++] = CKivPoint(x1, yOf(x1));
-                    found[n++] = CKivPoint(x2, yOf(x2));
-                }
-            }
-        }
+    } else {
+        n = CrossParametric(radii, pq, R, found);
     }
     int count = 0;
     for (int i = 0; i < n; ++i)

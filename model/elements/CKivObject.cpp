@@ -79,6 +79,9 @@ void CKivObject::Magnify(const CKivPoint& base, const CKivPoint& factors) {
     const CKivPoint b(base), f(factors);
     CalcPoints();
     bound_.Magnify(b, f);
+    // A negative factor swaps the corners; window selection and the display extent need the
+    // minimum corner first.
+    bound_ = CKivRect(bound_.p1, bound_.p2);
     for (CKivNode* pos = atoms_.GetHeadPosition(); pos != nullptr;) atoms_.GetNext(pos)->Magnify(b, f);
     for (CKivNode* pos = terminals_.GetHeadPosition(); pos != nullptr;) {
         terminals_.GetNext(pos)->Magnify(b, f);

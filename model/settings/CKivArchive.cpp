@@ -10,8 +10,10 @@
 #include "base/CKivArrow.h"
 #include "base/CKivCircle.h"
 #include "base/CKivColor.h"
+#include "base/CKivEllipse.h"
 #include "base/CKivFont.h"
 #include "base/CKivLine.h"
+#include "base/CKivOval.h"
 #include "base/CKivPoint.h"
 #include "base/CKivRect.h"
 #include "base/CKivSize.h"
@@ -315,6 +317,28 @@ CKivArchive& operator>>(CKivArchive& ar, CKivArc& value) {
     value.circle = circle;
     value.start = start;
     value.end = end;
+    return ar;
+}
+
+CKivArchive& operator<<(CKivArchive& ar, const CKivOval& value) {
+    return ar << value.centre << value.radii << value.rotation;
+}
+
+CKivArchive& operator>>(CKivArchive& ar, CKivOval& value) {
+    CKivOval read;
+    ar >> read.centre >> read.radii >> read.rotation;
+    value = read;
+    return ar;
+}
+
+CKivArchive& operator<<(CKivArchive& ar, const CKivEllipse& value) {
+    return ar << value.oval << value.start << value.end;
+}
+
+CKivArchive& operator>>(CKivArchive& ar, CKivEllipse& value) {
+    CKivEllipse read;
+    ar >> read.oval >> read.start >> read.end;
+    value = read;
     return ar;
 }
 

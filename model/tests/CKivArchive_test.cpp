@@ -20,8 +20,10 @@
 #include "base/CKivArrow.h"
 #include "base/CKivCircle.h"
 #include "base/CKivColor.h"
+#include "base/CKivEllipse.h"
 #include "base/CKivFont.h"
 #include "base/CKivLine.h"
+#include "base/CKivOval.h"
 #include "base/CKivPoint.h"
 #include "base/CKivRect.h"
 #include "base/CKivSize.h"
@@ -156,6 +158,12 @@ std::vector<ValueCase> ValueCases() {
         Case("circle", CKivCircle({1, 2}, 3), D(1) + D(2) + D(3)),
         Case("arc", CKivArc(CKivCircle({1, 2}, 3), CKivAngle(90.0, 0), CKivAngle(270.0, 0)),
              D(1) + D(2) + D(3) + D(90) + D(-90)),
+        Case("oval", CKivOval({1, 2}, {3, 4}, CKivAngle(270.0, 0)),
+             D(1) + D(2) + D(3) + D(4) + D(-90)),
+        Case("ellipse",
+             CKivEllipse(CKivOval({1, 2}, {3, 4}, CKivAngle(30.0, 0)), CKivAngle(45.0, 0),
+                         CKivAngle(-135.0, 0)),
+             D(1) + D(2) + D(3) + D(4) + D(30) + D(45) + D(-135)),
         Case("stream", CKivStream("\x82\xa0" "A"), Hex("03 82 a0 41"), 1),
         Case("font", TestFont(), fontHead + static_cast<char>(face.size()) + face,
              fontHead.size() + 1),

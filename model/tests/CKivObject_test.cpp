@@ -143,6 +143,12 @@ TEST(CKivObject, TransformsCarryBoundAtomsAndTerminals) {
     EXPECT_EQ(s.GetAtoms().GetHead()->GetBound(), s.GetBound());
 }
 
+TEST(CKivObject, NegativeMagnifyKeepsTheBoundOrdered) {
+    KivTestSegment s(nullptr, CKivLine(CKivPoint(1, 1), CKivPoint(3, 2)), 0);
+    s.Magnify(CKivPoint(0, 0), CKivPoint(-1, -2));
+    ExpectRect(s.GetBound(), -3, -4, -1, -2);
+}
+
 TEST(CKivObject, MoveByOwnTerminalPointIsSafe) {
     KivTestSegment s(nullptr, CKivLine(CKivPoint(1, 1), CKivPoint(3, 2)), 0);
     s.CKivObject::Move(*s.GetTerminals().GetHead());

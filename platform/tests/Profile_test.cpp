@@ -264,7 +264,9 @@ TEST_F(ProfileFile, ABatchReplacesTheFileOnceWithTheBytesOfSingleWrites) {
     ReplacementCounter singleReplacements(single);
     kiv::platform::Profile one(single.string());
     ChangeSample(one);
-    if (singleReplacements.Watching()) EXPECT_EQ(singleReplacements.Count(), 6);
+    if (singleReplacements.Watching()) {
+        EXPECT_EQ(singleReplacements.Count(), 6);
+    }
 
     fs::path path = Copy("sample.ini");
     std::string before = ReadBytes(path);
@@ -280,13 +282,17 @@ TEST_F(ProfileFile, ABatchReplacesTheFileOnceWithTheBytesOfSingleWrites) {
         EXPECT_TRUE(batch.End());
     }
     EXPECT_EQ(ReadBytes(path), ReadBytes(single));
-    if (replacements.Watching()) EXPECT_EQ(replacements.Count(), 1);
+    if (replacements.Watching()) {
+        EXPECT_EQ(replacements.Count(), 1);
+    }
 
     // Writing what the file holds already leaves it alone.
     kiv::platform::ProfileBatch again(profile);
     ChangeSample(profile);
     EXPECT_TRUE(again.End());
-    if (replacements.Watching()) EXPECT_EQ(replacements.Count(), 1);
+    if (replacements.Watching()) {
+        EXPECT_EQ(replacements.Count(), 1);
+    }
 }
 
 TEST_F(ProfileFile, OnlyTheOutermostBatchWritesTheFile) {

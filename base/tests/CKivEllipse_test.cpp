@@ -1,0 +1,3 @@
+#include "base/CKivEllipse.h"
+
+#include <gtest/gtest.h>

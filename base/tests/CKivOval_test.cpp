@@ -1,0 +1,3 @@
+#include "base/CKivOval.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "base/CKivSpline.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,122 @@
+#include "model/elements/CKivObArc.h"
+
+#include "base/CKivAngle.h"
+#include "base/CKivFile.h"
+#include "model/elements/CKivDrawAtom.h"
+#include "model/elements/KivStaleBound.h"
+#include "model/elements/KivElementHelpers.h"
+#include "model/settings/CKivArchive.h"
+#include "model/settings/KivXdf4Line.h"
+
+CKivObArc::CKivObArc(CKivInst* inst, CKivConfig* config) : CKivObject(inst, config, OB_ARC) {}
+
+CKivObArc::~CKivObArc() = default;
+
+void CKivObArc::Set(const CKivArc& arc, int pattern, const CKivArrow& arrow, int layer,
+                    const CKivStream& tag) {
+    arc_ = arc;
+    pattern_ = KivPatternModulo(GetInst(), pattern);
+    arrow_ = arrow;
+    SetLayer(layer);
+    SetTag(tag);
+    SetObject();
+}
+
+double CKivObArc::Distance(const CKivPoint& p) const { return arc_.Distance(p); }
+
+CKivPoint CKivObArc::MiddlePoint() const { return arc_.Middle(); }
+
+CKivPoint CKivObArc::NearPoint(const CKivPoint& p) const { return arc_.Near(p); }
+
+CKivRect CKivObArc::MakeBound() const { return arc_.GetBound(); }
+
+void CKivObArc::MakeAtom() {
+    Clear();
+    terminals_.AddTail(new CKivPoint(arc_.SP()));
+    terminals_.AddTail(new CKivPoint(arc_.EP()));
+    atoms_.AddTail(new CKivArc(arc_));
+}
+
+int CKivObArc::Xdf4Load(CKivFile& file) {
+    CKivStream line;
+    if (!file.GetString(line)) return 0;
+    line >> arc_ >> pattern_ >> arrow_;
+    return CKivObject::Xdf4Load(file);
+}
+
+int CKivObArc::Xdf4Save(CKivFile& file) const {
+    if (!file.PutString(KivXdf4Line({CKivStream(arc_), CKivStream(pattern_), CKivStream(arrow_)})))
+        return 0;
+    return CKivObject::Xdf4Save(file);
+}
+
+// The transforms copy their arguments first: a caller may pass the element's own centre or
+// angles.
+void CKivObArc::Move(const CKivPoint& offset) {
+    const CKivPoint d(offset);
+    arc_ += d;
+    CKivObject::Move(d);
+}
+
+void CKivObArc::Magnify(const CKivPoint& base, const CKivPoint& factors) {
+    const CKivPoint b(base), f(factors);
+    arc_.Magnify(b, f);
+    CKivObject::Magnify(b, f);
+    KivRebuildStaleBound(*this);
+}
+
+void CKivObArc::Roll(const CKivPoint& centre, const CKivAngle& a) {
+    const CKivPoint c(centre);
+    const CKivAngle turn(a);
+    arc_.Roll(c, turn);
+    CKivObject::Roll(c, turn);
+}
+
+void CKivObArc::Mirror(const CKivLine& axis) {
+    const CKivLine l(axis);
+    arc_.Mirror(l);
+    CKivObject::Mirror(l);
+}
+
+void CKivObArc::CloneObject(CKivConfig* target, const CKivPoint& offset,
+                            CKivList<CKivObject*>& out) const {
+    auto* copy = new CKivObArc(GetInst(), target);
+    copy->Set(arc_, pattern_, arrow_, GetLayer(), GetTag());
+    PlaceCopy(*copy, offset);
+    out.AddTail(copy);
+}
+
+void CKivObArc::Serialize(CKivArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << arc_ << pattern_ << arrow_;
+    } else {
+        ar >> arc_ >> pattern_ >> arrow_;
+    }
+    CKivObject::Serialize(ar);
+}
+
+void CKivObArc::CalcPoints() {
+    // Only the direction of a shaft matters (the drawing's arrow size sizes the head), so the
+    // radius vector turned a quarter serves: counter-clockwise leaves the start along the arc,
+    // clockwise leaves the end back along it.
+    const CKivPoint& c = arc_.circle.centre;
+    if (arrow_.start != ARROW_NONE) {
+        const CKivPoint s = arc_.SP();
+        const CKivPoint v = s - c;
+        startShaft_ = CKivLine(s, s + CKivPoint(-v.y, v.x));
+        startHead_ = CKivArrow(arrow_.start, ARROW_NONE);
+    }
+    if (arrow_.end != ARROW_NONE) {
+        const CKivPoint e = arc_.EP();
+        const CKivPoint v = e - c;
+        endShaft_ = CKivLine(e, e + CKivPoint(v.y, -v.x));
+        endHead_ = CKivArrow(arrow_.end, ARROW_NONE);
+    }
+}
+
+void CKivObArc::DrawAtomList(CKivList<CKivDrawAtom*>& out) const {
+    out.AddTail(new CKivDrawAtom(&arc_));
+    const CKivPoint& size = KivArrowSize(GetConfig());
+    if (arrow_.start != ARROW_NONE) out.AddTail(new CKivDrawAtom(&startShaft_, &startHead_, &size));
+    if (arrow_.end != ARROW_NONE) out.AddTail(new CKivDrawAtom(&endShaft_, &endHead_, &size));
+}

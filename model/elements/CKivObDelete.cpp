@@ -1,0 +1,31 @@
+#include "model/elements/CKivObDelete.h"
+
+#include "model/elements/KivRecordDisplay.h"
+
+CKivObDelete::CKivObDelete(CKivInst* inst, CKivConfig* config)
+    : CKivObject(inst, config, OB_DELETE) {}
+
+CKivObDelete::~CKivObDelete() = default;
+
+void CKivObDelete::Set(const CKivList<CKivObject*>& objects) {
+    members_.AddTail(&objects);
+    ModifyList(this);
+}
+
+void CKivObDelete::ModifyList(CKivObject* record) const {
+    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
+        members_.GetNext(pos)->SetDelete(record);
+    }
+}
+
+void CKivObDelete::UndoObject() { ModifyList(nullptr); }
+
+void CKivObDelete::UndoAfterAppend(CKivList<CKivObject*>& changed) {
+    KivMembersOnDisplay(GetConfig(), members_, changed);
+}
+
+void CKivObDelete::RedoBeforeRemove(CKivList<CKivObject*>& changed) {
+    KivMembersOffDisplay(GetConfig(), members_, changed);
+}
+
+void CKivObDelete::RedoObject() { ModifyList(this); }

@@ -1,0 +1,112 @@
+#include "model/elements/CKivObMagnify.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_set>
+
+#include "base/CKivStream.h"
+#include "base/KivTolerance.h"
+#include "model/elements/CKivObOle.h"
+#include "model/elements/KivRecordDisplay.h"
+#include "model/settings/CKivArchive.h"
+#include "model/settings/KivByteStream.h"
+
+namespace {
+
+// A factor whose reciprocal undoes it.
+bool Invertible(double f) { return std::isfinite(f) && std::fabs(f) >= KIV_EPSILON; }
+
+}  // namespace
+
+CKivObMagnify::CKivObMagnify(CKivInst* inst, CKivConfig* config)
+    : CKivObject(inst, config, OB_MAGNIFY) {}
+
+CKivObMagnify::~CKivObMagnify() = default;
+
+int CKivObMagnify::Set(const CKivList<CKivObject*>& objects, const CKivPoint& base,
+                       const CKivPoint& factors) {
+    if (!Invertible(factors.x) || !Invertible(factors.y)) return 0;
+    base_ = base;
+    factors_ = factors;
+    members_.AddTail(&objects);
+    Remember();
+    ModifyList(factors_);
+    return 1;
+}
+
+void CKivObMagnify::Remember() {
+    std::unordered_set<const CKivObject*> seen;
+    // Groups nest as deep as a file makes them: walk with a stack of our own.
+    std::vector<CKivObject*> stack;
+    for (CKivNode* pos = members_.GetTailPosition(); pos != nullptr;) {
+        stack.push_back(members_.GetPrev(pos));
+    }
+    while (!stack.empty()) {
+        CKivObject* object = stack.back();
+        stack.pop_back();
+        // A selection may name an element twice: what counts is its state before any scaling.
+        if (object == nullptr || !seen.insert(object).second) continue;
+        if (object->GetId() == OB_COMPOSE) {
+            groups_.push_back(object);
+            const CKivList<CKivObject*>& inner = object->GetMember();
+            for (CKivNode* pos = inner.GetTailPosition(); pos != nullptr;) {
+                stack.push_back(inner.GetPrev(pos));
+            }
+            continue;
+        }
+        KivMemoryStream bytes;
+        CKivArchive ar(bytes, CKivArchive::store);
+        object->Serialize(ar);
+        former_.push_back({object, bytes.Bytes()});
+    }
+    // A group's bound follows its members: refresh the inner groups before the outer ones.
+    std::reverse(groups_.begin(), groups_.end());
+}
+
+void CKivObMagnify::Restore() const {
+    for (const Former& f : former_) {
+        CKivObject& e = *f.element;
+        // Only the geometry goes back: what the program may have changed since (number, layer,
+        // tag, the embedded item an element shows) stays as it is now.
+        const std::int32_t number = e.GetNumber();
+        const int layer = e.GetLayer();
+        const CKivStream tag = e.GetTag();
+        auto* ole = e.GetId() == OB_OLE ? dynamic_cast<CKivObOle*>(&e) : nullptr;
+        const std::uint32_t item = ole != nullptr ? ole->GetItemId() : 0;
+        KivMemoryStream bytes(f.record);
+        CKivArchive ar(bytes, CKivArchive::load);
+        e.Serialize(ar);
+        e.SetNumber(number);
+        e.SetLayer(layer);
+        e.SetTag(tag);
+        if (ole != nullptr) ole->SetItemId(item);
+    }
+    for (CKivObject* group : groups_) group->SetObject();
+}
+
+void CKivObMagnify::ModifyList(const CKivPoint& f) const {
+    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
+        members_.GetNext(pos)->Magnify(base_, f);
+    }
+}
+
+void CKivObMagnify::UndoBeforeRemove(CKivList<CKivObject*>& changed) {
+    KivMembersOffDisplay(GetConfig(), members_, changed);
+}
+
+void CKivObMagnify::UndoObject() { Restore(); }
+
+void CKivObMagnify::UndoAfterAppend(CKivList<CKivObject*>& changed) {
+    KivMembersOnDisplay(GetConfig(), members_, changed);
+}
+
+void CKivObMagnify::RedoBeforeRemove(CKivList<CKivObject*>& changed) {
+    KivMembersOffDisplay(GetConfig(), members_, changed);
+}
+
+void CKivObMagnify::RedoObject() { ModifyList(factors_); }
+
+void CKivObMagnify::RedoAfterAppend(CKivList<CKivObject*>& changed) {
+    KivMembersOnDisplay(GetConfig(), members_, changed);
+}

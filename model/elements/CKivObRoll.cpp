@@ -1,0 +1,41 @@
+#include "model/elements/CKivObRoll.h"
+
+#include "model/elements/KivRecordDisplay.h"
+
+CKivObRoll::CKivObRoll(CKivInst* inst, CKivConfig* config) : CKivObject(inst, config, OB_ROLL) {}
+
+CKivObRoll::~CKivObRoll() = default;
+
+void CKivObRoll::Set(const CKivList<CKivObject*>& objects, const CKivPoint& centre,
+                     const CKivAngle& angle) {
+    centre_ = centre;
+    angle_ = angle;
+    members_.AddTail(&objects);
+    ModifyList(angle_);
+}
+
+void CKivObRoll::ModifyList(const CKivAngle& a) const {
+    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
+        members_.GetNext(pos)->Roll(centre_, a);
+    }
+}
+
+void CKivObRoll::UndoBeforeRemove(CKivList<CKivObject*>& changed) {
+    KivMembersOffDisplay(GetConfig(), members_, changed);
+}
+
+void CKivObRoll::UndoObject() { ModifyList(-angle_); }
+
+void CKivObRoll::UndoAfterAppend(CKivList<CKivObject*>& changed) {
+    KivMembersOnDisplay(GetConfig(), members_, changed);
+}
+
+void CKivObRoll::RedoBeforeRemove(CKivList<CKivObject*>& changed) {
+    KivMembersOffDisplay(GetConfig(), members_, changed);
+}
+
+void CKivObRoll::RedoObject() { ModifyList(angle_); }
+
+void CKivObRoll::RedoAfterAppend(CKivList<CKivObject*>& changed) {
+    KivMembersOnDisplay(GetConfig(), members_, changed);
+}
