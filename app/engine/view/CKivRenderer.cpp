@@ -1,0 +1,743 @@
+#include "app/engine/view/CKivRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/engine/view/CKivViewState.h"
+#include "app/engine/view/KivViewDocument.h"
+#include "app/engine/view/KivViewHooks.h"
+#include "base/CKivArc.h"
+#include "base/CKivArrow.h"
+#include "base/CKivCircle.h"
+#include "base/CKivLine.h"
+#include "base/CKivRect.h"
+#include "model/elements/CKivDrawAtom.h"
+#include "model/elements/CKivObject.h"
+#include "model/settings/CKivConfig.h"
+#include "model/settings/CKivInst.h"
+#include "model/settings/CKivLayer.h"
+#include "model/settings/CKivPattern.h"
+
+KivCanvas::~KivCanvas() = default;
+
+KivViewHooks::~KivViewHooks() = default;
+void KivViewHooks::DrawGuides(CKivRenderer&) {}
+void KivViewHooks::DrawRubber(CKivRenderer&) {}
+void KivViewHooks::DrawText(CKivRenderer&, const CKivPoint&, const CKivStream&, const CKivFont&) {}
+void KivViewHooks::DrawOleItem(CKivRenderer&, const CKivOleItem*, const KivPixelBox&) {}
+
+namespace {
+
+// Pixel coordinates are held within this distance of the origin: far beyond any window or page,
+// and within what every raster device can take.
+constexpr double kPixelLimit = 1 << 22;
+// A circle whose box reaches beyond this many pixels is drawn as segments.
+constexpr double kArcPixelLimit = 30000.0;
+// Arcs shorter than this are drawn as segments.
+constexpr double kMinArcSweep = 1.0;
+// The mark strokes reach this many pixels from the point.
+constexpr double kMarkReach = 3.0;
+constexpr int kDefaultCircleDivide = 72;
+// A clipped polygon's cut edges are moved this many pixels outside the window, so that its
+// outline never shows along the border.
+constexpr double kPolygonMargin = 4.0;
+const CKivColor kBlack(0u);
+const CKivColor kWhite(0xffffffu);
+
+// Half up, truncated toward zero.
+int Round(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(v, -kPixelLimit, kPixelLimit) + 0.5);
+}
+
+bool Finite(const CKivPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// The overlap of two ordered boxes, borders included; false when they do not meet.
+bool Overlap(const CKivRect& a, const CKivRect& b, CKivRect& out) {
+    const double x1 = std::max(a.p1.x, b.p1.x), y1 = std::max(a.p1.y, b.p1.y);
+    const double x2 = std::min(a.p2.x, b.p2.x), y2 = std::min(a.p2.y, b.p2.y);
+    if (!(x1 <= x2 && y1 <= y2)) return false;
+    out.p1 = CKivPoint(x1, y1);
+    out.p2 = CKivPoint(x2, y2);
+    return true;
+}
+
+bool Meets(const CKivRect& a, const CKivRect& b) {
+    CKivRect unused;
+    return Overlap(a, b, unused);
+}
+
+// Sutherland-Hodgman against one side: keep(p) says whether p lies inside, cut(p, q) gives the
+// crossing of pq with the side.
+template <typename Keep, typename Cut>
+void ClipSide(std::vector<CKivPoint>& poly, Keep keep, Cut cut) {
+    std::vector<CKivPoint> out;
+    out.reserve(poly.size() + 4);
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const CKivPoint& p = poly[i];
+        const CKivPoint& q = poly[(i + 1) % poly.size()];
+        const bool pin = keep(p), qin = keep(q);
+        if (pin) out.push_back(p);
+        if (pin != qin) out.push_back(cut(p, q));
+    }
+    poly.swap(out);
+}
+
+void ClipPolygon(std::vector<CKivPoint>& poly, const CKivRect& r) {
+    const auto atX = [](const CKivPoint& p, const CKivPoint& q, double x) {
+        return CKivPoint(x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x));
+    };
+    const auto atY = [](const CKivPoint& p, const CKivPoint& q, double y) {
+        return CKivPoint(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y);
+    };
+    ClipSide(poly, [&](const CKivPoint& p) { return p.x >= r.p1.x; },
+             [&](const CKivPoint& p, const CKivPoint& q) { return atX(p, q, r.p1.x); });
+    if (poly.empty()) return;
+    ClipSide(poly, [&](const CKivPoint& p) { return p.x <= r.p2.x; },
+             [&](const CKivPoint& p, const CKivPoint& q) { return atX(p, q, r.p2.x); });
+    if (poly.empty()) return;
+    ClipSide(poly, [&](const CKivPoint& p) { return p.y >= r.p1.y; },
+             [&](const CKivPoint& p, const CKivPoint& q) { return atY(p, q, r.p1.y); });
+    if (poly.empty()) return;
+    ClipSide(poly, [&](const CKivPoint& p) { return p.y <= r.p2.y; },
+             [&](const CKivPoint& p, const CKivPoint& q) { return atY(p, q, r.p2.y); });
+}
+
+void DeleteAll(CKivList<CKivPoint*>& points) {
+    while (points.GetCount() > 0) delete points.RemoveTail();
+}
+
+}  // namespace
+
+CKivRenderer::CKivRenderer(CKivViewState& view, const CKivInst& inst) : view_(view), inst_(inst) {}
+
+CKivRenderer::~CKivRenderer() { DetachCanvas(); }
+
+void CKivRenderer::AttachCanvas(KivCanvas* canvas) {
+    DetachCanvas();
+    canvas_ = canvas;
+    if (canvas_ == nullptr) return;
+    // A canvas kept between paints (the window's back buffer) may hold what the last user left.
+    pen_ = PenState();
+    brush_ = kWhite;
+    rop_ = KIV_ROP_COPY;
+    canvas_->SetPen(pen_.style, pen_.width, pen_.color);
+    canvas_->SetBrush(brush_);
+    canvas_->SetRasterOp(rop_);
+}
+
+void CKivRenderer::DetachCanvas() {
+    if (canvas_ == nullptr) return;
+    RestorePen();
+    RestoreBrush();
+    canvas_ = nullptr;
+}
+
+// --- Drawing state ---------------------------------------------------------------------------
+
+void CKivRenderer::ApplyPen(const PenState& pen) {
+    const bool same = pen.style == pen_.style && pen.width == pen_.width && pen.color == pen_.color;
+    pen_ = pen;
+    if (!same && canvas_ != nullptr) canvas_->SetPen(pen.style, pen.width, pen.color);
+}
+
+void CKivRenderer::ApplyBrush(const CKivColor& color) {
+    const bool same = color == brush_;
+    brush_ = color;
+    if (!same && canvas_ != nullptr) canvas_->SetBrush(color);
+}
+
+void CKivRenderer::SetDrawColor(const CKivColor& color) {
+    color_ = color;
+    if (!brushCreated_) {
+        previousBrush_ = brush_;
+        brushCreated_ = true;
+    }
+    ApplyBrush(color);
+    if (canvas_ != nullptr) canvas_->SetTextColor(color);
+}
+
+void CKivRenderer::SetDrawPen(int pattern, int width) {
+    penWidth_ = width;
+    if (!penCreated_) {
+        previousPen_ = pen_;
+        penCreated_ = true;
+    }
+    if (pattern != 0 && inst_.Mode.Speed == 1) {
+        ApplyPen({KivPenStyle::Dot, width, color_});
+        patternIndex_ = 0;
+        dashes_.clear();
+        return;
+    }
+    const int count = inst_.Pattern.GetCount();
+    // A drawing read from a file keeps its numbers as read: any int, negative ones included.
+    patternIndex_ = count > 0 ? ((pattern % count) + count) % count : 0;
+    ApplyPen({KivPenStyle::Solid, width, color_});
+    LoadPattern(patternIndex_);
+}
+
+void CKivRenderer::LoadPattern(int pattern) {
+    dashes_.clear();
+    dashIndex_ = 0;
+    dashRemainder_ = 0.0;
+    dashPeriod_ = 0.0;
+    const CKivPattern* entry = inst_.Pattern.GetEntry(pattern);
+    if (entry == nullptr) return;
+    // Every length is kept, however many the profile gives. A pattern that cannot be walked
+    // (a negative length, or none above 0) is drawn solid: its walk would never move on.
+    for (int i = 0; i < entry->GetRepeat(); ++i) {
+        const double length = entry->GetBits(i);
+        if (!std::isfinite(length) || length < 0.0) {
+            dashes_.clear();
+            return;
+        }
+        dashes_.push_back(length);
+        dashPeriod_ += length;
+    }
+    if (!(dashPeriod_ > 0.0) || !std::isfinite(dashPeriod_)) {
+        dashes_.clear();
+        dashPeriod_ = 0.0;
+        return;
+    }
+    if (dashes_.size() > 1) dashRemainder_ = dashes_[0] / 2.0;
+}
+
+void CKivRenderer::RestorePen() {
+    if (!penCreated_) return;
+    penCreated_ = false;
+    ApplyPen(previousPen_);
+}
+
+void CKivRenderer::RestoreBrush() {
+    if (!brushCreated_) return;
+    brushCreated_ = false;
+    ApplyBrush(previousBrush_);
+}
+
+int CKivRenderer::SetDrawMode(int rop) {
+    const int previous = rop_;
+    rop_ = rop;
+    if (canvas_ != nullptr) canvas_->SetRasterOp(rop);
+    return previous;
+}
+
+bool CKivRenderer::Patterned() const {
+    return patternIndex_ != 0 && inst_.Mode.Speed != 1 && dashes_.size() >= 2;
+}
+
+bool CKivRenderer::PatternBelowPixel() const {
+    return view_.UnitsToPixels(dashPeriod_) < 1.0;
+}
+
+void CKivRenderer::AdvanceDash() {
+    dashIndex_ = (dashIndex_ + 1) % static_cast<int>(dashes_.size());
+}
+
+void CKivRenderer::SkipPattern(double length) {
+    // A whole period brings the walk back to where it was.
+    if (length > dashPeriod_) length = std::fmod(length, dashPeriod_);
+    while (dashRemainder_ < length) {
+        length -= dashRemainder_;
+        AdvanceDash();
+        dashRemainder_ = dashes_[static_cast<std::size_t>(dashIndex_)];
+    }
+    if (dashRemainder_ > length) {
+        dashRemainder_ -= length;
+    } else {
+        AdvanceDash();
+        dashRemainder_ = dashes_[static_cast<std::size_t>(dashIndex_)];
+    }
+}
+
+// --- Lines -----------------------------------------------------------------------------------
+
+KivPixel CKivRenderer::ToPixel(const CKivPoint& point) const {
+    const CKivPoint p = view_.DrawingToScreen(point);
+    return {Round(p.x), Round(p.y)};
+}
+
+void CKivRenderer::PixelSegment(KivPixel from, KivPixel to) {
+    if (canvas_ == nullptr) return;
+    if (from != to) canvas_->Line(from, to);
+    // The canvas leaves out the last pixel; in exclusive or it stays out, so that a second
+    // drawing takes the first away exactly.
+    if (rop_ != KIV_ROP_XOR) canvas_->Pixel(to, color_);
+}
+
+void CKivRenderer::DrawSegmentPixels(const CKivPoint& p1, const CKivPoint& p2) {
+    PixelSegment(ToPixel(p1), ToPixel(p2));
+}
+
+void CKivRenderer::DrawPatternLine(const CKivLine& line) {
+    if (!Patterned()) {
+        DrawSegmentPixels(line.p1, line.p2);
+        return;
+    }
+    double remaining = line.Length();
+    if (!std::isfinite(remaining)) return;  // no walk could end; DrawLine never passes one
+    // Dashes below a pixel would only be noise (and millions of them on a long line): the line
+    // is drawn whole and the walk moves on as if it had been walked.
+    if (PatternBelowPixel()) {
+        DrawSegmentPixels(line.p1, line.p2);
+        SkipPattern(remaining);
+        return;
+    }
+    CKivPoint current = line.p1;
+    const CKivPoint& end = line.p2;
+    while (dashRemainder_ < remaining) {
+        const CKivPoint next = current + (end - current) * (dashRemainder_ / remaining);
+        if (dashIndex_ % 2 == 0) DrawSegmentPixels(current, next);
+        AdvanceDash();
+        remaining -= dashRemainder_;
+        dashRemainder_ = dashes_[static_cast<std::size_t>(dashIndex_)];
+        current = next;
+    }
+    if (dashIndex_ % 2 == 0) DrawSegmentPixels(current, end);
+    if (dashRemainder_ > remaining) {
+        dashRemainder_ -= remaining;
+    } else {
+        AdvanceDash();
+        dashRemainder_ = dashes_[static_cast<std::size_t>(dashIndex_)];
+    }
+}
+
+void CKivRenderer::DrawLine(const CKivLine& line) {
+    if (line.IsEmpty() || !Finite(line.p1) || !Finite(line.p2)) return;
+    CKivLine visible;
+    if (view_.GetVisibleRect().ClipLine(line, visible)) DrawPatternLine(visible);
+}
+
+void CKivRenderer::DrawPolyline(const CKivList<CKivPoint*>& points) {
+    const CKivRect& visible = view_.GetVisibleRect();
+    CKivNode* position = points.GetHeadPosition();
+    if (position == nullptr) return;
+    const CKivPoint* previous = points.GetNext(position);
+    while (position != nullptr) {
+        const CKivPoint* next = points.GetNext(position);
+        CKivLine piece;
+        if (Finite(*previous) && Finite(*next) &&
+            visible.ClipLine(CKivLine(*previous, *next), piece))
+            DrawSegmentPixels(piece.p1, piece.p2);
+        previous = next;
+    }
+}
+
+void CKivRenderer::DrawPolygon(const CKivList<CKivPoint*>& points) {
+    if (canvas_ == nullptr) return;
+    const CKivRect& visible = view_.GetVisibleRect();
+    std::vector<CKivPoint> poly;
+    bool seen = false;
+    for (CKivNode* position = points.GetHeadPosition(); position;) {
+        const CKivPoint* p = points.GetNext(position);
+        if (!Finite(*p)) return;
+        poly.push_back(*p);
+        seen = seen || visible.IsInside(*p);
+    }
+    if (!seen) return;
+    // Vertices far outside (a feedback arrow on a line running to 1e10) are cut off in double
+    // precision, just outside the window, before they become pixels.
+    const double margin = view_.PixelsToUnits(kPolygonMargin);
+    ClipPolygon(poly, CKivRect(visible.p1 - margin, visible.p2 + margin));
+    if (poly.size() < 2) return;
+    std::vector<KivPixel> pixels;
+    pixels.reserve(poly.size());
+    for (const CKivPoint& p : poly) pixels.push_back(ToPixel(p));
+    canvas_->Polygon(pixels.data(), static_cast<int>(pixels.size()));
+}
+
+void CKivRenderer::DrawArrowHeads(const CKivLine& line, const CKivArrow& arrow,
+                                  const CKivPoint& size) {
+    if (!arrow.IsExist() || line.IsEmpty()) return;
+    for (int atEnd = 0; atEnd <= 1; ++atEnd) {
+        CKivList<CKivPoint*> points;
+        const int how = arrow.MakeFigure(points, line, atEnd, size);
+        if (how == ARROW_DRAW_OPEN)
+            DrawPolyline(points);
+        else if (how == ARROW_DRAW_FILLED)
+            DrawPolygon(points);
+        DeleteAll(points);
+    }
+}
+
+// --- Circles and arcs ------------------------------------------------------------------------
+
+void CKivRenderer::DrawCircle(const CKivCircle& circle) {
+    if (!Finite(circle.centre) || !std::isfinite(circle.radius)) return;
+    CKivArc pieces[4];
+    const int n = view_.GetVisibleRect().ClipCircle(circle, pieces);
+    if (n < 0) {
+        WalkArc(circle, 0.0, 360.0);
+        return;
+    }
+    for (int i = 0; i < n; ++i) DrawPatternArc(pieces[i]);
+}
+
+void CKivRenderer::DrawArc(const CKivArc& arc) {
+    if (arc.start == arc.end) return;
+    if (!Finite(arc.circle.centre) || !std::isfinite(arc.circle.radius)) return;
+    CKivArc pieces[5];
+    const int n = view_.GetVisibleRect().ClipArc(arc, pieces);
+    if (n < 0) {
+        DrawPatternArc(arc);
+        return;
+    }
+    for (int i = 0; i < n; ++i) DrawPatternArc(pieces[i]);
+}
+
+void CKivRenderer::DrawPatternArc(const CKivArc& arc) {
+    WalkArc(arc.circle, arc.start.GetDeg(0), arc.Sweep());
+}
+
+void CKivRenderer::DrawArcPiece(const CKivArc& arc) {
+    ArcPiece(arc.circle, arc.start.GetDeg(0), arc.Sweep());
+}
+
+void CKivRenderer::WalkArc(const CKivCircle& circle, double start, double sweep) {
+    if (!Patterned()) {
+        ArcPiece(circle, start, sweep);
+        return;
+    }
+    double remaining = std::fabs(circle.radius) * sweep * CKivAngle::kRadiansPerDegree;
+    if (!std::isfinite(remaining)) return;
+    if (!(remaining > 0.0) || PatternBelowPixel()) {
+        ArcPiece(circle, start, sweep);
+        if (remaining > 0.0) SkipPattern(remaining);
+        return;
+    }
+    double angle = start;
+    double left = sweep;  // degrees from angle to the arc's end
+    while (dashRemainder_ < remaining) {
+        const double step = left * dashRemainder_ / remaining;
+        if (dashIndex_ % 2 == 0) ArcPiece(circle, angle, step);
+        AdvanceDash();
+        remaining -= dashRemainder_;
+        dashRemainder_ = dashes_[static_cast<std::size_t>(dashIndex_)];
+        angle += step;
+        left -= step;
+    }
+    if (dashIndex_ % 2 == 0) ArcPiece(circle, angle, left);
+    if (dashRemainder_ > remaining) {
+        dashRemainder_ -= remaining;
+    } else {
+        AdvanceDash();
+        dashRemainder_ = dashes_[static_cast<std::size_t>(dashIndex_)];
+    }
+}
+
+void CKivRenderer::ArcPiece(const CKivCircle& circle, double start, double sweep) {
+    if (canvas_ == nullptr) return;
+    const double r = std::fabs(circle.radius);
+    const CKivPoint topLeft = view_.DrawingToScreen(circle.centre + CKivPoint(-r, r));
+    const CKivPoint bottomRight = view_.DrawingToScreen(circle.centre + CKivPoint(r, -r));
+    const KivPixelBox box{Round(topLeft.x), Round(topLeft.y), Round(bottomRight.x) + 1,
+                          Round(bottomRight.y) + 1};
+    const KivPixel sp = ToPixel(circle.AnglePoint(CKivAngle(start, 0)));
+    const KivPixel ep = ToPixel(circle.AnglePoint(CKivAngle(start + sweep, 0)));
+    // Angles equal within the tolerance are the whole circle when the piece goes round, and a
+    // piece too short to have an extent of its own (a dash of no length) when it does not.
+    const CKivArc arc(circle, CKivAngle(start, 0), CKivAngle(start + sweep, 0));
+    const bool closed = sweep >= 360.0 || arc.start == arc.end;
+    if (closed && sweep > 180.0) {
+        canvas_->Arc(box, sp, sp);
+        return;
+    }
+    if (closed) {
+        PixelSegment(sp, ep);
+        return;
+    }
+    const CKivRect own = arc.GetBound();
+    const KivPixel a = ToPixel(own.p1), b = ToPixel(own.p2);
+    if (std::abs(b.x - a.x) < 2 || std::abs(b.y - a.y) < 2) {
+        PixelSegment(sp, ep);
+        return;
+    }
+    const bool huge =
+        std::fabs(topLeft.x) > kArcPixelLimit || std::fabs(topLeft.y) > kArcPixelLimit ||
+        std::fabs(bottomRight.x) > kArcPixelLimit || std::fabs(bottomRight.y) > kArcPixelLimit;
+    if (huge || sweep < kMinArcSweep || !canvas_->Arc(box, sp, ep)) ArcBySegments(arc);
+}
+
+void CKivRenderer::ArcBySegments(const CKivArc& arc) {
+    int divide = inst_.Tool.CircleDivide;
+    if (divide < 1 || divide > CKivInstTool::kMaxCircleDivide) divide = kDefaultCircleDivide;
+    CKivList<CKivAtom*> pieces;
+    arc.Make(divide, pieces);
+    while (pieces.GetCount() > 0) {
+        CKivAtom* piece = pieces.RemoveHead();
+        if (piece->GetID() == ATOM_LINE) {
+            const auto* line = static_cast<const CKivLine*>(piece);
+            DrawSegmentPixels(line->p1, line->p2);
+        }
+        delete piece;
+    }
+}
+
+// --- Marks, boxes, items ---------------------------------------------------------------------
+
+void CKivRenderer::DrawMark(const CKivPoint& point, int type) {
+    if (canvas_ == nullptr || !Finite(point) || !view_.GetVisibleRect().IsInside(point)) return;
+    const CKivPoint p = view_.DrawingToScreen(point);
+    const double x = p.x, y = p.y, d = kMarkReach;
+    const auto at = [](double px, double py) { return KivPixel{Round(px), Round(py)}; };
+    switch (type) {
+        case 0:
+            PixelSegment(at(x - d, y - d), at(x + d, y + d));
+            PixelSegment(at(x - d, y + d), at(x + d, y - d));
+            break;
+        case 1:
+            PixelSegment(at(x, y - d), at(x, y + d));
+            PixelSegment(at(x - d, y), at(x + d, y));
+            break;
+        case 2:
+            canvas_->Ellipse({Round(x - d), Round(y - d), Round(x + d + 1), Round(y + d + 1)});
+            break;
+        case 3:
+            for (double ring : {2.0, 4.0}) {
+                const KivPixelBox box{Round(x - ring), Round(y - ring), Round(x + ring + 1),
+                                      Round(y + ring + 1)};
+                const KivPixel start{box.right, (box.top + box.bottom) / 2};
+                canvas_->Arc(box, start, start);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CKivRenderer::FillRect(const CKivRect& rect) {
+    if (canvas_ == nullptr) return;
+    const CKivRect ordered(rect.p1, rect.p2);
+    CKivRect seen;
+    if (!Finite(rect.p1) || !Finite(rect.p2) ||
+        !Overlap(ordered, view_.GetVisibleRect(), seen))
+        return;
+    const KivPixel a = ToPixel(seen.p1), b = ToPixel(seen.p2);
+    canvas_->Rectangle({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+                        std::max(a.y, b.y) + 1});
+}
+
+void CKivRenderer::DrawRectOutline(const CKivRect& rect) {
+    if (!Finite(rect.p1) || !Finite(rect.p2)) return;
+    const CKivRect& visible = view_.GetVisibleRect();
+    const CKivLine edges[4] = {{rect.P1(), rect.P12()},
+                               {rect.P12(), rect.P2()},
+                               {rect.P2(), rect.P21()},
+                               {rect.P21(), rect.P1()}};
+    for (const CKivLine& edge : edges) {
+        CKivLine piece;
+        if (visible.ClipLine(edge, piece)) DrawPatternLine(piece);
+    }
+}
+
+void CKivRenderer::DrawOleItem(const CKivOleItem* item, const CKivRect& frame) {
+    if (canvas_ == nullptr || hooks_ == nullptr || item == nullptr) return;
+    const KivPixel a = ToPixel(frame.P1()), b = ToPixel(frame.P2());
+    hooks_->DrawOleItem(*this, item, {a.x, b.y, b.x, a.y});
+}
+
+// --- Atoms -----------------------------------------------------------------------------------
+
+void CKivRenderer::DrawAtom(const CKivDrawAtom& atom) {
+    switch (atom.GetKind()) {
+        case DRAW_LINE:
+            if (atom.GetLine()) DrawLine(*atom.GetLine());
+            break;
+        case DRAW_ARROW:
+            if (atom.GetLine() && atom.GetArrow() && atom.GetArrowSize())
+                DrawArrowHeads(*atom.GetLine(), *atom.GetArrow(), *atom.GetArrowSize());
+            break;
+        case DRAW_CIRCLE:
+            if (atom.GetCircle()) DrawCircle(*atom.GetCircle());
+            break;
+        case DRAW_ARC:
+            if (atom.GetArc()) DrawArc(*atom.GetArc());
+            break;
+        case DRAW_TEXT:
+            if (hooks_ && atom.GetPosition() && atom.GetText() && atom.GetFont())
+                hooks_->DrawText(*this, *atom.GetPosition(), *atom.GetText(), *atom.GetFont());
+            break;
+        case DRAW_MARK:
+            if (atom.GetPosition() && atom.GetMarkType())
+                DrawMark(*atom.GetPosition(), *atom.GetMarkType());
+            break;
+        case DRAW_OLE:
+            if (atom.GetRect()) DrawOleItem(atom.GetOleItem(), *atom.GetRect());
+            break;
+        case DRAW_RECT:
+            if (atom.GetRect()) DrawRectOutline(*atom.GetRect());
+            break;
+    }
+}
+
+void CKivRenderer::DrawObject(const CKivObject* object) {
+    if (object == nullptr) return;
+    CKivList<CKivDrawAtom*> atoms;
+    object->DrawAtomList(atoms);
+    {
+        KivDrawingUnits units(view_);
+        for (CKivNode* position = atoms.GetHeadPosition(); position;)
+            DrawAtom(*atoms.GetNext(position));
+    }
+    while (atoms.GetCount() > 0) delete atoms.RemoveTail();
+}
+
+// --- Composite drawing -----------------------------------------------------------------------
+
+void CKivRenderer::DrawElement(const CKivObject* object, int layerWidth) {
+    SetDrawPen(object->GetPattern(), layerWidth);
+    DrawObject(object);
+    RestorePen();
+}
+
+void CKivRenderer::DrawLayerElements(int number, const CKivRect& area) {
+    const CKivConfig& drawing = view_.GetDocument()->GetDrawing();
+    const int width = drawing.Layer.GetAt(number)->GetWidth();
+    layerHits_.clear();
+    index_.Query(drawing, number, area, layerHits_);
+    for (const CKivObject* object : layerHits_)
+        if (object->GetLayer() == number) DrawElement(object, width);
+}
+
+void CKivRenderer::DrawDocument(const CKivRect* clip) {
+    const KivViewDocument* document = view_.GetDocument();
+    if (canvas_ == nullptr || document == nullptr) return;
+    const CKivConfig& drawing = document->GetDrawing();
+    const bool mono = clip == nullptr && drawing.Print.PrintMono == 1;
+    // Printing gives no clip box: the view's own visible rectangle stands for it.
+    const CKivRect area = clip != nullptr ? CKivRect(clip->p1, clip->p2) : view_.GetVisibleRect();
+    for (int number = 0; number < drawing.Layer.GetCount(); ++number) {
+        if (!view_.IsLayerDisplayed(number)) continue;
+        SetDrawColor(mono ? kBlack : drawing.Layer.GetAt(number)->GetColor());
+        DrawLayerElements(number, area);
+        RestoreBrush();
+    }
+    // The selection on top, whether its layers are shown or not.
+    SetDrawColor(inst_.Color.Select);
+    const CKivList<CKivObject*>& selection = document->GetSelectionList();
+    for (CKivNode* position = selection.GetHeadPosition(); position;) {
+        const CKivObject* object = selection.GetNext(position);
+        if (!Meets(object->GetBound(), area)) continue;
+        const CKivLayer* layer = drawing.Layer.GetAt(object->GetLayer());
+        DrawElement(object, layer != nullptr ? layer->GetWidth() : 0);
+    }
+    RestoreBrush();
+}
+
+void CKivRenderer::RedrawObject(const CKivObject* object, int mode) {
+    const KivViewDocument* document = view_.GetDocument();
+    if (canvas_ == nullptr || document == nullptr || object == nullptr) return;
+    if (!view_.IsLayerDisplayed(object->GetLayer())) return;
+    const CKivLayer* layer = document->GetDrawing().Layer.GetAt(object->GetLayer());
+    if (layer == nullptr) return;
+    SetDrawColor(mode == KIV_DRAW_SELECTED ? inst_.Color.Select
+                 : mode == KIV_DRAW_ERASE  ? inst_.Color.Paper
+                                           : layer->GetColor());
+    DrawElement(object, layer->GetWidth());
+    RestoreBrush();
+}
+
+void CKivRenderer::DrawFeedback() {
+    if (canvas_ != nullptr && hooks_ != nullptr) hooks_->DrawRubber(*this);
+}
+
+void CKivRenderer::DrawAxes() {
+    const KivViewDocument* document = view_.GetDocument();
+    if (canvas_ == nullptr || document == nullptr || view_.IsPreview()) return;
+    const CKivConfig& drawing = document->GetDrawing();
+    const CKivPoint reach = drawing.Paper.PaperSize.Abs() * CKivScreen::kDeskReach;
+    const CKivPoint o = drawing.Grid.Origin;
+    SetDrawColor(inst_.Color.Original);
+    SetDrawPen(1, 0);
+    DrawLine(CKivLine(CKivPoint(-reach.x, o.y), CKivPoint(reach.x, o.y)));
+    DrawLine(CKivLine(CKivPoint(o.x, -reach.y), CKivPoint(o.x, reach.y)));
+    RestorePen();
+    RestoreBrush();
+}
+
+void CKivRenderer::DrawReferenceMark() {
+    const KivViewDocument* document = view_.GetDocument();
+    if (canvas_ == nullptr || document == nullptr || view_.IsPreview()) return;
+    const int previous = SetDrawMode(KIV_ROP_XOR);
+    SetDrawColor(inst_.Color.Reference.Xor(inst_.Color.Paper));
+    SetDrawPen(0, 0);
+    {
+        KivDrawingUnits units(view_);
+        DrawMark(document->GetReferencePoint(), 0);
+    }
+    RestorePen();
+    RestoreBrush();
+    SetDrawMode(previous);
+}
+
+void CKivRenderer::Repaint() {
+    if (canvas_ == nullptr) return;
+    const KivPixelBox box = canvas_->ClipBox();
+    const CKivRect clip(view_.ScreenToDrawing(CKivPoint(box.left, box.top)),
+                        view_.ScreenToDrawing(CKivPoint(box.right, box.bottom)));
+    const bool normal = !view_.IsPreview();
+    const CKivPoint half = view_.GetSheetSize().Abs() / 2.0;
+    const CKivRect paper(-half, half);
+
+    const auto fill = [this](const CKivRect& rect, const CKivColor& color) {
+        SetDrawColor(color);
+        SetDrawPen(0, 0);
+        FillRect(rect);
+        RestorePen();
+        RestoreBrush();
+    };
+    const auto outline = [this](const CKivRect& rect) {
+        SetDrawColor(kBlack);
+        SetDrawPen(0, 0);
+        DrawRectOutline(rect);
+        RestorePen();
+        RestoreBrush();
+    };
+
+    const CKivRect desk(-half * 3.0, half * 3.0);
+    fill(desk, normal ? inst_.Color.Board : inst_.Color.Preview);
+    outline(desk);
+    // Five pixels right and down at the home zoom: the shadow keeps its size on the paper.
+    const CKivPoint shadow = (view_.ScreenToDrawing(CKivPoint(5.0, 5.0)) -
+                              view_.ScreenToDrawing(CKivPoint(0.0, 0.0))) *
+                             view_.GetScreen().factor;
+    fill(paper + shadow, inst_.Color.Shadow);
+    fill(paper, inst_.Color.Paper);
+    outline(paper);
+    if (normal) {
+        SetDrawColor(inst_.Color.Center);
+        SetDrawPen(0, 0);
+        DrawMark(CKivPoint(0.0, 0.0), 1);
+        RestorePen();
+        RestoreBrush();
+    }
+
+    if (normal) {
+        DrawDocument(&clip);
+    } else {
+        // The drawing lies on the sheet at the print scale, and shows its auxiliary layer as
+        // it will print.
+        const double ps = view_.GetPrintScale();
+        const CKivRect drawingClip(clip.p1 / ps, clip.p2 / ps);
+        const KivViewDocument* document = view_.GetDocument();
+        CKivDisplayer* aux = nullptr;
+        int shown = 0;
+        if (document != nullptr) {
+            const int number = document->GetDrawing().Layer.WriteAux;
+            auto& displayers = view_.GetDisplayers();
+            if (number >= 0 && number < static_cast<int>(displayers.size())) {
+                aux = &displayers[static_cast<std::size_t>(number)];
+                shown = aux->IsDisplay();
+                aux->SetDisplay(document->GetDrawing().Print.PrintAux != 0);
+            }
+        }
+        DrawDocument(&drawingClip);
+        if (aux != nullptr) aux->SetDisplay(shown);
+    }
+
+    if (normal) {
+        DrawAxes();
+        DrawReferenceMark();
+        if (hooks_ != nullptr) hooks_->DrawGuides(*this);
+    }
+    DrawFeedback();
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <vector>
+
+#include "app/engine/KivCoreApi.h"
+#include "app/engine/view/KivCanvas.h"
+#include "app/engine/view/KivDisplayIndex.h"
+#include "base/CKivColor.h"
+#include "base/CKivList.h"
+#include "base/CKivPoint.h"
+
+class CKivArc;
+class CKivArrow;
+class CKivCircle;
+class CKivDrawAtom;
+class CKivInst;
+class CKivLine;
+class CKivObject;
+class CKivOleItem;
+class CKivRect;
+class CKivViewState;
+class KivViewHooks;
+
+// Draw modes of one element (RedrawObject).
+inline constexpr int KIV_DRAW_NORMAL = 0;    // in its layer's colour
+inline constexpr int KIV_DRAW_SELECTED = 1;  // in the Select colour
+inline constexpr int KIV_DRAW_ERASE = 2;     // in the Paper colour
+
+// The drawing half of a view: the drawing state (colour, pen, raster operation and the walk of
+// the current line pattern) and the renderers of every draw atom, of a full repaint and of
+// single elements, all onto the canvas attached for the paint, client-area drawing or printed
+// page at hand. Coordinates are in the units of the view's current transform; everything is
+// clipped to the visible rectangle in double precision before it becomes pixels, so elements
+// far outside the window cost no canvas work and no coordinate overflows.
+//
+// Elements do not draw themselves: DrawObject asks one for its draw atoms and renders them.
+// The renderer finds the elements of a repaint through an index over the display lists, which
+// notices elements put on or off display by itself. Whoever changes a displayed element in place
+// calls InvalidateIndex with its layer before the next repaint (see KivDisplayIndex).
+class KIV_CORE_API CKivRenderer {
+public:
+    CKivRenderer(CKivViewState& view, const CKivInst& inst);
+    CKivRenderer(const CKivRenderer&) = delete;
+    CKivRenderer& operator=(const CKivRenderer&) = delete;
+    ~CKivRenderer();
+
+    CKivViewState& GetView() { return view_; }
+    const CKivInst& GetInst() const { return inst_; }
+    // Not owned; null draws no guides, feedback, texts or embedded items.
+    void SetHooks(KivViewHooks* hooks) { hooks_ = hooks; }
+
+    // The canvas stays attached until DetachCanvas; without one nothing is drawn.
+    void AttachCanvas(KivCanvas* canvas);
+    void DetachCanvas();
+    KivCanvas* GetCanvas() const { return canvas_; }
+
+    // --- Drawing state -----------------------------------------------------------------------
+    // The colour of pens, brush and text.
+    void SetDrawColor(const CKivColor& color);
+    const CKivColor& GetDrawColor() const { return color_; }
+    // A pen of the draw colour, width in device pixels (0 one pixel), and the line pattern
+    // (an index into the installed patterns, 0 solid) restarted from the middle of its first
+    // dash. The pattern then runs on from one line or arc to the next until the next setup.
+    void SetDrawPen(int pattern, int width);
+    int GetPenWidth() const { return penWidth_; }
+    void RestorePen();
+    void RestoreBrush();
+    // KIV_ROP_COPY or KIV_ROP_XOR; returns the previous one.
+    int SetDrawMode(int rop);
+    int GetDrawMode() const { return rop_; }
+
+    // --- Atoms and shapes --------------------------------------------------------------------
+    // The element's atoms in paper millimetres.
+    void DrawObject(const CKivObject* object);
+    void DrawAtom(const CKivDrawAtom& atom);
+    void DrawLine(const CKivLine& line);
+    // A line already clipped, walked with the current pattern.
+    void DrawPatternLine(const CKivLine& line);
+    // One solid segment including its end pixel (in copy mode only, so that exclusive or
+    // twice leaves nothing behind).
+    void DrawSegmentPixels(const CKivPoint& p1, const CKivPoint& p2);
+    void DrawPolyline(const CKivList<CKivPoint*>& points);
+    // Filled with the brush; drawn only when a vertex lies in the visible rectangle.
+    void DrawPolygon(const CKivList<CKivPoint*>& points);
+    // size: (length, spread).
+    void DrawArrowHeads(const CKivLine& line, const CKivArrow& arrow, const CKivPoint& size);
+    void DrawCircle(const CKivCircle& circle);
+    void DrawArc(const CKivArc& arc);
+    void DrawPatternArc(const CKivArc& arc);
+    void DrawArcPiece(const CKivArc& arc);
+    // type 0 cross, 1 plus, 2 disc, 3 two rings; a fixed size in pixels (7 across, the outer
+    // ring 9) whatever the zoom. Other types draw nothing.
+    void DrawMark(const CKivPoint& point, int type);
+    void FillRect(const CKivRect& rect);
+    void DrawRectOutline(const CKivRect& rect);
+    void DrawOleItem(const CKivOleItem* item, const CKivRect& frame);
+
+    // Rounded device pixel of a point: half up, truncated toward zero, held in a range every
+    // canvas can take.
+    KivPixel ToPixel(const CKivPoint& point) const;
+
+    // --- Composite drawing -------------------------------------------------------------------
+    // A full repaint of the canvas's clip box: desk, shadow, paper, centre mark, elements,
+    // selection, axes, reference mark, guides and feedback.
+    void Repaint();
+    // Every displayed element whose bound meets the clip rectangle (paper millimetres), layer
+    // by layer in its layer's colour, then the selection in the Select colour. Null stands for
+    // a printed page: the visible rectangle, and black layers when the print settings ask so.
+    void DrawDocument(const CKivRect* clip);
+    // One element at once in one of the three draw modes, when its layer is shown in the view.
+    void RedrawObject(const CKivObject* object, int mode);
+    // The command engine's overlay; a second call erases it.
+    void DrawFeedback();
+    void DrawAxes();
+    // Exclusive or; normal display only; a second call erases it.
+    void DrawReferenceMark();
+    void XorReferenceMark() { DrawReferenceMark(); }
+
+    // One layer's part of the index; -1 all of it.
+    void InvalidateIndex(int layer = -1) {
+        if (layer < 0)
+            index_.Invalidate();
+        else
+            index_.Invalidate(layer);
+    }
+
+private:
+    struct PenState {
+        KivPenStyle style = KivPenStyle::Solid;
+        int width = 0;
+        CKivColor color;
+    };
+
+    void ApplyPen(const PenState& pen);
+    void ApplyBrush(const CKivColor& color);
+    void LoadPattern(int pattern);
+    bool Patterned() const;
+    // The pattern's period is below a pixel: walked without drawing, the line drawn solid.
+    bool PatternBelowPixel() const;
+    void AdvanceDash();
+    // Walks length along the pattern without drawing.
+    void SkipPattern(double length);
+    // One segment in pixels, with its end pixel in copy mode.
+    void PixelSegment(KivPixel from, KivPixel to);
+    // The arc of the circle from start (degrees) over sweep degrees counter-clockwise; a sweep
+    // of 360 is the full circle.
+    void WalkArc(const CKivCircle& circle, double start, double sweep);
+    void ArcPiece(const CKivCircle& circle, double start, double sweep);
+    void ArcBySegments(const CKivArc& arc);
+    // The elements of one layer that meet the area, in display order.
+    void DrawLayerElements(int number, const CKivRect& area);
+    void DrawElement(const CKivObject* object, int layerWidth);
+
+    CKivViewState& view_;
+    const CKivInst& inst_;
+    KivViewHooks* hooks_ = nullptr;
+    KivCanvas* canvas_ = nullptr;
+
+    CKivColor color_;
+    int rop_ = KIV_ROP_COPY;
+    PenState pen_;                  // the pen in force on the canvas
+    PenState previousPen_;          // the one before the first pen the renderer set up
+    bool penCreated_ = false;
+    CKivColor brush_{0xffffffu};    // the brush in force
+    CKivColor previousBrush_;
+    bool brushCreated_ = false;
+    int penWidth_ = 0;
+
+    // The current line pattern: every length of the installed pattern (any number of them).
+    int patternIndex_ = 0;
+    std::vector<double> dashes_;
+    int dashIndex_ = 0;
+    double dashRemainder_ = 0.0;
+    double dashPeriod_ = 0.0;
+
+    KivDisplayIndex index_;
+    std::vector<const CKivObject*> layerHits_;  // scratch of DrawLayerElements
+};

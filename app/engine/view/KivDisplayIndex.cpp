@@ -1,0 +1,215 @@
+#include "app/engine/view/KivDisplayIndex.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/CKivList.h"
+#include "model/elements/CKivObject.h"
+#include "model/settings/CKivConfig.h"
+#include "model/settings/CKivLayer.h"
+
+namespace {
+
+// Below this many elements a list is read whole: a grid would not pay for itself.
+constexpr std::size_t kMinGrid = 256;
+// An element meeting more cells than this goes to the list every query reads.
+constexpr long kMaxSpan = 16;
+constexpr int kMaxCellsPerAxis = 4096;
+constexpr double kMaxCells = 1 << 20;
+// The grid covers where all but this fraction of the element centres lie on each side, so that
+// a few far-off elements do not stretch it over empty space; they land in the border cells.
+constexpr double kOutlierFraction = 0.01;
+
+bool Meets(double x1, double y1, double x2, double y2, const CKivRect& box) {
+    return x1 <= box.p2.x && box.p1.x <= x2 && y1 <= box.p2.y && box.p1.y <= y2;
+}
+
+bool Finite(const CKivRect& r) {
+    return std::isfinite(r.p1.x) && std::isfinite(r.p1.y) && std::isfinite(r.p2.x) &&
+           std::isfinite(r.p2.y);
+}
+
+bool SameBound(const CKivRect& a, const CKivRect& b) {
+    return a.p1.x == b.p1.x && a.p1.y == b.p1.y && a.p2.x == b.p2.x && a.p2.y == b.p2.y;
+}
+
+// The value below which `fraction` of the values lie.
+double Quantile(std::vector<double>& values, double fraction) {
+    const auto k = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+    return values[k];
+}
+
+}  // namespace
+
+KivDisplayIndex::KivDisplayIndex() = default;
+KivDisplayIndex::~KivDisplayIndex() = default;
+
+void KivDisplayIndex::Invalidate() { layers_.clear(); }
+
+void KivDisplayIndex::Invalidate(int number) {
+    if (number >= 0 && number < static_cast<int>(layers_.size()))
+        layers_[static_cast<std::size_t>(number)] = Layer();
+}
+
+bool KivDisplayIndex::Current(const Layer& index, const CKivLayer* layer) {
+    const CKivList<CKivObject*>* list = layer->GetObjectList();
+    if (index.layer != layer || index.count != list->GetCount() || index.head != list->GetHead())
+        return false;
+    const CKivObject* tail = list->GetTail();
+    if (index.tail != tail) return false;
+    return tail == nullptr || SameBound(index.tailBound, tail->GetBound());
+}
+
+int KivDisplayIndex::CellX(const Layer& index, double x) {
+    const double c = std::floor((x - index.x0) / index.cellW);
+    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(index.nx - 1)));
+}
+
+int KivDisplayIndex::CellY(const Layer& index, double y) {
+    const double c = std::floor((y - index.y0) / index.cellH);
+    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(index.ny - 1)));
+}
+
+void KivDisplayIndex::Build(Layer& index, const CKivLayer* layer) {
+    ++builds_;
+    const CKivList<CKivObject*>* list = layer->GetObjectList();
+    index = Layer();
+    index.layer = layer;
+    index.count = list->GetCount();
+    index.head = list->GetHead();
+    index.tail = list->GetTail();
+    if (index.tail != nullptr) index.tailBound = index.tail->GetBound();
+    index.entries.reserve(static_cast<std::size_t>(index.count));
+    for (CKivNode* position = list->GetHeadPosition(); position;) {
+        const CKivObject* object = list->GetNext(position);
+        const CKivRect b = object->GetBound();
+        index.entries.push_back({std::min(b.p1.x, b.p2.x), std::min(b.p1.y, b.p2.y),
+                                 std::max(b.p1.x, b.p2.x), std::max(b.p1.y, b.p2.y), object});
+    }
+    index.stamp.assign(index.entries.size(), 0);
+    if (index.entries.size() >= kMinGrid) BuildGrid(index);
+}
+
+void KivDisplayIndex::BuildGrid(Layer& index) {
+    std::vector<double> xs, ys;
+    xs.reserve(index.entries.size());
+    ys.reserve(index.entries.size());
+    for (const Entry& e : index.entries) {
+        const double cx = (e.x1 + e.x2) / 2.0, cy = (e.y1 + e.y2) / 2.0;
+        if (std::isfinite(cx) && std::isfinite(cy)) {
+            xs.push_back(cx);
+            ys.push_back(cy);
+        }
+    }
+    if (xs.size() < kMinGrid) return;
+    const double x0 = Quantile(xs, kOutlierFraction), x1 = Quantile(xs, 1.0 - kOutlierFraction);
+    const double y0 = Quantile(ys, kOutlierFraction), y1 = Quantile(ys, 1.0 - kOutlierFraction);
+    // A cluster of no width on an axis (all elements on one line) gets one cell across it.
+    const double w = x1 - x0, h = y1 - y0;
+    const double cells = std::min(kMaxCells, static_cast<double>(index.entries.size()) / 2.0);
+    int nx = 1, ny = 1;
+    if (w > 0.0 && h > 0.0) {
+        nx = static_cast<int>(std::lround(std::sqrt(cells * w / h)));
+        nx = std::clamp(nx, 1, kMaxCellsPerAxis);
+        ny = std::clamp(static_cast<int>(std::lround(cells / nx)), 1, kMaxCellsPerAxis);
+    } else if (w > 0.0) {
+        nx = std::clamp(static_cast<int>(cells), 1, kMaxCellsPerAxis);
+    } else if (h > 0.0) {
+        ny = std::clamp(static_cast<int>(cells), 1, kMaxCellsPerAxis);
+    } else {
+        return;
+    }
+    index.nx = nx;
+    index.ny = ny;
+    index.x0 = x0;
+    index.y0 = y0;
+    index.cellW = w > 0.0 ? w / nx : 1.0;
+    index.cellH = h > 0.0 ? h / ny : 1.0;
+
+    // Two passes: count the entries of each cell, then place them.
+    const std::size_t cellCount = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+    std::vector<std::uint32_t> counts(cellCount + 1, 0);
+    std::vector<std::uint8_t> inGrid(index.entries.size(), 0);
+    for (std::size_t i = 0; i < index.entries.size(); ++i) {
+        const Entry& e = index.entries[i];
+        if (!std::isfinite(e.x1) || !std::isfinite(e.y1) || !std::isfinite(e.x2) ||
+            !std::isfinite(e.y2)) {
+            index.large.push_back(static_cast<std::uint32_t>(i));
+            continue;
+        }
+        const int cx0 = CellX(index, e.x1), cx1 = CellX(index, e.x2);
+        const int cy0 = CellY(index, e.y1), cy1 = CellY(index, e.y2);
+        if (static_cast<long>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxSpan) {
+            index.large.push_back(static_cast<std::uint32_t>(i));
+            continue;
+        }
+        inGrid[i] = 1;
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx)
+                ++counts[static_cast<std::size_t>(cy) * nx + cx + 1];
+    }
+    for (std::size_t c = 1; c <= cellCount; ++c) counts[c] += counts[c - 1];
+    index.cellStart = counts;
+    index.cellItems.resize(counts[cellCount]);
+    for (std::size_t i = 0; i < index.entries.size(); ++i) {
+        if (!inGrid[i]) continue;
+        const Entry& e = index.entries[i];
+        const int cx0 = CellX(index, e.x1), cx1 = CellX(index, e.x2);
+        const int cy0 = CellY(index, e.y1), cy1 = CellY(index, e.y2);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx)
+                index.cellItems[counts[static_cast<std::size_t>(cy) * nx + cx]++] =
+                    static_cast<std::uint32_t>(i);
+    }
+}
+
+void KivDisplayIndex::Query(const CKivConfig& drawing, int number, const CKivRect& box,
+                            std::vector<const CKivObject*>& out) {
+    const CKivLayer* layer = drawing.Layer.GetAt(number);
+    if (layer == nullptr) return;
+    if (static_cast<int>(layers_.size()) <= number)
+        layers_.resize(static_cast<std::size_t>(number) + 1);
+    Layer& index = layers_[static_cast<std::size_t>(number)];
+    if (!Current(index, layer)) Build(index, layer);
+
+    const CKivRect b(CKivPoint(std::min(box.p1.x, box.p2.x), std::min(box.p1.y, box.p2.y)),
+                     CKivPoint(std::max(box.p1.x, box.p2.x), std::max(box.p1.y, box.p2.y)));
+    const int cx0 = index.nx > 0 && Finite(b) ? CellX(index, b.p1.x) : 0;
+    const int cx1 = index.nx > 0 && Finite(b) ? CellX(index, b.p2.x) : 0;
+    const int cy0 = index.nx > 0 && Finite(b) ? CellY(index, b.p1.y) : 0;
+    const int cy1 = index.nx > 0 && Finite(b) ? CellY(index, b.p2.y) : 0;
+    const long span = static_cast<long>(cx1 - cx0 + 1) * (cy1 - cy0 + 1);
+    // Without a grid, or when the box takes in a good part of it, reading the entries in order
+    // is cheaper than gathering and sorting.
+    if (index.nx == 0 || !Finite(b) || span * 4 >= static_cast<long>(index.nx) * index.ny) {
+        for (const Entry& e : index.entries)
+            if (Meets(e.x1, e.y1, e.x2, e.y2, b) && layer->IsDisplayed(e.object))
+                out.push_back(e.object);
+        return;
+    }
+    if (++index.query == 0) {  // the stamps wrapped: start them afresh
+        std::fill(index.stamp.begin(), index.stamp.end(), 0);
+        index.query = 1;
+    }
+    found_.clear();
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        for (int cx = cx0; cx <= cx1; ++cx) {
+            const std::size_t cell = static_cast<std::size_t>(cy) * index.nx + cx;
+            for (std::uint32_t k = index.cellStart[cell]; k < index.cellStart[cell + 1]; ++k) {
+                const std::uint32_t i = index.cellItems[k];
+                if (index.stamp[i] == index.query) continue;
+                index.stamp[i] = index.query;
+                const Entry& e = index.entries[i];
+                if (Meets(e.x1, e.y1, e.x2, e.y2, b)) found_.push_back(i);
+            }
+        }
+    }
+    for (std::uint32_t i : index.large) {
+        const Entry& e = index.entries[i];
+        if (Meets(e.x1, e.y1, e.x2, e.y2, b)) found_.push_back(i);
+    }
+    std::sort(found_.begin(), found_.end());
+    for (std::uint32_t i : found_)
+        if (layer->IsDisplayed(index.entries[i].object)) out.push_back(index.entries[i].object);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/engine/KivCoreApi.h"
+#include "base/CKivRect.h"
+
+class CKivConfig;
+class CKivLayer;
+class CKivObject;
+
+// A spatial index over the display lists of a drawing, so that a repaint of a small part of a
+// large drawing finds the elements there without walking every list. Each layer gets a uniform
+// grid of cells over where its elements lie; an element is listed in every cell its bound
+// meets, or, when it spans many cells, in a short list that every query reads.
+//
+// The index keeps copies of the bounds and is rebuilt, layer by layer, when it sees that a
+// display list has changed: another layer table, another count, another first or last element,
+// or another bound of the last one (an element put on display always goes to the end of its
+// list, so every addition shows there). An element changed in place while it stays on display
+// is not seen: whoever does that calls Invalidate. Whatever it missed, it never hands out an
+// element that is no longer on the display list, so a stale entry cannot reach a deleted one.
+class KIV_CORE_API KivDisplayIndex {
+public:
+    KivDisplayIndex();
+    KivDisplayIndex(const KivDisplayIndex&) = delete;
+    KivDisplayIndex& operator=(const KivDisplayIndex&) = delete;
+    ~KivDisplayIndex();
+
+    // Appends to out the elements of the display list of layer `number` whose bound meets the
+    // box (borders touching count), in display-list order.
+    void Query(const CKivConfig& drawing, int number, const CKivRect& box,
+               std::vector<const CKivObject*>& out);
+    void Invalidate();
+    // Only the index of one layer.
+    void Invalidate(int number);
+    // How many layer indexes were built so far.
+    int GetBuildCount() const { return builds_; }
+
+private:
+    struct Entry {
+        double x1, y1, x2, y2;
+        const CKivObject* object;
+    };
+    struct Layer {
+        const CKivLayer* layer = nullptr;
+        int count = -1;
+        const CKivObject* head = nullptr;
+        const CKivObject* tail = nullptr;
+        CKivRect tailBound;
+        std::vector<Entry> entries;  // display order
+        // The grid; none (nx 0) for a short list, which is read whole.
+        double x0 = 0.0, y0 = 0.0, cellW = 1.0, cellH = 1.0;
+        int nx = 0, ny = 0;
+        std::vector<std::uint32_t> cellStart;  // nx * ny + 1 offsets into cellItems
+        std::vector<std::uint32_t> cellItems;
+        std::vector<std::uint32_t> large;      // entries spanning too many cells
+        std::vector<std::uint32_t> stamp;      // the last query that took each entry
+        std::uint32_t query = 0;
+    };
+
+    static bool Current(const Layer& index, const CKivLayer* layer);
+    void Build(Layer& index, const CKivLayer* layer);
+    static void BuildGrid(Layer& index);
+    static int CellX(const Layer& index, double x);
+    static int CellY(const Layer& index, double y);
+
+    std::vector<Layer> layers_;
+    std::vector<std::uint32_t> found_;  // scratch of Query
+    int builds_ = 0;
+};

@@ -1,0 +1,131 @@
+#include "app/engine/view/KivDisplayIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/CKivLine.h"
+#include "base/CKivRect.h"
+#include "base/CKivStream.h"
+#include "model/settings/CKivConfig.h"
+#include "model/settings/CKivLayer.h"
+#include "model/tests/KivTestElements.h"
+
+namespace {
+
+// A drawing whose layer 0 shows segments on a grid, plus one far away; large enough for the
+// index to build a grid.
+class KivDisplayIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        drawing.Layer.Get(1);
+        for (int i = 0; i < 2000; ++i) {
+            const double x = (i % 50) * 10.0, y = (i / 50) * 10.0;
+            Add(CKivLine(CKivPoint(x, y), CKivPoint(x + 3, y + 3)), 0);
+        }
+        Add(CKivLine(CKivPoint(1e7, 1e7), CKivPoint(1e7 + 1, 1e7)), 0);  // far off
+        Add(CKivLine(CKivPoint(-5, 200), CKivPoint(600, 201)), 0);        // spans the grid
+    }
+    KivTestSegment* Add(const CKivLine& line, int layer) {
+        auto* e = new KivTestSegment(&drawing, line, layer);
+        drawing.HistoryAdd(e);
+        Show(e);
+        return e;
+    }
+    void Show(CKivObject* e) {
+        CKivList<CKivObject*> changed;
+        drawing.DisplayAppend(e, changed);
+    }
+    void Hide(CKivObject* e) {
+        CKivList<CKivObject*> changed;
+        drawing.DisplayRemove(e, changed);
+    }
+    // What a walk of the whole list finds.
+    std::vector<const CKivObject*> Walk(int layer, const CKivRect& box) const {
+        std::vector<const CKivObject*> out;
+        const CKivList<CKivObject*>* list = drawing.Layer.GetAt(layer)->GetObjectList();
+        for (CKivNode* p = list->GetHeadPosition(); p;) {
+            const CKivObject* e = list->GetNext(p);
+            const CKivRect b = e->GetBound();
+            if (b.p1.x <= box.p2.x && box.p1.x <= b.p2.x && b.p1.y <= box.p2.y &&
+                box.p1.y <= b.p2.y)
+                out.push_back(e);
+        }
+        return out;
+    }
+    std::vector<const CKivObject*> Query(int layer, const CKivRect& box) {
+        std::vector<const CKivObject*> out;
+        index.Query(drawing, layer, box, out);
+        return out;
+    }
+
+    CKivConfig drawing;
+    KivDisplayIndex index;
+};
+
+TEST_F(KivDisplayIndexTest, FindsWhatAWalkFindsInDisplayOrder) {
+    const CKivRect boxes[] = {
+        {{12, 12}, {14, 14}},          // inside one grid square: nothing
+        {{13, 13}, {22, 22}},          // borders touching count
+        {{-1, -1}, {55, 35}},          // a few cells
+        {{100, 190}, {130, 205}},      // includes the long segment
+        {{-1e9, -1e9}, {1e9, 1e9}},    // everything
+        {{9e6, 9e6}, {2e7, 2e7}},      // only the far one, beyond the grid's border cells
+        {{-100, -100}, {-50, -50}},    // beside the grid
+        {{40, 40}, {40, 40}},          // a point
+    };
+    for (const CKivRect& box : boxes) {
+        SCOPED_TRACE(CKivStream(box).Str());
+        EXPECT_EQ(Query(0, box), Walk(0, box));
+    }
+    EXPECT_EQ(Query(0, boxes[5]).size(), 1u);
+    EXPECT_EQ(index.GetBuildCount(), 1);
+    EXPECT_TRUE(Query(1, boxes[4]).empty());
+    EXPECT_TRUE(Query(7, boxes[4]).empty());  // no such layer
+}
+
+TEST_F(KivDisplayIndexTest, SeesChangesOfTheDisplayLists) {
+    const CKivRect box({-1, -1}, {4, 4});
+    const std::vector<const CKivObject*> before = Query(0, box);
+    ASSERT_EQ(before.size(), 1u);
+
+    // Replaced by another element: the count stays, the last element is another.
+    auto* first = const_cast<CKivObject*>(before[0]);
+    Hide(first);
+    KivTestSegment* other = Add(CKivLine(CKivPoint(1, 1), CKivPoint(2, 2)), 0);
+    EXPECT_EQ(Query(0, box), std::vector<const CKivObject*>{other});
+
+    // The last element taken off, moved and put back: its bound is another.
+    Hide(other);
+    other->SetLine(CKivLine(CKivPoint(300, 300), CKivPoint(301, 301)));
+    Show(other);
+    EXPECT_TRUE(Query(0, box).empty());
+    EXPECT_EQ(Query(0, CKivRect({299, 299}, {302, 302})).back(), other);
+
+    // A change in place of an element that stays on display is the caller's to report.
+    Show(first);
+    auto* middle =
+        static_cast<KivTestSegment*>(const_cast<CKivObject*>(Query(0, {{99, 99}, {101, 101}})[0]));
+    middle->SetLine(CKivLine(CKivPoint(-90, -90), CKivPoint(-80, -80)));
+    index.Invalidate();
+    EXPECT_TRUE(Query(0, {{99, 99}, {101, 101}}).empty());
+    EXPECT_EQ(Query(0, {{-95, -95}, {-85, -85}}), std::vector<const CKivObject*>{middle});
+}
+
+// Changes the checks cannot see: a middle element gone and a new one in its place, with the
+// first and last elements and the count as they were.
+TEST_F(KivDisplayIndexTest, NeverHandsOutAnElementOffDisplay) {
+    const CKivRect box({99, 99}, {104, 104});
+    const std::vector<const CKivObject*> all = Query(0, {{-1e9, -1e9}, {1e9, 1e9}});
+    auto* gone = const_cast<CKivObject*>(Query(0, box)[0]);
+    auto* last = const_cast<CKivObject*>(all.back());
+    Hide(gone);
+    Hide(last);
+    KivTestSegment* added = Add(CKivLine(CKivPoint(101, 101), CKivPoint(102, 102)), 0);
+    Show(last);
+    EXPECT_TRUE(Query(0, box).empty());
+    index.Invalidate(0);
+    EXPECT_EQ(Query(0, box), std::vector<const CKivObject*>{added});
+}
+
+}  // namespace
