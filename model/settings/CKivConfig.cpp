@@ -4,6 +4,7 @@
 
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivLayer.h"
+#include "model/settings/CKivXdf4Document.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -254,6 +255,14 @@ void CKivConfig::Save() {
     Text.Save(kConfigSection);
     Number.Save(kConfigSection);
     Print.Save(kConfigSection);
+}
+
+int CKivConfig::LoadXdf4(CKivInst* inst, const CKivStream& path) {
+    return CKivXdf4Document(inst, this).Run(path, CKivXdf4Document::kRead);
+}
+
+int CKivConfig::SaveXdf4(CKivInst* inst, const CKivStream& path) {
+    return CKivXdf4Document(inst, this).Run(path, CKivXdf4Document::kWrite);
 }
 
 CKivOleItem* CKivConfig::FindOleItem(std::uint32_t id) const {

@@ -19,10 +19,12 @@
 #include "model/settings/CKivCfStyle.h"
 #include "model/settings/CKivCfText.h"
 
+class CKivInst;
 class CKivLayer;
 class CKivNode;
 class CKivObject;
 class CKivOleItem;  // the program's embedded-object item; the model never looks inside
+class CKivStream;
 
 // Conversion codes of ChangePoint and ChangeDouble.
 inline constexpr int KIV_REAL_TO_PAPER = 'P';  // 80
@@ -140,6 +142,17 @@ public:
     void Load();
     // Stores the current sections as the defaults of new drawings.
     void Save();
+
+    // Reads an XDF 4.00 drawing file (path CP932) into this drawing: sections replace theirs,
+    // elements are appended to the history, each element list closing its undo step. inst goes
+    // to every element read. 1 when the whole file was read; 0 when it is not such a file (the
+    // drawing unchanged) or breaks off (what was read stays). Throws CKivFileException when the
+    // file cannot be opened.
+    int LoadXdf4(CKivInst* inst, const CKivStream& path);
+    // Writes this drawing as an XDF 4.00 file (numbering the history): 1 when every line was
+    // written and the file took the place of the named one; 0 leaves a file of that name as it
+    // was. Throws CKivFileException when the file cannot be created.
+    int SaveXdf4(CKivInst* inst, const CKivStream& path);
 
     // The program, which owns the embedded items, answers for their ids; null detaches it.
     void SetOleResolver(const CKivOleResolver* resolver) { oleResolver_ = resolver; }

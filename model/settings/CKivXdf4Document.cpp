@@ -1,0 +1,271 @@
+#include "model/settings/CKivXdf4Document.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/CKivFile.h"
+#include "base/CKivList.h"
+#include "base/CKivStream.h"
+#include "model/elements/CKivObArc.h"
+#include "model/elements/CKivObCircle.h"
+#include "model/elements/CKivObCompose.h"
+#include "model/elements/CKivObEllipse.h"
+#include "model/elements/CKivObHatchL.h"
+#include "model/elements/CKivObLeader.h"
+#include "model/elements/CKivObLine.h"
+#include "model/elements/CKivObLoop.h"
+#include "model/elements/CKivObMark.h"
+#include "model/elements/CKivObOle.h"
+#include "model/elements/CKivObOval.h"
+#include "model/elements/CKivObSizeA.h"
+#include "model/elements/CKivObSizeC.h"
+#include "model/elements/CKivObSizeN.h"
+#include "model/elements/CKivObSpline.h"
+#include "model/elements/CKivObText.h"
+#include "model/elements/CKivObject.h"
+#include "model/settings/CKivConfig.h"
+
+namespace {
+
+constexpr const char* kHeader = "#XDF$4.00!";
+constexpr const char* kElementList = "[ELEMENT]";
+constexpr const char* kElementEnd = "END";
+constexpr const char* kFileEnd = "[END]";
+
+// The element kinds a file holds: the keyword of each record and the class that reads it.
+struct ElementKind {
+    const char* keyword;
+    std::uint32_t id;
+    CKivObject* (*make)(CKivInst* inst, CKivConfig* config);
+};
+
+template <class T>
+CKivObject* Make(CKivInst* inst, CKivConfig* config) {
+    return new T(inst, config);
+}
+
+const ElementKind kElementKinds[] = {
+    {"MARK", OB_MARK, &Make<CKivObMark>},
+    {"LINE", OB_LINE, &Make<CKivObLine>},
+    {"CIRCLE", OB_CIRCLE, &Make<CKivObCircle>},
+    {"ARC", OB_ARC, &Make<CKivObArc>},
+    {"OVAL", OB_OVAL, &Make<CKivObOval>},
+    {"ELLIPSE", OB_ELLIPSE, &Make<CKivObEllipse>},
+    {"LOOP", OB_LOOP, &Make<CKivObLoop>},
+    {"SPLINE", OB_SPLINE, &Make<CKivObSpline>},
+    {"HATCH_L", OB_HATCH_L, &Make<CKivObHatchL>},
+    {"TEXT", OB_TEXT, &Make<CKivObText>},
+    {"OLE", OB_OLE, &Make<CKivObOle>},
+    {"SIZE_N", OB_SIZE_N, &Make<CKivObSizeN>},
+    {"SIZE_C", OB_SIZE_C, &Make<CKivObSizeC>},
+    {"SIZE_A", OB_SIZE_A, &Make<CKivObSizeA>},
+    {"LEADER", OB_LEADER, &Make<CKivObLeader>},
+    {"COMPOSE", OB_COMPOSE, &Make<CKivObCompose>},
+};
+
+const ElementKind* KindOfKeyword(std::string_view line) {
+    for (const ElementKind& kind : kElementKinds) {
+        if (line == kind.keyword) return &kind;
+    }
+    return nullptr;
+}
+
+const ElementKind* KindOfId(std::uint32_t id) {
+    for (const ElementKind& kind : kElementKinds) {
+        if (id == kind.id) return &kind;
+    }
+    return nullptr;
+}
+
+// A settings section as the file frames it: its header line and its record.
+struct Section {
+    const char* header;
+    int (*load)(CKivConfig& config, CKivFile& file);
+    int (*save)(const CKivConfig& config, CKivFile& file);
+};
+
+template <auto Member>
+int LoadSection(CKivConfig& config, CKivFile& file) {
+    return (config.*Member).Xdf4Load(file);
+}
+
+template <auto Member>
+int SaveSection(const CKivConfig& config, CKivFile& file) {
+    return (config.*Member).Xdf4Save(file);
+}
+
+template <auto Member>
+constexpr Section MakeSection(const char* header) {
+    return {header, &LoadSection<Member>, &SaveSection<Member>};
+}
+
+// In the order they are written.
+const Section kSections[] = {
+    MakeSection<&CKivConfig::Info>("[INFO]"),     MakeSection<&CKivConfig::Paper>("[PAPER]"),
+    MakeSection<&CKivConfig::Print>("[PRINT]"),   MakeSection<&CKivConfig::Style>("[STYLE]"),
+    MakeSection<&CKivConfig::Grid>("[GRID]"),     MakeSection<&CKivConfig::Text>("[TEXT]"),
+    MakeSection<&CKivConfig::Number>("[NUMBER]"), MakeSection<&CKivConfig::Size>("[SIZE]"),
+    MakeSection<&CKivConfig::Layer>("[LAYER]"),
+};
+
+const Section* SectionOfHeader(std::string_view line) {
+    for (const Section& section : kSections) {
+        if (line == section.header) return &section;
+    }
+    return nullptr;
+}
+
+// Thrown only to leave the scope of a file being written: a file cut short by an exception is
+// abandoned, and the file of that name keeps its previous content. A failed line makes the file
+// abandon itself; this covers a record that reports failure without a failed line.
+struct AbandonWrite {};
+
+}  // namespace
+
+CKivXdf4Document::CKivXdf4Document(CKivInst* inst, CKivConfig* config)
+    : inst_(inst), config_(config) {}
+
+int CKivXdf4Document::Run(const CKivStream& path, int mode) {
+    if (config_ == nullptr || (mode != kRead && mode != kWrite)) return 0;
+    groupDepth_.clear();
+    if (mode == kRead) {
+        CKivFile file(path, CKivFile::kReadText);
+        return Header(file, kRead) && Sections(file, kRead);
+    }
+    try {
+        CKivFile file(path, CKivFile::kCreateText);
+        if (!Header(file, kWrite) || !Sections(file, kWrite)) throw AbandonWrite{};
+        // Only now does the file take the place of the named one, which can still fail.
+        return file.Close();
+    } catch (const AbandonWrite&) {
+        return 0;
+    }
+}
+
+int CKivXdf4Document::Header(CKivFile& file, int mode) {
+    if (mode == kWrite) return file.PutString(kHeader);
+    CKivStream line;
+    return file.GetString(line) && line == kHeader;
+}
+
+int CKivXdf4Document::Sections(CKivFile& file, int mode) {
+    return mode == kWrite ? WriteSections(file) : ReadSections(file);
+}
+
+int CKivXdf4Document::Elements(CKivFile& file, int mode) {
+    return mode == kWrite ? WriteElements(file) : ReadElements(file);
+}
+
+int CKivXdf4Document::WriteSections(CKivFile& file) {
+    for (const Section& section : kSections) {
+        if (!file.PutString(section.header) || !section.save(*config_, file)) return 0;
+    }
+    if (!file.PutString(kElementList)) return 0;
+    if (!WriteElements(file)) return 0;
+    return file.PutString(kFileEnd);
+}
+
+int CKivXdf4Document::ReadSections(CKivFile& file) {
+    CKivStream line;
+    while (file.GetString(line)) {
+        if (line == kFileEnd) return 1;
+        if (const Section* section = SectionOfHeader(line.Str())) {
+            // A record cut short keeps what it read; the next line is looked at afresh.
+            section->load(*config_, file);
+        } else if (line == kElementList) {
+            ReadElements(file);
+        }
+    }
+    return 0;
+}
+
+int CKivXdf4Document::WriteElements(CKivFile& file) {
+    // Groups name their members by these numbers.
+    config_->MakeNumber();
+    for (CKivNode* pos = config_->HistoryHead(); pos != nullptr;) {
+        const CKivObject* object = config_->HistoryNext(pos);
+        if (object->GetDelete() != nullptr) continue;
+        const ElementKind* kind = KindOfId(object->GetId());
+        if (kind == nullptr) continue;  // edit records and boundaries are not drawn
+        // A record that is not written completely loses the element: the save has failed.
+        if (!file.PutString(kind->keyword) || !object->Xdf4Save(file)) return 0;
+    }
+    return file.PutString(kElementEnd);
+}
+
+int CKivXdf4Document::ReadElements(CKivFile& file) {
+    CKivStream line;
+    CKivList<CKivObject*> shown;  // the views redraw the whole drawing afterwards
+    while (file.GetString(line)) {
+        if (line == kElementEnd) {
+            config_->HistoryAdd(new CKivObject(inst_, config_, OB_STEP));
+            return 1;
+        }
+        const ElementKind* kind = KindOfKeyword(line.Str());
+        if (kind == nullptr) continue;
+        std::unique_ptr<CKivObject> element(kind->make(inst_, config_));
+        if (!element->Xdf4Load(file)) continue;
+        if (kind->id == OB_COMPOSE) {
+            if (!AcceptGroupDepth(*element)) {
+                // Refused after it took its members: they go back to being free elements.
+                for (CKivNode* pos = element->GetMember().GetHeadPosition(); pos != nullptr;) {
+                    CKivObject* member = element->GetMember().GetNext(pos);
+                    if (member->GetOwner() == element.get()) member->SetOwner(nullptr);
+                }
+                continue;
+            }
+            // Its members went on display when their own records were read.
+            config_->HistoryAdd(element.release());
+            continue;
+        }
+        CKivObject* added = element.release();
+        config_->HistoryAdd(added);
+        config_->DisplayAppend(added, shown);
+        shown.RemoveAll();
+    }
+    return 0;
+}
+
+int CKivXdf4Document::AcceptGroupDepth(const CKivObject& group) {
+    // Member groups read by this run have their depth noted. One that was in the drawing before
+    // is measured by walking it, without recursion, and noted too.
+    auto depthOf = [this](const CKivObject* start) {
+        if (auto found = groupDepth_.find(start); found != groupDepth_.end()) return found->second;
+        std::vector<std::pair<const CKivObject*, CKivNode*>> stack;
+        stack.emplace_back(start, start->GetMember().GetHeadPosition());
+        std::vector<int> deepest(1, 0);
+        while (!stack.empty()) {
+            auto& [current, position] = stack.back();
+            if (position == nullptr) {
+                const int depth = deepest.back() + 1;
+                groupDepth_[current] = depth;
+                stack.pop_back();
+                deepest.pop_back();
+                if (!deepest.empty()) deepest.back() = std::max(deepest.back(), depth);
+                continue;
+            }
+            const CKivObject* member = current->GetMember().GetNext(position);
+            if (member == nullptr || member->GetId() != OB_COMPOSE) continue;
+            if (auto found = groupDepth_.find(member); found != groupDepth_.end()) {
+                deepest.back() = std::max(deepest.back(), found->second);
+            } else {
+                stack.emplace_back(member, member->GetMember().GetHeadPosition());
+                deepest.push_back(0);
+            }
+        }
+        return groupDepth_[start];
+    };
+    int deepest = 0;
+    const CKivList<CKivObject*>& members = group.GetMember();
+    for (CKivNode* pos = members.GetHeadPosition(); pos != nullptr;) {
+        const CKivObject* member = members.GetNext(pos);
+        if (member->GetId() == OB_COMPOSE) deepest = std::max(deepest, depthOf(member));
+    }
+    if (deepest + 1 > kMaxGroupDepth) return 0;
+    groupDepth_[&group] = deepest + 1;
+    return 1;
+}

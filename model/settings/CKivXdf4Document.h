@@ -1,0 +1,62 @@
+#pragma once
+
+#include <unordered_map>
+
+#include "model/KivObjApi.h"
+
+class CKivConfig;
+class CKivFile;
+class CKivInst;
+class CKivObject;
+class CKivStream;
+
+// Writes a drawing to, or reads one from, an XDF 4.00 file: the first line, the nine settings
+// sections, the element list and the closing lines. Each section and element reads and writes
+// its own lines; this class frames them and decides what a line of the file means.
+//
+// One object serves one call of CKivConfig::LoadXdf4 or SaveXdf4 and owns nothing.
+//
+// Reading survives any file: a line that means nothing is skipped, a record that cannot be read
+// is dropped, and nothing read from the file is used as a pointer, an unchecked count or an
+// allocation size. Writing replaces the named file only when every line of it was written.
+class KIV_OBJ_API CKivXdf4Document {
+public:
+    static constexpr int kRead = 0;
+    static constexpr int kWrite = 1;
+
+    // Groups may hold groups, but no deeper than this: each level costs a stack frame in every
+    // operation a group passes on to its members, and a file could otherwise nest them until
+    // the stack runs out. Drawings nest a handful of levels.
+    static constexpr int kMaxGroupDepth = 256;
+
+    // Neither is owned; inst is handed to every element read.
+    CKivXdf4Document(CKivInst* inst, CKivConfig* config);
+    CKivXdf4Document(const CKivXdf4Document&) = delete;
+    CKivXdf4Document& operator=(const CKivXdf4Document&) = delete;
+
+    // Opens the file (path CP932) and runs Header, then Sections, in the mode: 1 when both
+    // succeed and, when writing, the file took the place of the named one; else 0. A file that
+    // cannot be opened throws CKivFileException and changes nothing. A write that fails leaves
+    // the named file as it was.
+    int Run(const CKivStream& path, int mode);
+    // Writes the first line, or reads it and checks it.
+    int Header(CKivFile& file, int mode);
+    // Writes everything after the first line, or reads the file to "[END]" or its end.
+    int Sections(CKivFile& file, int mode);
+    // Writes the live elements and "END", or reads element records to "END" (which closes an
+    // undo step) or the end of the file.
+    int Elements(CKivFile& file, int mode);
+
+private:
+    int WriteSections(CKivFile& file);
+    int ReadSections(CKivFile& file);
+    int WriteElements(CKivFile& file);
+    int ReadElements(CKivFile& file);
+    // 1 when a group just read nests no deeper than kMaxGroupDepth; remembers its depth.
+    int AcceptGroupDepth(const CKivObject& group);
+
+    CKivInst* inst_;
+    CKivConfig* config_;
+    // The nesting depth of each group met while reading (1: it holds no group).
+    std::unordered_map<const CKivObject*, int> groupDepth_;
+};
