@@ -21,8 +21,8 @@ bool IsCollapsed(const CKivPoint& radii) {
     return std::fabs(radii.x) < KIV_EPSILON || std::fabs(radii.y) < KIV_EPSILON;
 }
 
-// The collapsed oval in its own frame: the segment between the ends of the longer axis
-// (a segment of zero length at the origin when both radii vanish).
+// The collapsed oval in its own frame: the segment across the axis whose radius remains (a
+// segment of zero length at the origin when both radii vanish).
 CKivLine CollapsedAxis(const CKivPoint& radii) {
     const double rx = std::fabs(radii.x), ry = std::fabs(radii.y);
     if (rx >= KIV_EPSILON) return CKivLine({-rx, 0.0}, {rx, 0.0});
@@ -121,9 +121,9 @@ int CrossParametric(const CKivPoint& radii, const CKivPoint& pq, double R, CKivP
     const double e0 = e[0];
     for (double& ek : e) ek /= e0;
 
-    // The factor x^2 + P x + Q and its quotient x^2 + b1 x + b2. From one
-    // start the iteration can cycle, and its last step is then no factor at all; the further
-    // starts catch it from elsewhere.
+    // The factor x^2 + P x + Q and its quotient x^2 + b1 x + b2. From one start the iteration
+    // can cycle, and its last step is then no factor at all; the further starts catch it from
+    // elsewhere.
     const double starts[][2] = {{0.5, 1.0}, {0.0, -1.0}, {-2.0, 1.0}, {2.0, 1.0},
                                 {0.0, 1.0}, {-1.0, -2.0}, {1.0, -2.0}, {-3.0, 2.0}};
     double P = 0.0, Q = 0.0, b[5];

@@ -13,8 +13,9 @@ class CKivStream;
 // The rotated ellipse. In its own frame (origin at centre, x axis along rotation) the curve is
 // x^2 / rx^2 + y^2 / ry^2 = 1 with rx = radii.x and ry = radii.y; neither need be the larger.
 // It is not a CKivAtom: hit tests, bounds and drawing go through the chord polygon of Make.
-// A radius of 0 collapses the oval onto the segment of its other axis (or onto its centre);
-// every operation gives such an oval a defined, finite result.
+// A vanishing radius collapses the oval onto the segment of its other axis (or onto its
+// centre), and every operation gives such an oval a defined, finite result: AnglePoint treats
+// a radius of exactly 0 so, the crossings any radius below the tolerance.
 class KIV_BASE_API CKivOval {
 public:
     CKivPoint centre;
@@ -28,8 +29,9 @@ public:
     explicit CKivOval(const CKivStream& text);
 
     // The point of the curve whose polar direction from the centre is a, measured from the
-    // oval's own x axis (not the parameter angle a). On a collapsed oval it is the end of the
-    // remaining axis when a points along that axis (within the tolerance), else the centre.
+    // oval's own x axis (a polar angle, not the curve's parameter). On a collapsed oval it is
+    // the end of the remaining axis when a points along that axis (within the tolerance), else
+    // the centre.
     CKivPoint AnglePoint(const CKivAngle& a) const;
     // Appends the n chords of the polygon whose vertices lie at parameter angles k * 360 / n,
     // starting at the end of the own x axis, as heap CKivLine objects that the list's owner
@@ -50,8 +52,10 @@ public:
     // equal x there; a nearly vertical line goes through the slope form. Places beyond the
     // count hold intermediate values.
     int CrossLine(const CKivLine& line, CKivPoint* out) const;
-    // Crossings with a circle, written once each to the front of out (four places): 0 to 4.
-    // Places beyond the count hold the centre.
+    // Crossings with a circle, written once each to the front of out (four places): 0 to 4,
+    // counter-clockwise along the oval from the end of its own x axis (by parameter angle). A
+    // tangent point counts once. Places beyond the count hold the centre. A circle that
+    // coincides with the curve has none.
     int CrossCircle(const CKivCircle& c, CKivPoint* out) const;
 
 private:

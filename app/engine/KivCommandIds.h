@@ -22,3 +22,54 @@ constexpr std::uint32_t ID_SELECT_SWITCH = 40414;
 constexpr std::uint32_t ID_RANGE_INSIDE = 40415;
 constexpr std::uint32_t ID_RANGE_CROSS = 40416;
 constexpr std::uint32_t ID_RANGE_OUTSIDE = 40417;
+
+// Files, printing and windows of the drawings.
+constexpr std::uint32_t ID_FILE_CLOSE = 57602;
+constexpr std::uint32_t ID_FILE_SAVE = 57603;
+constexpr std::uint32_t ID_FILE_SAVE_AS = 57604;
+constexpr std::uint32_t ID_FILE_PAGE_SETUP = 57605;
+constexpr std::uint32_t ID_FILE_PRINT = 57607;
+constexpr std::uint32_t ID_FILE_PRINT_PREVIEW = 57609;
+constexpr std::uint32_t ID_WINDOW_NEW = 57648;
+constexpr std::uint32_t ID_WINDOW_CASCADE = 57650;
+constexpr std::uint32_t ID_WINDOW_TILE_HORZ = 57651;
+
+// The main frame's bars. A bar's id is also a command that shows or hides it.
+constexpr std::uint32_t ID_VIEW_TOOLBAR = 59392;  // all bars at once
+constexpr std::uint32_t ID_VIEW_STATUS_BAR = 59393;
+constexpr std::uint32_t ID_REARRANGE_BARS = 40431;  // back to the saved arrangement
+constexpr std::uint32_t ID_FIRST_DEFINED_BAR = 200;  // the definition file's bars, in file order
+constexpr std::uint32_t ID_LAST_DEFINED_BAR = 299;
+
+// The commands of a drawing's view.
+constexpr std::uint32_t ID_ESCAPE = 40100;
+constexpr std::uint32_t ID_KEY_INPUT = 40101;
+constexpr std::uint32_t ID_ENTER = 40102;
+constexpr std::uint32_t ID_UNDO = 40103;
+constexpr std::uint32_t ID_REDO = 40104;
+constexpr std::uint32_t ID_ZOOM_IN = 40105;
+constexpr std::uint32_t ID_ZOOM_OUT = 40106;
+constexpr std::uint32_t ID_PREV_SCREEN = 40107;
+constexpr std::uint32_t ID_NEXT_SCREEN = 40108;
+constexpr std::uint32_t ID_HOME_SCREEN = 40109;
+constexpr std::uint32_t ID_REDRAW = 40110;
+constexpr std::uint32_t ID_ZOOM_ALL = 40111;
+constexpr std::uint32_t ID_ZOOM_WINDOW = 40112;
+constexpr std::uint32_t ID_PAN = 40113;
+constexpr std::uint32_t ID_GUIDE_GRID = 40221;
+constexpr std::uint32_t ID_GUIDE_ORTHO = 40222;
+constexpr std::uint32_t ID_GUIDE_ANGLE = 40223;
+constexpr std::uint32_t ID_SNAP_FREE = 40232;
+constexpr std::uint32_t ID_SNAP_AUTO = 40233;
+constexpr std::uint32_t ID_SNAP_END = 40234;
+constexpr std::uint32_t ID_SNAP_CROSS = 40235;
+constexpr std::uint32_t ID_SNAP_NEAR = 40236;
+constexpr std::uint32_t ID_SNAP_CENTER = 40237;
+constexpr std::uint32_t ID_SNAP_MIDDLE = 40238;
+constexpr std::uint32_t ID_SCROLL_UP = 40401;
+constexpr std::uint32_t ID_SCROLL_DOWN = 40402;
+constexpr std::uint32_t ID_SCROLL_LEFT = 40403;
+constexpr std::uint32_t ID_SCROLL_RIGHT = 40404;
+constexpr std::uint32_t ID_LAYER_DISPLAY = 40406;
+constexpr std::uint32_t ID_PARTS_LOAD = 40433;
+constexpr std::uint32_t ID_PARTS_SAVE = 40434;

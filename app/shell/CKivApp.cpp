@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
@@ -15,6 +14,8 @@
 #include <functional>
 #include <utility>
 
+#include "app/shell/CKivFrame.h"
+#include "app/shell/CKivSplashWnd.h"
 #include "app/shell/DocumentTemplate.h"
 #include "base/CKivStream.h"
 #include "platform/Cp932.h"
@@ -81,6 +82,8 @@ CKivApp::CKivApp(int& argc, char** argv)
 
 CKivApp::~CKivApp() { kiv::platform::SetBeepHook(std::move(previousBeep_)); }
 
+QMainWindow* CKivApp::GetMainWindow() const { return mainWindow_.get(); }
+
 int CKivApp::Run() {
     if (!InitInstance()) return ExitInstance(1);
     return ExitInstance(exec());
@@ -98,7 +101,10 @@ std::vector<std::string> CKivApp::CommandLineArguments() {
     return arguments;
 }
 
-void CKivApp::EnableSplashScreen(bool enable) { splashEnabled_ = enable; }
+void CKivApp::EnableSplashScreen(bool enable) {
+    splashEnabled_ = enable;
+    CKivSplashWnd::EnableSplashScreen(enable);
+}
 
 void CKivApp::RegisterDocumentTemplate() {
     // The template of the drawings with their windows is made here; a template installed
@@ -106,11 +112,9 @@ void CKivApp::RegisterDocumentTemplate() {
 }
 
 bool CKivApp::CreateMainFrame() {
-    mainWindow_ = std::make_unique<QMainWindow>();
-    mainWindow_->setWindowTitle(LoadText(kMainFrameTitle));
-    mdiArea_ = new QMdiArea(mainWindow_.get());
-    mainWindow_->setCentralWidget(mdiArea_);
-    return true;
+    mainWindow_ = std::make_unique<CKivFrame>(*this);
+    mdiArea_ = mainWindow_->GetMdiArea();
+    return mainWindow_->OnCreate();
 }
 
 void CKivApp::EnableShellOpen() {
@@ -123,10 +127,7 @@ void CKivApp::EnableShellOpen() {
         }));
 }
 
-bool CKivApp::RestoreWindowPlacement() {
-    // The main window keeps no placement of its own: it opens where the desktop puts it.
-    return false;
-}
+bool CKivApp::RestoreWindowPlacement() { return mainWindow_->RestoreWindowPlacement() != 0; }
 
 void CKivApp::ShowMainWindow() {
     if (QScreen* screen = primaryScreen()) mainWindow_->resize(screen->availableSize() * 3 / 4);

@@ -10,6 +10,7 @@
 #include "app/engine/CKivAppCore.h"
 #include "platform/Beep.h"
 
+class CKivFrame;
 class DocumentTemplate;
 class QMainWindow;
 class QMdiArea;
@@ -28,7 +29,8 @@ public:
     // the program could not start).
     int Run();
 
-    QMainWindow* GetMainWindow() const { return mainWindow_.get(); }
+    QMainWindow* GetMainWindow() const;
+    CKivFrame* GetFrame() const { return mainWindow_.get(); }
     QMdiArea* GetMdiArea() const { return mdiArea_; }
     // Whether the command line lets the start-up show a splash window.
     bool IsSplashEnabled() const { return splashEnabled_; }
@@ -56,7 +58,7 @@ private:
 
     // Declared before the main window, so that the windows go before the drawings they show.
     std::unique_ptr<DocumentTemplate> template_;
-    std::unique_ptr<QMainWindow> mainWindow_;
+    std::unique_ptr<CKivFrame> mainWindow_;
     QMdiArea* mdiArea_ = nullptr;  // owned by the main window
     bool splashEnabled_ = false;
     kiv::platform::BeepHook previousBeep_;

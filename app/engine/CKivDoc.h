@@ -1,0 +1,144 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/engine/KivCoreApi.h"
+#include "base/CKivList.h"
+#include "base/CKivStream.h"
+#include "model/settings/CKivConfig.h"
+
+class CKivInst;
+class CKivObOle;
+class CKivObject;
+class CKivOleItem;
+class KivDocumentHost;
+
+// A settings page bound to one section of a document. The settings sheet makes the pages; the
+// document keeps them as long as it lives.
+class KIV_CORE_API CKivDocPage {
+public:
+    virtual ~CKivDocPage();
+};
+
+// The document's page slots, one per settings section, in the order the sheet shows them.
+enum class KivDocPageSlot { Grid, Info, Number, Style, Paper, Text, Size, Print, Layer };
+inline constexpr std::size_t kKivDocPageSlots = 9;
+
+// One open drawing: the drawing itself (its CKivConfig base: sections, layers, history), its
+// embedded items, its selection and its settings pages, and the pair of files it lives in.
+//
+// On disk a drawing is two files of one stem in one folder: the .kiv the user opens and saves, a
+// compound file holding the embedded items, and beside it the .xdf, the drawing proper in the
+// XDF 4.00 text format. Paths are CP932 (folders may be divided by '\' or '/'), as the program's
+// texts hold them.
+//
+// A document joins the application's list of open drawings when it is made and leaves it when it
+// is destroyed, so a handle from a plug-in is never taken for a document that is gone.
+class KIV_CORE_API CKivDoc : public CKivConfig, private CKivOleResolver {
+public:
+    // Loads the new-drawing defaults from the profile. inst must outlive the document; host
+    // (may be null: no messages, no dialogs) too.
+    explicit CKivDoc(CKivInst& inst, KivDocumentHost* host = nullptr);
+    ~CKivDoc() override;
+
+    CKivInst& GetInst() const { return inst_; }
+    KivDocumentHost* GetHost() const { return host_; }
+
+    // The .kiv the document was opened from or last saved to; empty for a new drawing.
+    const CKivStream& GetPathName() const { return pathName_; }
+    // Also makes the file name (without its folder) the title.
+    void SetPathName(const CKivStream& path);
+    const CKivStream& GetTitle() const { return title_; }
+    void SetTitle(const CKivStream& title) { title_ = title; }
+
+    // Only the flag: a changed embedded item does not count. Every change made through the
+    // plug-in interface sets it; undo and redo leave it alone.
+    int IsModified() const { return modified_; }
+    void SetModifiedFlag(int modified = 1) { modified_ = modified != 0 ? 1 : 0; }
+
+    // A new drawing: path and modified flag cleared (the defaults came with the constructor).
+    int OnNewDocument();
+    // Reads the pair of the .kiv path: the embedded items, then the .xdf. 0, with a message,
+    // when the .kiv or the .xdf cannot be read at all. A .xdf that breaks off opens with what
+    // was read, unmodified, after a message that says so. After a whole read the drawing counts
+    // as modified. Every OLE element is relinked to its item; one whose item is missing keeps
+    // no item. An empty path does nothing and succeeds.
+    int OnOpenDocument(const CKivStream& path);
+    // Writes the pair: the .xdf, then the .kiv. Each file is written beside and renamed over the
+    // old one, and the .kiv only once the .xdf is in place, so a failed save leaves the previous
+    // pair readable. 1 clears the modified flag. An empty path does nothing and succeeds.
+    int OnSaveDocument(const CKivStream& path);
+    // Save, Save As (path null, replace 1) and Save Copy As (path null, replace 0). Without a
+    // path the user chooses a name in the save dialog, offered ProposedSaveName; Cancel gives 0.
+    // A failed save says so and removes only what it made of a pair that did not exist before.
+    // With replace the document takes the saved name.
+    int DoSave(const CKivStream* path, int replace);
+    // File > Save: to the document's own file, or as Save As when it has none.
+    int DoFileSave();
+
+    // The name the save dialog offers: the document's path; for the first save of a new
+    // drawing (replace set) its title up to the first of " #%;/\", with ".kiv", in the
+    // installation's drawing folder.
+    CKivStream ProposedSaveName(int replace) const;
+    // The .xdf beside a .kiv: the file name's extension (from its last '.') replaced by ".xdf",
+    // or ".xdf" appended when the file name has none; a '.' in a folder name is not an
+    // extension.
+    static CKivStream GetXdfPath(const CKivStream& kivPath);
+
+    // Writes the drawing (not its embedded items) as Backup.xdf in the program folder; path,
+    // title and modified flag stay. A failure is ignored: the backup is a convenience.
+    void SaveBackup();
+    // The backup rule at the start of a command (other than the running one): with the
+    // installation's BackupFlag set, the backup counter steps, and when it reaches BackupCount
+    // the drawing is backed up. 1 when it was.
+    int BackupIfDue();
+    // program folder + "Backup.xdf"; appFolder ends with its '/'.
+    static CKivStream GetBackupPath(const CKivStream& appFolder);
+
+    // The embedded items, in the document's order (the order they are saved in).
+    const std::vector<std::unique_ptr<CKivOleItem>>& GetOleItems() const { return items_; }
+    // Takes the item over, gives it a fresh id and returns it.
+    CKivOleItem* AddOleItem(std::unique_ptr<CKivOleItem> item);
+    // Deletes the item; elements naming its id find nothing from then on.
+    void RemoveOleItem(CKivOleItem* item);
+    // The first item, in the document's order, whose id is id; null for 0 or when none is.
+    CKivOleItem* FindOleItem(std::uint32_t id) const override;
+    // The first live OLE element of the drawing (groups searched) showing the item id; null for
+    // 0 or when none does.
+    CKivObOle* FindOleElement(std::uint32_t id) const;
+    // The next of the document's item ids; 0 is never given.
+    std::uint32_t NewItemId();
+
+    // The selected elements in selection order; the document does not own them.
+    CKivList<CKivObject*>& GetSelectionList() { return selection_; }
+    const CKivList<CKivObject*>& GetSelectionList() const { return selection_; }
+
+    // The settings page of one section; null until the settings sheet made it. The document
+    // owns the page it is given.
+    CKivDocPage* GetPage(KivDocPageSlot slot) const;
+    void SetPage(KivDocPageSlot slot, std::unique_ptr<CKivDocPage> page);
+
+private:
+    // The items of the .kiv at path (UTF-8); false when it cannot be read.
+    bool ReadItems(const std::string& path, std::vector<std::unique_ptr<CKivOleItem>>& items);
+    // The bytes of the .kiv holding the items that are not blank.
+    bool WriteItems(std::string& bytes);
+    // Pairs every OLE element with the loaded item of its saved id; each item serves the first
+    // element that names it and takes a fresh id, every other element keeps none.
+    void RelinkOleItems();
+    void ShowMessage(const CKivStream& text) const;
+
+    CKivInst& inst_;
+    KivDocumentHost* host_;
+    std::array<std::unique_ptr<CKivDocPage>, kKivDocPageSlots> pages_;
+    CKivList<CKivObject*> selection_;
+    // Destroyed before the drawing's history, which the items' elements live in.
+    std::vector<std::unique_ptr<CKivOleItem>> items_;
+    std::uint32_t lastItemId_ = 0;
+    CKivStream pathName_;
+    CKivStream title_;
+    int modified_ = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/engine/KivCoreApi.h"
+
+class CKivStream;
+
+// What a document needs of the GUI: a message box and the save dialog. The program's GUI layer
+// implements it; tests record the calls. Texts are CP932; file names UTF-8, as the file system
+// takes them.
+class KIV_CORE_API KivDocumentHost {
+public:
+    virtual ~KivDocumentHost();
+
+    // A message with an OK button.
+    virtual void ShowMessage(const CKivStream& text) = 0;
+    // The save dialog offering proposedName (a path, or empty); the chosen file, or nullopt on
+    // Cancel. The dialog asks before it lets the user pick an existing file.
+    virtual std::optional<std::string> AskSaveFileName(const std::string& proposedName,
+                                                       const CKivStream& title,
+                                                       const CKivStream& filter) = 0;
+};

@@ -1,0 +1,432 @@
+#include "app/shell/CKivFrame.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <optional>
+
+#include "app/engine/CKivMenuDefinition.h"
+#include "app/engine/KivCommandIds.h"
+#include "app/engine/KivFrameTexts.h"
+#include "app/engine/KivMenuMerge.h"
+#include "app/engine/KivProgramResources.h"
+#include "app/shell/CKivSplashWnd.h"
+#include "app/shell/CKivStatusBar.h"
+#include "app/shell/CKivTextToolBar.h"
+#include "app/shell/CommandTarget.h"
+#include "app/shell/QtCp932.h"
+#include "app/shell/QtKeys.h"
+#include "base/CKivFileException.h"
+#include "model/settings/CKivInst.h"
+#include "model/settings/KivProfile.h"
+
+namespace {
+
+constexpr unsigned kMainFrameTitle = 128;
+constexpr unsigned kFileNotOpened = 192;
+constexpr char kBarStateSection[] = "tavKiv";
+constexpr char kBarStateKey[] = "BarState";
+constexpr int kBarStateVersion = 1;
+
+Qt::ToolBarArea ToArea(KivDockSide side) {
+    switch (side) {
+    case KivDockSide::Bottom: return Qt::BottomToolBarArea;
+    case KivDockSide::Left: return Qt::LeftToolBarArea;
+    case KivDockSide::Right: return Qt::RightToolBarArea;
+    case KivDockSide::Top: break;
+    }
+    return Qt::TopToolBarArea;
+}
+
+KivDockSide ToSide(Qt::ToolBarArea area) {
+    switch (area) {
+    case Qt::BottomToolBarArea: return KivDockSide::Bottom;
+    case Qt::LeftToolBarArea: return KivDockSide::Left;
+    case Qt::RightToolBarArea: return KivDockSide::Right;
+    default: return KivDockSide::Top;
+    }
+}
+
+KivPixelRect ToPixelRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+std::vector<KivPixelRect> Screens() {
+    std::vector<KivPixelRect> screens;
+    for (QScreen* screen : QGuiApplication::screens())
+        screens.push_back(ToPixelRect(screen->geometry()));
+    return screens;
+}
+
+std::uint32_t CommandOf(const QAction* action) { return action->data().toUInt(); }
+
+}  // namespace
+
+CKivFrame::CKivFrame(CKivAppCore& app) : app_(app) {
+    setWindowTitle(LoadQtString(kMainFrameTitle));
+    mdiArea_ = new QMdiArea(this);
+    setCentralWidget(mdiArea_);
+}
+
+CKivFrame::~CKivFrame() {
+    idleTimer_.stop();
+    // The MDI area outlives this part of the frame and reports its windows going.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    // The bars go before the frame, the last made first.
+    for (auto bar = bars_.rbegin(); bar != bars_.rend(); ++bar) {
+        removeToolBar(*bar);
+        delete *bar;
+    }
+    bars_.clear();
+}
+
+bool CKivFrame::OnCreate() {
+    if (!CreateToolBars()) return false;
+    statusBar_ = new CKivStatusBar(this);
+    if (!statusBar_->OnCreate()) return false;
+    setStatusBar(statusBar_);
+    BuildMenus();
+
+    CKivTextToolBar* previous = nullptr;
+    for (CKivTextToolBar* bar : bars_) {
+        bar->setAllowedAreas(Qt::AllToolBarAreas);
+        bar->setMovable(true);
+        bar->setFloatable(true);
+        if (previous)
+            DockBeside(bar, previous);
+        else
+            addToolBar(Qt::TopToolBarArea, bar);
+        previous = bar;
+    }
+    LoadBarState();
+
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow* window) { SetDocumentState(window != nullptr); });
+    SetDocumentState(false);
+    connect(&idleTimer_, &QTimer::timeout, this, [this] { UpdateCommandUI(); });
+    idleTimer_.start(kIdleInterval);
+    UpdateCommandUI();
+
+    CKivSplashWnd::ShowSplashScreen(this);
+    return true;
+}
+
+bool CKivFrame::CreateToolBars() {
+    const CKivMenuDefinition* definitions = app_.GetMenuDefinition();
+    auto run = [this](std::uint32_t id) { RunCommand(id); };
+    for (const KivProgramBar& program : KivProgramToolBars()) {
+        auto* bar = new CKivTextToolBar(this);
+        bar->SetBarId(program.id);
+        bars_.push_back(bar);
+        if (!bar->LoadProgramBar(program) || !bar->SetDefinedButtons(definitions, run))
+            return false;
+    }
+    if (!definitions) return true;
+    std::uint32_t id = ID_FIRST_DEFINED_BAR;
+    for (const ToolBarEntry& entry : definitions->GetToolBars()) {
+        if (id > ID_LAST_DEFINED_BAR) break;
+        auto* bar = new CKivTextToolBar(entry, this);
+        bar->SetBarId(id++);
+        bars_.push_back(bar);
+        if (!bar->LoadImages(*definitions, app_.GetAppFolder()) ||
+            !bar->SetDefinedButtons(definitions, run))
+            return false;
+    }
+    return true;
+}
+
+void CKivFrame::DockBeside(CKivTextToolBar* bar, CKivTextToolBar* previous) {
+    // A bar added to a side joins the end of its last row: beside the bar before it when that
+    // bar is on the same side.
+    addToolBar(ToArea(dockSequence_.Next(ToSide(toolBarArea(previous)))), bar);
+}
+
+CKivTextToolBar* CKivFrame::FindBar(std::uint32_t id) const {
+    for (CKivTextToolBar* bar : bars_)
+        if (bar->GetBarId() == id) return bar;
+    return nullptr;
+}
+
+bool CKivFrame::AllBarsShown() const {
+    for (const CKivTextToolBar* bar : bars_)
+        if (bar->isHidden()) return false;
+    return true;
+}
+
+void CKivFrame::OnViewToolbar() {
+    if (AllBarsShown()) {
+        for (CKivTextToolBar* bar : bars_) bar->hide();
+        return;
+    }
+    const std::vector<KivPixelRect> screens = Screens();
+    for (CKivTextToolBar* bar : bars_) {
+        bar->show();
+        // A bar left floating off every screen could never be reached again.
+        if (bar->isFloating() && !KivTouchesAnyScreen(ToPixelRect(bar->frameGeometry()), screens)) {
+            bar->setAllowedAreas(Qt::TopToolBarArea);
+            addToolBar(Qt::TopToolBarArea, bar);
+        }
+    }
+}
+
+CommandTarget* CKivFrame::ActiveTarget() const {
+    QMdiSubWindow* window = mdiArea_->activeSubWindow();
+    if (!window) return nullptr;
+    if (auto* target = dynamic_cast<CommandTarget*>(window->widget())) return target;
+    return dynamic_cast<CommandTarget*>(window);
+}
+
+bool CKivFrame::OnCommand(std::uint32_t id) {
+    if (CommandTarget* target = ActiveTarget(); target && target->OnCommand(id)) return true;
+    switch (id) {
+    case ID_VIEW_TOOLBAR:
+        OnViewToolbar();
+        return true;
+    case ID_VIEW_STATUS_BAR:
+        statusBar_->setVisible(statusBar_->isHidden());
+        return true;
+    case ID_REARRANGE_BARS:
+        LoadBarState();
+        return true;
+    case ID_WINDOW_CASCADE:
+        mdiArea_->cascadeSubWindows();
+        return true;
+    case ID_WINDOW_TILE_HORZ:
+        mdiArea_->tileSubWindows();
+        return true;
+    default:
+        break;
+    }
+    if (CKivTextToolBar* bar = FindBar(id)) {
+        bar->setVisible(bar->isHidden());
+        return true;
+    }
+    return app_.OnCommand(id);
+}
+
+bool CKivFrame::OnUpdateCommand(std::uint32_t id, KivCommandState& state) const {
+    if (CommandTarget* target = ActiveTarget(); target && target->OnUpdateCommand(id, state))
+        return true;
+    switch (id) {
+    case ID_VIEW_TOOLBAR:
+        state = KivCommandState{true, AllBarsShown()};
+        return true;
+    case ID_VIEW_STATUS_BAR:
+        state = KivCommandState{true, !statusBar_->isHidden()};
+        return true;
+    case ID_REARRANGE_BARS:
+        state = KivCommandState{};
+        return true;
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+        state = KivCommandState{!mdiArea_->subWindowList().isEmpty(), false};
+        return true;
+    default:
+        break;
+    }
+    if (const CKivTextToolBar* bar = FindBar(id)) {
+        state = KivCommandState{true, !bar->isHidden()};
+        return true;
+    }
+    return app_.OnUpdateCommand(id, state);
+}
+
+void CKivFrame::RunCommand(std::uint32_t id) {
+    // Every menu item, button and key comes through here, from the toolkit's signals: a file
+    // that cannot be opened ends the command here, with a word to the user.
+    try {
+        KivCommandState state;
+        if (OnUpdateCommand(id, state) && state.enabled) OnCommand(id);
+    } catch (const CKivFileException& error) {
+        QMessageBox box(QMessageBox::Warning, LoadQtString(kMainFrameTitle),
+                        LoadQtString(kFileNotOpened) + "\n" + ToQt(error.GetFileName()),
+                        QMessageBox::Ok, this);
+        box.exec();
+    }
+}
+
+void CKivFrame::UpdateAction(QAction* action) const {
+    KivCommandState state;
+    state.enabled = false;  // nobody answers it
+    OnUpdateCommand(CommandOf(action), state);
+    action->setEnabled(state.enabled);
+    // Only a checked item shows a mark.
+    action->setCheckable(state.checked);
+    action->setChecked(state.checked);
+}
+
+void CKivFrame::UpdateCommandUI() {
+    for (CKivTextToolBar* bar : bars_)
+        for (QAction* action : bar->actions())
+            if (!action->isSeparator()) UpdateAction(action);
+    if (const CKivInst* inst = app_.GetInst()) {
+        statusBar_->SetPaneTextFit(kPaneSelect - kPaneCursor + 1, KivSelectPaneText(inst->Mode));
+        statusBar_->SetPaneTextFit(kPaneArea - kPaneCursor + 1, KivAreaPaneText(inst->Mode));
+        statusBar_->SetPaneTextFit(kPaneSpeed - kPaneCursor + 1, KivSpeedPaneText(inst->Mode));
+    }
+    ShowIdleMessage();
+}
+
+CKivStream CKivFrame::GetMessageString(std::uint32_t id) const {
+    // Commands run only in the command engine; without one no request waits for input and
+    // there is neither a status text nor a prompt number.
+    return KivMessageString(id, app_.GetMenuDefinition(), CKivStream(), std::nullopt);
+}
+
+void CKivFrame::ShowIdleMessage() { statusBar_->SetMessage(GetMessageString(kIdleMessageId)); }
+
+void CKivFrame::ShowFeedback(const CKivPoint& cursor, const CKivCfPaper& paper) {
+    statusBar_->SetPaneTextFit(kPaneCursor - kPaneCursor + 1, KivCursorPaneText(cursor, paper));
+    if (const CKivInst* inst = app_.GetInst())
+        statusBar_->SetPaneTextFit(kPanePaper - kPaneCursor + 1, KivPaperPaneText(*inst, paper));
+}
+
+void CKivFrame::BuildMenus() {
+    const CKivMenuDefinition* definitions = app_.GetMenuDefinition();
+    const std::vector<AcceleratorEntry> documentKeys = KivMergeAccelerators(
+        definitions ? definitions->GetAccelerators() : std::vector<AcceleratorEntry>(),
+        KivDocumentAccelerators());
+    const MenuEntry documentMenu =
+        definitions ? KivMergeMenus(KivDocumentMenu(), definitions->GetMenu()) : KivDocumentMenu();
+    frameMenuBar_ = BuildMenuBar(KivYieldMnemonics(KivFrameMenu(), KivFrameAccelerators()));
+    documentMenuBar_ = BuildMenuBar(KivYieldMnemonics(documentMenu, documentKeys));
+    frameKeys_ = BuildKeys(KivFrameAccelerators());
+    documentKeys_ = BuildKeys(documentKeys);
+}
+
+std::vector<QAction*> CKivFrame::BuildMenuBar(const MenuEntry& menuBar) {
+    std::vector<QAction*> actions;
+    for (const MenuEntry& item : menuBar.items) {
+        if (item.kind == MenuEntry::Kind::Popup) {
+            auto* menu = new QMenu(ToQt(item.text), this);
+            FillMenu(menu, item);
+            actions.push_back(menu->menuAction());
+        } else if (item.kind == MenuEntry::Kind::Command) {
+            auto* action = new QAction(ToQt(item.text), this);
+            action->setData(static_cast<uint>(item.id));
+            action->setStatusTip(ToQt(GetMessageString(item.id)));
+            connect(action, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
+            actions.push_back(action);
+        }
+    }
+    return actions;
+}
+
+void CKivFrame::FillMenu(QMenu* menu, const MenuEntry& popup) {
+    for (const MenuEntry& item : popup.items) {
+        switch (item.kind) {
+        case MenuEntry::Kind::Separator:
+            menu->addSeparator();
+            break;
+        case MenuEntry::Kind::Popup:
+            FillMenu(menu->addMenu(ToQt(item.text)), item);
+            break;
+        case MenuEntry::Kind::Command: {
+            QAction* action = menu->addAction(ToQt(item.text));
+            action->setData(static_cast<uint>(item.id));
+            action->setStatusTip(ToQt(GetMessageString(item.id)));
+            connect(action, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
+            break;
+        }
+        }
+    }
+    // The items show the state of the moment the menu opens.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && !action->menu()) UpdateAction(action);
+    });
+}
+
+std::vector<QAction*> CKivFrame::BuildKeys(const std::vector<AcceleratorEntry>& table) {
+    std::vector<QAction*> keys;
+    for (const AcceleratorEntry& entry : table) {
+        const QList<QKeySequence> sequences = QtKeySequences(entry);
+        if (sequences.isEmpty()) continue;
+        auto* action = new QAction(this);
+        action->setData(static_cast<uint>(entry.command));
+        action->setShortcuts(sequences);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this,
+                [this, id = std::uint32_t{entry.command}] { RunCommand(id); });
+        addAction(action);
+        keys.push_back(action);
+    }
+    return keys;
+}
+
+void CKivFrame::SetDocumentState(bool document) {
+    documentState_ = document;
+    menuBar()->clear();
+    for (QAction* action : document ? documentMenuBar_ : frameMenuBar_) menuBar()->addAction(action);
+    // Only one table's keys may be live: the toolkit fires neither of two equal shortcuts.
+    for (QAction* key : document ? frameKeys_ : documentKeys_) key->setEnabled(false);
+    for (QAction* key : document ? documentKeys_ : frameKeys_) key->setEnabled(true);
+}
+
+const std::vector<QAction*>& CKivFrame::GetKeyActions() const {
+    return documentState_ ? documentKeys_ : frameKeys_;
+}
+
+KivWindowPlacement CKivFrame::GetWindowPlacement() const {
+    KivWindowPlacement placement;
+    placement.flags = isMaximized() ? KivWindowPlacement::kRestoreToMaximized : 0;
+    placement.showCmd = isMinimized()   ? KivWindowPlacement::kShowMinimized
+                        : isMaximized() ? KivWindowPlacement::kShowMaximized
+                                        : KivWindowPlacement::kShowNormal;
+    placement.normal = ToPixelRect(normalGeometry());
+    return placement;
+}
+
+int CKivFrame::RestoreWindowPlacement() {
+    const std::optional<KivWindowPlacement> placement = KivReadWindowPlacement();
+    if (!placement || !KivIsPlacementOnScreen(*placement, Screens())) return 0;
+    const KivPixelRect& r = placement->normal;
+    setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (placement->OpensMaximized())
+        showMaximized();
+    else
+        showNormal();
+    return 1;
+}
+
+void CKivFrame::SaveBarState() const {
+    ProfileSetText(kBarStateSection, kBarStateKey,
+                   CKivStream(std::string_view(saveState(kBarStateVersion).toBase64().toStdString())));
+}
+
+void CKivFrame::LoadBarState() {
+    const CKivStream text = ProfileGetText(kBarStateSection, kBarStateKey, "");
+    if (text.IsEmpty()) return;
+    const auto decoded = QByteArray::fromBase64Encoding(
+        QByteArray::fromStdString(text.Str()), QByteArray::AbortOnBase64DecodingErrors);
+    // The toolkit checks the arrangement it reads and leaves the bars alone when it is damaged.
+    if (decoded) restoreState(*decoded, kBarStateVersion);
+}
+
+void CKivFrame::closeEvent(QCloseEvent* event) {
+    SaveBarState();
+    KivWriteWindowPlacement(GetWindowPlacement());
+    mdiArea_->closeAllSubWindows();
+    if (!mdiArea_->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+QMenu* CKivFrame::createPopupMenu() {
+    auto* menu = new QMenu(this);
+    for (CKivTextToolBar* bar : bars_) {
+        QAction* action = menu->addAction(bar->windowTitle());
+        action->setCheckable(true);
+        action->setChecked(!bar->isHidden());
+        connect(action, &QAction::triggered, this, [this, id = bar->GetBarId()] { OnCommand(id); });
+    }
+    return menu;
+}

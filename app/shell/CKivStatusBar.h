@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStatusBar>
+#include <array>
+
+#include "base/CKivStream.h"
+
+class QLabel;
+
+// The main window's status bar: the message (prompts, and while nothing is pointed at, what the
+// running command waits for), then five panes on the right, each as wide as its text: cursor
+// position, select or deselect, window-selection mode, drawing speed, paper and scale.
+class CKivStatusBar final : public QStatusBar {
+public:
+    static constexpr int kPanes = 6;  // the message is pane 0
+
+    explicit CKivStatusBar(QWidget* parent = nullptr);
+
+    // Makes the six panes with their first texts; 1.
+    int OnCreate();
+    // Sets the text of pane 1 to 5 (CP932) and fits the pane's width to it in the bar's font.
+    void SetPaneTextFit(int pane, const CKivStream& text);
+    // The message, shown while no prompt of a menu item or button is.
+    void SetMessage(const CKivStream& text);
+    QString GetPaneText(int pane) const;
+    QLabel* GetPane(int pane) const;
+
+private:
+    std::array<QLabel*, kPanes> panes_{};
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// The program's own pictures, compiled into it: each the bytes of a .bmp file. The build draws
+// them (tools/toolbarbmp).
+
+// The start-up picture.
+constexpr unsigned kSplashBitmap = 603;
+
+// The picture of that id (a command id for the image of its button on the program's tool bars,
+// or kSplashBitmap); empty when the program has none.
+std::span<const std::uint8_t> ProgramBitmap(unsigned id);

@@ -1,0 +1,93 @@
+#include "app/shell/QtDocumentTemplate.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "app/engine/CKivAppCore.h"
+#include "app/engine/CKivDoc.h"
+#include "app/engine/KivDocString.h"
+#include "base/CKivStream.h"
+#include "platform/Cp932.h"
+
+namespace {
+
+// String resources of the program.
+constexpr unsigned kMainFrameTitle = 128;
+constexpr unsigned kUnusableName = 203;
+
+QString ToQt(const CKivStream& cp932) {
+    return QString::fromStdString(kiv::platform::Cp932ToUtf8(cp932.Str()));
+}
+
+CKivStream LoadText(unsigned id) {
+    CKivStream text;
+    text.LoadStringA(id);
+    return text;
+}
+
+}  // namespace
+
+void QtDocumentHost::ShowMessage(const CKivStream& text) {
+    QMessageBox box(QMessageBox::NoIcon, ToQt(LoadText(kMainFrameTitle)), ToQt(text),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+std::optional<std::string> QtDocumentHost::AskSaveFileName(const std::string& proposedName,
+                                                           const CKivStream& title,
+                                                           const CKivStream& filter) {
+    // The dialog itself asks before an existing file is chosen.
+    const QString file = QFileDialog::getSaveFileName(
+        QApplication::activeWindow(), ToQt(title), QString::fromStdString(proposedName),
+        ToQt(filter));
+    if (file.isEmpty()) return std::nullopt;
+    return file.toStdString();
+}
+
+QtDocumentTemplate::QtDocumentTemplate(KivDocumentHost* host) : host_(host) {
+    if (host_ == nullptr) {
+        ownHost_ = std::make_unique<QtDocumentHost>();
+        host_ = ownHost_.get();
+    }
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, &quitWatch_,
+                         [this] { CloseAllDocuments(); });
+}
+
+QtDocumentTemplate::~QtDocumentTemplate() { CloseAllDocuments(); }
+
+void QtDocumentTemplate::CloseAllDocuments() { documents_.clear(); }
+
+void QtDocumentTemplate::NewDocument() {
+    CKivAppCore* app = KivGetApp();
+    if (app == nullptr || app->GetInst() == nullptr) return;
+    auto document = std::make_unique<CKivDoc>(*app->GetInst(), host_);
+    if (!document->OnNewDocument()) return;
+    CKivStream number;
+    number.Format("%d", ++untitled_);
+    document->SetTitle(KivDocString(LoadText(kDocumentTypeString), KivDocStringIndex::DocName) +
+                       number);
+    documents_.push_back(std::move(document));
+}
+
+bool QtDocumentTemplate::OpenDocumentFile(const QString& path) {
+    CKivAppCore* app = KivGetApp();
+    if (app == nullptr || app->GetInst() == nullptr) return false;
+    // Drawings keep their names in CP932: a name that does not survive the trip would read
+    // another file than the one chosen.
+    const std::string utf8 = path.toStdString();
+    const CKivStream name{std::string_view(kiv::platform::Utf8ToCp932(utf8))};
+    if (utf8.empty() || kiv::platform::Cp932ToUtf8(name.Str()) != utf8) {
+        host_->ShowMessage(LoadText(kUnusableName));
+        return false;
+    }
+    for (const auto& open : documents_)
+        if (open->GetPathName() == name) return true;
+    auto document = std::make_unique<CKivDoc>(*app->GetInst(), host_);
+    if (!document->OnOpenDocument(name)) return false;  // the document has said why
+    document->SetPathName(name);
+    app->GetRecentFiles().Add(name);
+    documents_.push_back(std::move(document));
+    return true;
+}

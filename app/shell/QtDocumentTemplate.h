@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/engine/KivDocumentHost.h"
+#include "app/shell/DocumentTemplate.h"
+
+class CKivDoc;
+
+// The drawings' message boxes and save dialog, over the window the user works in.
+class QtDocumentHost final : public KivDocumentHost {
+public:
+    void ShowMessage(const CKivStream& text) override;
+    std::optional<std::string> AskSaveFileName(const std::string& proposedName,
+                                               const CKivStream& title,
+                                               const CKivStream& filter) override;
+};
+
+// Makes the drawings File > New and File > Open ask for: a new one titled from the document
+// type's name and a running number ("tavKiv-1"), or one read from its pair of files. It keeps the
+// open drawings and closes them when the program quits, before the installation settings they
+// use are gone.
+class QtDocumentTemplate final : public DocumentTemplate {
+public:
+    // host shows the drawings' messages and dialogs and must outlive the template; null: a
+    // QtDocumentHost of the template's own.
+    explicit QtDocumentTemplate(KivDocumentHost* host = nullptr);
+    ~QtDocumentTemplate() override;
+
+    void NewDocument() override;
+    // A drawing that is open already is not read a second time.
+    bool OpenDocumentFile(const QString& path) override;
+
+    const std::vector<std::unique_ptr<CKivDoc>>& GetDocuments() const { return documents_; }
+    void CloseAllDocuments();
+
+private:
+    std::unique_ptr<KivDocumentHost> ownHost_;
+    KivDocumentHost* host_;
+    std::vector<std::unique_ptr<CKivDoc>> documents_;
+    int untitled_ = 0;  // new drawings made so far
+    QObject quitWatch_;  // ends the connection to the application's quit with the template
+};
