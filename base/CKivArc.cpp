@@ -4,6 +4,7 @@
 
 #include "base/CKivLine.h"
 #include "base/CKivStream.h"
+#include "base/KivChordWalk.h"
 #include "base/KivTolerance.h"
 
 namespace {
@@ -169,34 +170,10 @@ void CKivArc::Make(int n, CKivList<CKivAtom*>& list) const {
     CKivList<CKivAtom*> chords;
     circle.Make(n, chords);
     circle.Make(n, chords);
-    const CKivPoint s = SP(), e = EP();
-    const CKivLine toStart(circle.centre, s), toEnd(circle.centre, e);
-    bool started = false;
-    for (CKivNode* pos = chords.GetHeadPosition(); pos != nullptr;) {
-        const auto* chord = static_cast<const CKivLine*>(chords.GetNext(pos));
-        CKivPoint atStart, atEnd;
-        if (!started) {
-            if (!chord->CrossOnline(toStart, atStart)) continue;
-            if (chord->CrossOnline(toEnd, atEnd) && chord->Online(atEnd) > chord->Online(atStart)) {
-                Add(list, s, e);
-                break;
-            }
-            Add(list, s, chord->p2);
-            started = true;
-        } else {
-            if (chord->CrossOnline(toEnd, atEnd)) {
-                Add(list, chord->p1, e);
-                break;
-            }
-            Add(list, chord->p1, chord->p2);
-        }
-    }
+    KivWalkChords(chords, circle.centre, SP(), EP(), list);
     while (chords.GetCount() > 0) delete chords.RemoveHead();
 }
 
-void CKivArc::Add(CKivList<CKivAtom*>& list, const CKivPoint& p, const CKivPoint& q) {
-    list.AddTail(new CKivLine(p, q));
-}
 
 int CKivArc::operator==(const CKivArc& a) const {
     return circle == a.circle && start == a.start && end == a.end;

@@ -80,5 +80,4 @@ public:
 private:
     // Keeps those of the first n crossings in out that lie on the arc, moved to the front.
     int CrossCheck(int n, CKivPoint* out) const;
-    static void Add(CKivList<CKivAtom*>& list, const CKivPoint& p, const CKivPoint& q);
 };

@@ -2,6 +2,7 @@
 
 #include "base/CKivLine.h"
 #include "base/CKivStream.h"
+#include "base/KivChordWalk.h"
 
 CKivEllipse::CKivEllipse(const CKivStream& text) {
     CKivStream copy(text);
@@ -14,34 +15,10 @@ void CKivEllipse::Make(int n, CKivList<CKivAtom*>& list) const {
     CKivList<CKivAtom*> chords;
     oval.Make(n, chords);
     oval.Make(n, chords);
-    const CKivPoint s = SP(), e = EP();
-    const CKivLine toStart(oval.centre, s), toEnd(oval.centre, e);
-    bool started = false;
-    for (CKivNode* pos = chords.GetHeadPosition(); pos != nullptr;) {
-        const auto* chord = static_cast<const CKivLine*>(chords.GetNext(pos));
-        CKivPoint atStart, atEnd;
-        if (!started) {
-            if (!chord->CrossOnline(toStart, atStart)) continue;
-            if (chord->CrossOnline(toEnd, atEnd) && chord->Online(atEnd) > chord->Online(atStart)) {
-                Add(list, s, e);
-                break;
-            }
-            Add(list, s, chord->p2);
-            started = true;
-        } else {
-            if (chord->CrossOnline(toEnd, atEnd)) {
-                Add(list, chord->p1, e);
-                break;
-            }
-            Add(list, chord->p1, chord->p2);
-        }
-    }
+    KivWalkChords(chords, oval.centre, SP(), EP(), list);
     while (chords.GetCount() > 0) delete chords.RemoveHead();
 }
 
-void CKivEllipse::Add(CKivList<CKivAtom*>& list, const CKivPoint& p, const CKivPoint& q) {
-    list.AddTail(new CKivLine(p, q));
-}
 
 void CKivEllipse::Mirror(const CKivLine& line) {
     const CKivLine m(line);  // line may be built from this arc's own points

@@ -40,7 +40,4 @@ public:
     // The image of the old end becomes the start, so the arc stays counter-clockwise and SP
     // and EP afterwards are the reflected end points.
     void Mirror(const CKivLine& line);
-
-private:
-    static void Add(CKivList<CKivAtom*>& list, const CKivPoint& p, const CKivPoint& q);
 };

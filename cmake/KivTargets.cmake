@@ -29,9 +29,10 @@ function(kiv_add_test name)
     kiv_target_flags(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    set(properties)
+    # A hung test fails after two minutes instead of stalling the whole run.
+    set(properties PROPERTIES TIMEOUT 120)
     if(ARG_ENVIRONMENT)
-        set(properties PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+        list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
     endif()
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
         ${properties})
