@@ -4,6 +4,7 @@
 
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivLayer.h"
+#include "model/settings/CKivViewArchive.h"
 #include "model/settings/CKivXdf4Document.h"
 #include "platform/Profile.h"
 
@@ -64,6 +65,10 @@ CKivConfig::CKivConfig() = default;
 CKivConfig::~CKivConfig() {
     while (history_.GetCount() > 0) delete history_.RemoveTail();
     while (redo_.GetCount() > 0) delete redo_.RemoveTail();
+}
+
+void CKivConfig::Serialize(CKivInst* inst, CKivArchive& ar) {
+    CKivViewArchive(inst, this).Serialize(ar);
 }
 
 void CKivConfig::HistoryAdd(CKivObject* object) {

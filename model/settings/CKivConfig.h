@@ -19,6 +19,7 @@
 #include "model/settings/CKivCfStyle.h"
 #include "model/settings/CKivCfText.h"
 
+class CKivArchive;
 class CKivInst;
 class CKivLayer;
 class CKivNode;
@@ -75,6 +76,12 @@ public:
     CKivConfig& operator=(const CKivConfig&) = delete;
     // Deletes the history from its tail to its head, then the redo list likewise.
     virtual ~CKivConfig();
+    // The binary archive of the drawing, in the archive's direction: stores the sections and the
+    // live elements, or loads them (sections replace theirs, elements are appended to the
+    // history as one undo step). inst goes to every element loaded. Throws CKivArchiveException:
+    // BadFormat for an archive that is not a drawing (the drawing unchanged), EndOfFile for one
+    // cut short (what was appended stays), WriteFailed when the stream refuses bytes.
+    virtual void Serialize(CKivInst* inst, CKivArchive& ar);
 
     CKivCfGrid* GetGrid() { return &Grid; }
     CKivCfInfo* GetInfo() { return &Info; }
