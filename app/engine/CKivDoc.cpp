@@ -217,14 +217,20 @@ int CKivDoc::DoSave(const CKivStream* path, int replace) {
 
     const CKivStream xdf = GetXdfPath(name);
     const bool kivExisted = Exists(name), xdfExisted = Exists(xdf);
+    const int modified = IsModified();
     if (OnSaveDocument(name) == 0) {
         // Only what this save made is taken away: a file that was there before stays.
-        if (!kivExisted && xdf != name) RemoveQuietly(name);
+        if (!kivExisted) RemoveQuietly(name);
         if (!xdfExisted) RemoveQuietly(xdf);
         ShowMessage(LoadText(kCannotSave, name));
         return 0;
     }
-    if (replace) SetPathName(name);
+    if (replace) {
+        SetPathName(name);
+    } else {
+        // A copy leaves the drawing's own file as it was: its changes are still unsaved.
+        SetModifiedFlag(modified);
+    }
     return 1;
 }
 
@@ -237,10 +243,11 @@ int CKivDoc::DoFileSave() {
 CKivStream CKivDoc::ProposedSaveName(int replace) const {
     if (!pathName_.IsEmpty() || !replace) return pathName_;
     const std::string_view title = title_.Str();
+    // The title up to the first character a file name had better not take.
+    constexpr std::string_view kCut = " #%;/\\";
     std::size_t end = 0;
-    while (end < title.size() && std::string_view(" #%;/\\").find(title[end]) == std::string_view::npos)
+    while (end < title.size() && kCut.find(title[end]) == std::string_view::npos)
         end += kiv::platform::CharLength(title, end);
-    end = std::min(end, title.size());
     CKivStream name{title.substr(0, end)};
     name = name + KivDocString(LoadText(kDocumentTypeString), KivDocStringIndex::FilterExt);
     return inst_.File.PlanFolder + "\\" + name;
@@ -257,7 +264,8 @@ CKivStream CKivDoc::GetXdfPath(const CKivStream& kivPath) {
 
 void CKivDoc::SaveBackup() {
     const CKivAppCore* app = KivGetApp();
-    const CKivStream folder = app != nullptr ? app->GetAppFolder() : CKivAppCore::ProgramAppFolder();
+    const CKivStream folder =
+        app != nullptr ? app->GetAppFolder() : CKivAppCore::ProgramAppFolder();
     // Without the program folder the backup would land in whatever the current folder is.
     if (folder.IsEmpty()) return;
     try {
@@ -364,7 +372,8 @@ bool CKivDoc::WriteItems(std::string& bytes) {
     });
     std::vector<CKivOleItem*> saved;
     for (const auto& item : items_)
-        if (item->GetItemId() != 0 && shown.count(item->GetItemId()) != 0) saved.push_back(item.get());
+        if (item->GetItemId() != 0 && shown.count(item->GetItemId()) != 0)
+            saved.push_back(item.get());
 
     KivCompoundWriter writer;
     std::vector<CKivStream> storages;

@@ -2,10 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/engine/KivCoreApi.h"
+#include "app/engine/KivDocView.h"
+#include "app/engine/view/KivViewDocument.h"
+#include "app/engine/view/KivDisplayIndex.h"
+#include "base/CKivNarrow.h"
+#include "base/CKivRect.h"
 #include "base/CKivList.h"
 #include "base/CKivStream.h"
 #include "model/settings/CKivConfig.h"
@@ -14,6 +20,7 @@ class CKivInst;
 class CKivObOle;
 class CKivObject;
 class CKivOleItem;
+class CKivViewState;
 class KivDocumentHost;
 
 // A settings page bound to one section of a document. The settings sheet makes the pages; the
@@ -37,7 +44,9 @@ inline constexpr std::size_t kKivDocPageSlots = 9;
 //
 // A document joins the application's list of open drawings when it is made and leaves it when it
 // is destroyed, so a handle from a plug-in is never taken for a document that is gone.
-class KIV_CORE_API CKivDoc : public CKivConfig, private CKivOleResolver {
+class KIV_CORE_API CKivDoc : public CKivConfig,
+                            public KivViewDocument,
+                            private CKivOleResolver {
 public:
     // Loads the new-drawing defaults from the profile. inst must outlive the document; host
     // (may be null: no messages, no dialogs) too.
@@ -67,14 +76,15 @@ public:
     // as modified. Every OLE element is relinked to its item; one whose item is missing keeps
     // no item. An empty path does nothing and succeeds.
     int OnOpenDocument(const CKivStream& path);
-    // Writes the pair: the .xdf, then the .kiv. Each file is written beside and renamed over the
-    // old one, and the .kiv only once the .xdf is in place, so a failed save leaves the previous
-    // pair readable. 1 clears the modified flag. An empty path does nothing and succeeds.
+    // Writes the pair. Each file is written beside the old one and renamed over it, the .kiv
+    // only once the .xdf is in place; a file that cannot be written fails the save before the
+    // other one is touched, so the previous pair stays readable. A name ending in ".xdf" (its own
+    // pair) is refused. 1 clears the modified flag. An empty path does nothing and succeeds.
     int OnSaveDocument(const CKivStream& path);
     // Save, Save As (path null, replace 1) and Save Copy As (path null, replace 0). Without a
     // path the user chooses a name in the save dialog, offered ProposedSaveName; Cancel gives 0.
     // A failed save says so and removes only what it made of a pair that did not exist before.
-    // With replace the document takes the saved name.
+    // With replace the document takes the saved name; a copy leaves name and modified flag.
     int DoSave(const CKivStream* path, int replace);
     // File > Save: to the document's own file, or as Save As when it has none.
     int DoFileSave();
@@ -114,12 +124,100 @@ public:
 
     // The selected elements in selection order; the document does not own them.
     CKivList<CKivObject*>& GetSelectionList() { return selection_; }
-    const CKivList<CKivObject*>& GetSelectionList() const { return selection_; }
+    const CKivList<CKivObject*>& GetSelectionList() const override { return selection_; }
+
+    // --- What its views show (KivViewDocument) --------------------------------------------------
+    const CKivConfig& GetDrawing() const override { return *this; }
+    // Printer-sheet millimetres per paper millimetre, by the print settings' PrintMagFlag: 2
+    // PrintRatio percent, 1 the installation's paper PrintPaper over the paper (the tighter
+    // axis), 0 the printer's sheet over the paper likewise; 1 for any other flag, for a size
+    // that is not known yet and for a paper of no size.
+    double GetPrintScale() const override;
+    // Not known before printing asks the printer: (0, 0).
+    CKivPoint GetPrinterSheetSize() const override { return {}; }
+    CKivPoint GetReferencePoint() const override { return Grid.Reference; }
 
     // The settings page of one section; null until the settings sheet made it. The document
     // owns the page it is given.
     CKivDocPage* GetPage(KivDocPageSlot slot) const;
     void SetPage(KivDocPageSlot slot, std::unique_ptr<CKivDocPage> page);
+
+    // --- Views, undo and redo, selection, snapping ----------------------------------------------
+    // The views showing the document (not owned), in the order they joined. Adding one twice
+    // or removing one that is not there does nothing.
+    void AddView(KivDocView* view);
+    void RemoveView(KivDocView* view);
+    const std::vector<KivDocView*>& GetViews() const { return views_; }
+    // The command engine's seam around undo and redo: called with 0 before (to end the running
+    // command) and 1 after (to start it again). Empty: nothing is called.
+    void SetUndoHook(std::function<void(int after)> hook) { undoHook_ = std::move(hook); }
+    // Called by UpdateLayers before the views rebuild their layer flags, so the frame's layer
+    // and style bars take the document again.
+    void SetLayerBarHook(std::function<void()> hook) { layerBarHook_ = std::move(hook); }
+
+    // One step back or forward through the history, redrawn in every view; the selection is
+    // cleared first. The modified flag stays.
+    void Undo();
+    void Redo();
+    // The cores: out gets the records undone, or the records redone without the boundary.
+    void UndoRecords(CKivList<CKivObject*>& out);
+    void RedoRecords(CKivList<CKivObject*>& out);
+
+    // A group stands for its members, recursively. Select appends even an element already
+    // selected; Deselect removes the first occurrence.
+    void Select(CKivObject* object);
+    void Deselect(CKivObject* object);
+    // Every element of every display list, layer by layer, whatever the views' flags.
+    void SelectAll();
+    void ClearSelection();
+    void GetSelection(CKivList<CKivObject*>& out) const;
+    // Appends the elements that pass the filter, lie on a layer searchable in the view, and
+    // whose area test against the rectangle meets the installation's area mask.
+    void SelectInArea(const CKivViewState& view, const CKivRect& area,
+                      CKivList<CKivObject*>& out, const CKivNarrow& filter);
+    // The element strictly nearer than the view's pick radius, on a searchable layer and
+    // passing the filter; of equals the first in layer and display order. Null for none.
+    CKivObject* PickObject(const CKivViewState& view, const CKivPoint& point,
+                           const CKivNarrow& filter);
+
+    // Draw modes 0, 1, 2 of the renderer, in every visible view.
+    void DrawObject(const CKivObject* object, int mode);
+    // Mode 0 (DrawList) or 2 (EraseList); groups stand for their members, recursively.
+    void DrawList(const CKivList<CKivObject*>& objects);
+    void EraseList(const CKivList<CKivObject*>& objects);
+    void DrawFeedback();
+    // Takes the marks and guides away in every view, moves the point, draws them again.
+    void SetReferencePoint(const CKivPoint& point);
+    void UpdateLayers();
+    // Each view's extent: the paper in normal display, the printer's sheet in preview.
+    void UpdateViewExtents();
+    // For whoever changes a displayed element in place (picks and snaps read an index).
+    void InvalidateIndex() { index_.Invalidate(); }
+
+    // The installation's snap mode applied to point (in and out), then the Unfind rule:
+    // 1 accepted, 0 refused (the point unchanged).
+    int Snap(CKivPoint& point, const CKivViewState& view);
+    // Each writes the point only when it finds something; 1 found, 0 not (SnapAuto: always 1).
+    int SnapAuto(CKivPoint& point, const CKivViewState& view);
+    int SnapEnd(CKivPoint& point, const CKivViewState& view);
+    int SnapCross(CKivPoint& point, const CKivViewState& view);
+    int SnapNearest(CKivPoint& point, const CKivViewState& view);
+    int SnapCenter(CKivPoint& point, const CKivViewState& view);
+    int SnapMiddle(CKivPoint& point, const CKivViewState& view);
+    int SnapReference(CKivPoint& point, const CKivViewState& view);
+
+private:
+    void DrawTree(const CKivObject* object, int mode);
+    // The display-list elements of each searchable layer whose bound meets the box, in layer
+    // and display order.
+    void Candidates(const CKivViewState& view, const CKivRect& box,
+                    std::vector<const CKivObject*>& out);
+    int SnapPicked(CKivPoint& point, const CKivViewState& view, std::uint32_t mask, int mode);
+
+    std::vector<KivDocView*> views_;
+    std::function<void(int)> undoHook_;
+    std::function<void()> layerBarHook_;
+    KivDisplayIndex index_;
 
 private:
     // The items of the .kiv at path (UTF-8); false when it cannot be read.

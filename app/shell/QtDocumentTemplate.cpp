@@ -7,6 +7,8 @@
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/CKivDoc.h"
 #include "app/engine/KivDocString.h"
+#include "app/shell/CKivApp.h"
+#include "app/shell/CKivView.h"
 #include "base/CKivStream.h"
 #include "platform/Cp932.h"
 
@@ -18,6 +20,13 @@ constexpr unsigned kUnusableName = 203;
 
 QString ToQt(const CKivStream& cp932) {
     return QString::fromStdString(kiv::platform::Cp932ToUtf8(cp932.Str()));
+}
+
+// Each drawing opens in a window of the main window; without one (tests of the drawings alone)
+// it opens in none.
+void OpenWindow(CKivDoc& document) {
+    auto* app = dynamic_cast<CKivApp*>(KivGetApp());
+    KivOpenDrawingWindow(document, app != nullptr ? app->GetMdiArea() : nullptr);
 }
 
 CKivStream LoadText(unsigned id) {
@@ -57,7 +66,10 @@ QtDocumentTemplate::QtDocumentTemplate(KivDocumentHost* host) : host_(host) {
 
 QtDocumentTemplate::~QtDocumentTemplate() { CloseAllDocuments(); }
 
-void QtDocumentTemplate::CloseAllDocuments() { documents_.clear(); }
+void QtDocumentTemplate::CloseAllDocuments() {
+    for (const auto& document : documents_) KivCloseDrawingWindows(*document);
+    documents_.clear();
+}
 
 void QtDocumentTemplate::NewDocument() {
     CKivAppCore* app = KivGetApp();
@@ -69,6 +81,7 @@ void QtDocumentTemplate::NewDocument() {
     document->SetTitle(KivDocString(LoadText(kDocumentTypeString), KivDocStringIndex::DocName) +
                        number);
     documents_.push_back(std::move(document));
+    OpenWindow(*documents_.back());
 }
 
 bool QtDocumentTemplate::OpenDocumentFile(const QString& path) {
@@ -89,5 +102,6 @@ bool QtDocumentTemplate::OpenDocumentFile(const QString& path) {
     document->SetPathName(name);
     app->GetRecentFiles().Add(name);
     documents_.push_back(std::move(document));
+    OpenWindow(*documents_.back());
     return true;
 }

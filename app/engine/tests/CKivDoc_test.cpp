@@ -377,8 +377,8 @@ TEST_F(CKivDocTest, SaveAsOffersTheTitleInTheDrawingFolder) {
         doc->SetTitle(c.title);
         EXPECT_EQ(doc->DoSave(nullptr, c.replace), 0);  // the dialog was cancelled
         ASSERT_EQ(host_.dialogs.size(), 1u);
-        EXPECT_EQ(host_.dialogs[0],
-                  std::string(c.proposed) + " | " + (c.replace ? "名前を付けて保存" : "ｺﾋﾟｰを保存"));
+        const std::string title = c.replace ? "名前を付けて保存" : "ｺﾋﾟｰを保存";
+        EXPECT_EQ(host_.dialogs[0], std::string(c.proposed) + " | " + title);
     }
     EXPECT_TRUE(host_.messages.empty());
 }
@@ -394,6 +394,7 @@ TEST_F(CKivDocTest, SaveAsTakesTheChosenNameAndACopyDoesNot) {
     EXPECT_TRUE(fs::exists(folder_ / "copy.xdf"));
     EXPECT_EQ(doc->GetPathName(), "");
     EXPECT_EQ(doc->GetTitle(), "tavKiv-1");
+    EXPECT_EQ(doc->IsModified(), 1);  // the drawing itself is not saved
 
     host_.chosen = (folder_ / "plan.kiv").string();
     ASSERT_EQ(doc->DoFileSave(), 1);  // no name yet: Save As

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "app/engine/view/CKivRenderer.h"
 #include "app/engine/view/CKivViewState.h"

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "app/engine/view/CKivRenderer.h"
-#include "app/engine/view/KivFaceResolver.h"
 #include "app/engine/view/KivTextRenderer.h"
 #include "app/engine/view/tests/KivViewTestKit.h"
 #include "app/shell/QtImageCanvas.h"

@@ -1,0 +1,278 @@
+#include "app/shell/CKivView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <memory>
+
+#include "app/engine/CKivAppCore.h"
+#include "app/engine/CKivDoc.h"
+#include "app/engine/tests/KivTestHosts.h"
+#include "app/shell/CKivChild.h"
+#include "app/shell/QtImageCanvas.h"
+#include "base/CKivArrow.h"
+#include "base/CKivCircle.h"
+#include "base/CKivFont.h"
+#include "base/CKivLine.h"
+#include "model/elements/CKivObCircle.h"
+#include "model/elements/CKivObLine.h"
+#include "model/elements/CKivObText.h"
+#include "model/settings/CKivConfig.h"
+#include "model/settings/CKivInst.h"
+#include "model/settings/CKivLayer.h"
+#include "model/tests/KivSettingsProfile.h"
+#include "platform/Beep.h"
+
+namespace {
+
+// CP932: "ＭＳ ゴシック", the face most drawings name, and "図面 ABC".
+const char kMsGothic[] = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";
+const char kDrawingText[] = "\x90\x7d\x96\xca ABC";
+
+QRgb Rgb(const CKivColor& color) { return QtImageCanvas::ToQColor(color).rgb(); }
+
+// A new drawing (A4 landscape) in its window, whose view shows 800 x 600 pixels of drawing.
+class CKivViewTest : public KivSettingsProfile {
+protected:
+    void SetUp() override {
+        KivSettingsProfile::SetUp();
+        app = std::make_unique<QApplication>(argc, argv);
+        core = std::make_unique<CKivAppCore>(
+            appHost, CKivStream(std::string_view(folder_.string() + "/")));
+        ASSERT_TRUE(core->InitInstance());
+        inst = core->GetInst();
+        document = std::make_unique<CKivDoc>(*inst);
+        ASSERT_EQ(document->OnNewDocument(), 1);
+        area = std::make_unique<QMdiArea>();
+        area->resize(1200, 900);
+        area->show();
+        CKivChild* child = KivOpenDrawingWindow(*document, area.get());
+        ASSERT_NE(child, nullptr);
+        view = dynamic_cast<CKivView*>(child->widget());
+        ASSERT_NE(view, nullptr);
+        child->resize(child->size() + QSize(800, 600) - view->viewport()->size());
+        QApplication::processEvents();
+        ASSERT_EQ(view->viewport()->size(), QSize(800, 600));
+        previousBeep_ = kiv::platform::SetBeepHook([this](unsigned) { ++beeps; });
+    }
+    void TearDown() override {
+        kiv::platform::SetBeepHook(previousBeep_);
+        area.reset();
+        document.reset();
+        if (core) core->ExitInstance(0);
+        core.reset();
+        app.reset();
+        KivSettingsProfile::TearDown();
+    }
+
+    CKivObject* Add(CKivObject* element) {
+        document->HistoryAdd(element);
+        CKivList<CKivObject*> changed;
+        document->DisplayAppend(element, changed);
+        return element;
+    }
+    CKivObject* AddLine(const CKivPoint& from, const CKivPoint& to) {
+        auto* line = new CKivObLine(inst, document.get());
+        line->Set(CKivLine(from, to), 0, CKivArrow(), 0, CKivStream());
+        return Add(line);
+    }
+    // The pixel of a point of the drawing (paper millimetres).
+    QPoint Pixel(const CKivPoint& p) {
+        const CKivPoint px = view->GetViewState().DrawingToScreen(p);
+        return QPoint(static_cast<int>(px.x + 0.5), static_cast<int>(px.y + 0.5));
+    }
+    static int Count(const QImage& image, const QRect& box, QRgb colour) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (image.valid(x, y) && image.pixel(x, y) == colour) ++n;
+        return n;
+    }
+    const CKivColor& LayerColour() { return document->Layer.Get(0)->GetColor(); }
+
+    int argc = 1;
+    char name[8] = "tavKiv";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+    QuietAppHost appHost;
+    std::unique_ptr<CKivAppCore> core;
+    CKivInst* inst = nullptr;
+    std::unique_ptr<CKivDoc> document;
+    std::unique_ptr<QMdiArea> area;  // owns the window and its view
+    CKivView* view = nullptr;
+    int beeps = 0;
+
+private:
+    kiv::platform::BeepHook previousBeep_;
+};
+
+TEST_F(CKivViewTest, ShowsDeskShadowPaperAxesAndElements) {
+    ASSERT_EQ(document->Paper.PaperSize, CKivPoint(297.0, 210.0));
+    document->Layer.Get(0)->SetColor(CKivColor(0xc0, 0x20, 0x20));
+    AddLine({-120.0, -80.0}, {-20.0, -80.0});
+    auto* circle = new CKivObCircle(inst, document.get());
+    circle->Set(CKivCircle({70.0, 40.0}, 30.0), 0, 0, CKivStream());
+    Add(circle);
+    CKivFont style;
+    style.width = 6.0;
+    style.height = 12.0;
+    style.face = CKivStream(kMsGothic);
+    auto* text = new CKivObText(inst, document.get());
+    text->Set({-120.0, 40.0}, CKivStream(kDrawingText), style, 0, CKivStream());
+    Add(text);
+    view->OnUpdate();
+
+    const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), QSize(800, 600));
+    // A paint shows the buffer and nothing else.
+    EXPECT_EQ(shot, view->Snapshot());
+    const QString file = QStringLiteral(KIV_TEST_VIEW_SCREENSHOT);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    ASSERT_TRUE(shot.save(file));
+
+    const CKivInstColor& c = inst->Color;
+    EXPECT_EQ(shot.pixel(2, 2), Rgb(c.Board));
+    // The shadow lies five pixels right and down of the paper's lower right corner.
+    EXPECT_EQ(shot.pixel(Pixel({148.5, -105.0}) + QPoint(3, 3)), Rgb(c.Shadow));
+    EXPECT_EQ(shot.pixel(Pixel({-130.0, 90.0})), Rgb(c.Paper));
+    EXPECT_EQ(shot.pixel(Pixel({-148.5, 0.0}) + QPoint(0, 20)), Rgb(CKivColor(0u)));  // paper outline
+    // The axes are dashed: along the row through the origin most pixels are theirs.
+    const QPoint origin = Pixel({0.0, 0.0});
+    EXPECT_GT(Count(shot, QRect(Pixel({-148.5, 0.0}).x(), origin.y(), 200, 1), Rgb(c.Original)),
+              100);
+    const int lineLength = Pixel({-20.0, 0.0}).x() - Pixel({-120.0, 0.0}).x();
+    EXPECT_GE(Count(shot, QRect(Pixel({-120.0, -80.0}), QSize(lineLength + 1, 1)),
+                  Rgb(LayerColour())),
+              lineLength);
+    const QPoint onCircle = Pixel({100.0, 40.0});
+    EXPECT_GT(Count(shot, QRect(onCircle - QPoint(1, 1), QSize(3, 3)), Rgb(LayerColour())), 0);
+    const QRect textBox(Pixel({-120.0, 52.0}), Pixel({-70.0, 40.0}));
+    EXPECT_GT(Count(shot, textBox, Rgb(LayerColour())), 20);
+}
+
+TEST_F(CKivViewTest, OverlayStaysInStepWithRedrawsAndResizes) {
+    const CKivInstColor& colours = inst->Color;
+    const CKivView::Overlay overlay = [&colours](CKivRenderer& r) {
+        const int previous = r.SetDrawMode(KIV_ROP_XOR);
+        r.SetDrawColor(colours.GetRubber());
+        r.SetDrawPen(0, 0);
+        {
+            KivDrawingUnits units(r.GetView());
+            r.DrawLine(CKivLine({-50.0, -50.0}, {50.0, 30.0}));
+        }
+        r.RestorePen();
+        r.RestoreBrush();
+        r.SetDrawMode(previous);
+    };
+    const auto paint = [this] {
+        return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"redraw", [] {}},
+        {"resize", [this] {
+             QWidget* child = view->parentWidget();
+             child->resize(child->size() + QSize(37, -23));
+         }},
+        {"zoom", [this] { view->GetViewState().ZoomIn(); }},
+        {"scroll", [this] { view->Scroll(KivScrollBar::Vertical, KivScrollRequest::LineBack); }},
+    };
+    for (const auto& [what, act] : steps) {
+        SCOPED_TRACE(what);
+        view->SetOverlay(overlay);
+        act();
+        view->Invalidate();
+        QApplication::processEvents();
+        // Every redraw draws the overlay once: a paint shows it ...
+        const QImage shown = paint();
+        ASSERT_EQ(shown.size(), view->viewport()->size());
+        const QPoint onLine = Pixel({25.0, 10.0});
+        EXPECT_GT(Count(shown, QRect(onLine - QPoint(1, 1), QSize(3, 3)), Rgb(colours.Rubber)),
+                  0);
+        // ... and one more drawing takes it away: the picture is then the one without it.
+        view->DrawFeedback();
+        const QImage erased = paint();
+        view->SetOverlay(nullptr);
+        view->Invalidate();
+        EXPECT_EQ(erased, view->Snapshot());
+        // Drawn once more, it stays through further paints.
+        view->SetOverlay(overlay);
+        view->DrawFeedback();
+        EXPECT_EQ(paint(), paint());
+        EXPECT_NE(paint(), erased);
+    }
+}
+
+TEST_F(CKivViewTest, ScrollBarsSpanTheDeskAndMoveTheScreen) {
+    QScrollBar* h = view->horizontalScrollBar();
+    QScrollBar* v = view->verticalScrollBar();
+    // 1.5 sheets either side of the centre, whole millimetres.
+    EXPECT_EQ(std::make_pair(h->minimum(), h->maximum()), std::make_pair(-445, 445));
+    EXPECT_EQ(std::make_pair(v->minimum(), v->maximum()), std::make_pair(-315, 315));
+
+    const double scale = view->GetViewState().GetScale();
+    const auto centre = [this] { return view->GetViewState().GetScreen().centre; };
+    // Line down: a tenth of the height further down, the bar at minus the centre's y.
+    v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_NEAR(centre().y, -60.0 / scale, 1e-9);
+    EXPECT_EQ(v->value(), -static_cast<int>(centre().y));
+    EXPECT_EQ(v->value(), view->GetScrollPosition(KivScrollBar::Vertical));
+    EXPECT_EQ(Pixel({0.0, 0.0}).y(), 300 - 60);
+    EXPECT_EQ(view->Snapshot().pixel(Pixel({0.0, 0.0})),
+              Rgb(CKivColor(inst->Color.Original)));  // the picture moved with it
+    // Page right: half the width further right.
+    h->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_NEAR(centre().x, 400.0 / scale, 1e-9);
+    EXPECT_EQ(h->value(), static_cast<int>(centre().x));
+
+    // Requests that move nothing leave the bar where the view put it.
+    const int before = v->value();
+    v->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(v->value(), before);
+    view->Scroll(KivScrollBar::Vertical, KivScrollRequest::Thumb, 315);  // the lower desk edge
+    EXPECT_NEAR(centre().y, -315.0, 1.0);
+    const int atEdge = v->value();
+    const CKivPoint edge = centre();
+    v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(v->value(), atEdge);
+    EXPECT_EQ(centre(), edge);
+
+    // A document update takes the new sheet's desk and puts both bars at 0; the screen stays.
+    document->Paper.PaperSize = CKivPoint(420.0, 297.0);
+    view->OnUpdate();
+    EXPECT_EQ(std::make_pair(h->minimum(), h->maximum()), std::make_pair(-630, 630));
+    EXPECT_EQ(std::make_pair(v->value(), h->value()), std::make_pair(0, 0));
+    EXPECT_EQ(centre(), edge);
+}
+
+TEST_F(CKivViewTest, RedrawsOneElementAtOnce) {
+    document->Layer.Get(0)->SetColor(CKivColor(0xc0, 0x20, 0x20));
+    view->OnUpdate();  // the view shows the new layer
+    const QImage empty = view->Snapshot();
+    CKivObject* line = AddLine({10.0, 20.0}, {50.0, 20.0});
+    const QPoint mid = Pixel({30.0, 20.0});
+    const std::pair<int, CKivColor> modes[] = {
+        {KIV_DRAW_NORMAL, CKivColor(0xc0, 0x20, 0x20)},
+        {KIV_DRAW_SELECTED, inst->Color.Select},
+        {KIV_DRAW_ERASE, inst->Color.Paper},
+    };
+    for (const auto& [mode, colour] : modes) {
+        SCOPED_TRACE(mode);
+        view->RedrawObject(line, mode);
+        EXPECT_EQ(view->viewport()->grab().toImage().pixel(mid), Rgb(colour));
+    }
+    EXPECT_EQ(view->Snapshot(), empty);  // erased to the paper it was drawn on
+}
+
+TEST_F(CKivViewTest, IsADocumentViewWhileItsWindowIsOpen) {
+    EXPECT_EQ(document->GetViews(), std::vector<KivDocView*>{view});
+    KivCloseDrawingWindows(*document);
+    EXPECT_TRUE(document->GetViews().empty());
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+}  // namespace
