@@ -108,7 +108,7 @@ void CKivViewArchive::Load(CKivArchive& ar) {
     // Anything else is no drawing of ours: reading on would take its bytes for sections.
     if (header != kHeader) throw CKivArchiveException(CKivArchiveException::Cause::BadFormat);
     SerializeSections(*config_, ar);
-    groupDepth_.clear();
+    groupDepths_.Clear();
     CKivList<CKivObject*> shown;  // the views redraw the whole drawing afterwards
     for (;;) {
         std::int32_t value = 0;
@@ -123,7 +123,7 @@ void CKivViewArchive::Load(CKivArchive& ar) {
         std::unique_ptr<CKivObject> element(kind->make(inst_, config_));
         element->Serialize(ar);
         if (kind->id == OB_COMPOSE) {
-            if (!AcceptGroupDepth(*element)) {
+            if (!groupDepths_.Accept(*element)) {
                 // Refused after it took its members: they go back to being free elements.
                 const CKivList<CKivObject*>& members = element->GetMember();
                 for (CKivNode* pos = members.GetHeadPosition(); pos != nullptr;) {
@@ -141,47 +141,4 @@ void CKivViewArchive::Load(CKivArchive& ar) {
         config_->DisplayAppend(added, shown);
         shown.RemoveAll();
     }
-}
-
-int CKivViewArchive::AcceptGroupDepth(const CKivObject& group) {
-    int deepest = 0;
-    const CKivList<CKivObject*>& members = group.GetMember();
-    for (CKivNode* pos = members.GetHeadPosition(); pos != nullptr;) {
-        const CKivObject* member = members.GetNext(pos);
-        if (member->GetId() == OB_COMPOSE) deepest = std::max(deepest, DepthOf(member));
-    }
-    // Each level costs a stack frame in every operation a group passes on to its members.
-    if (deepest + 1 > CKivXdf4Document::kMaxGroupDepth) return 0;
-    groupDepth_[&group] = deepest + 1;
-    return 1;
-}
-
-int CKivViewArchive::DepthOf(const CKivObject* start) {
-    if (auto found = groupDepth_.find(start); found != groupDepth_.end()) return found->second;
-    // A group that was in the drawing before the load is measured without recursion, and every
-    // group below it is noted on the way.
-    std::vector<std::pair<const CKivObject*, CKivNode*>> stack;
-    std::vector<int> deepest;
-    stack.emplace_back(start, start->GetMember().GetHeadPosition());
-    deepest.push_back(0);
-    while (!stack.empty()) {
-        auto& [current, position] = stack.back();
-        if (position == nullptr) {
-            const int depth = deepest.back() + 1;
-            groupDepth_[current] = depth;
-            stack.pop_back();
-            deepest.pop_back();
-            if (!deepest.empty()) deepest.back() = std::max(deepest.back(), depth);
-            continue;
-        }
-        const CKivObject* member = current->GetMember().GetNext(position);
-        if (member == nullptr || member->GetId() != OB_COMPOSE) continue;
-        if (auto found = groupDepth_.find(member); found != groupDepth_.end()) {
-            deepest.back() = std::max(deepest.back(), found->second);
-        } else {
-            stack.emplace_back(member, member->GetMember().GetHeadPosition());
-            deepest.push_back(0);
-        }
-    }
-    return groupDepth_[start];
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+
+#include "model/elements/KivGroupDepthLimit.h"
 
 class CKivArchive;
 class CKivConfig;
@@ -35,11 +36,9 @@ private:
     void Store(CKivArchive& ar);
     void Load(CKivArchive& ar);
     // 1 when a group just loaded nests no deeper than the drawing file allows; notes its depth.
-    int AcceptGroupDepth(const CKivObject& group);
-    int DepthOf(const CKivObject* group);
 
     CKivInst* inst_;
     CKivConfig* config_;
     // The nesting depth of each group met while loading (1: it holds no group).
-    std::unordered_map<const CKivObject*, int> groupDepth_;
+    KivGroupDepthLimit groupDepths_;
 };

@@ -131,7 +131,7 @@ CKivXdf4Document::CKivXdf4Document(CKivInst* inst, CKivConfig* config)
 
 int CKivXdf4Document::Run(const CKivStream& path, int mode) {
     if (config_ == nullptr || (mode != kRead && mode != kWrite)) return 0;
-    groupDepth_.clear();
+    groupDepths_.Clear();
     if (mode == kRead) {
         CKivFile file(path, CKivFile::kReadText);
         return Header(file, kRead) && Sections(file, kRead);
@@ -210,7 +210,7 @@ int CKivXdf4Document::ReadElements(CKivFile& file) {
         std::unique_ptr<CKivObject> element(kind->make(inst_, config_));
         if (!element->Xdf4Load(file)) continue;
         if (kind->id == OB_COMPOSE) {
-            if (!AcceptGroupDepth(*element)) {
+            if (!groupDepths_.Accept(*element)) {
                 // Refused after it took its members: they go back to being free elements.
                 for (CKivNode* pos = element->GetMember().GetHeadPosition(); pos != nullptr;) {
                     CKivObject* member = element->GetMember().GetNext(pos);
@@ -228,44 +228,4 @@ int CKivXdf4Document::ReadElements(CKivFile& file) {
         shown.RemoveAll();
     }
     return 0;
-}
-
-int CKivXdf4Document::AcceptGroupDepth(const CKivObject& group) {
-    // Member groups read by this run have their depth noted. One that was in the drawing before
-    // is measured by walking it, without recursion, and noted too.
-    auto depthOf = [this](const CKivObject* start) {
-        if (auto found = groupDepth_.find(start); found != groupDepth_.end()) return found->second;
-        std::vector<std::pair<const CKivObject*, CKivNode*>> stack;
-        stack.emplace_back(start, start->GetMember().GetHeadPosition());
-        std::vector<int> deepest(1, 0);
-        while (!stack.empty()) {
-            auto& [current, position] = stack.back();
-            if (position == nullptr) {
-                const int depth = deepest.back() + 1;
-                groupDepth_[current] = depth;
-                stack.pop_back();
-                deepest.pop_back();
-                if (!deepest.empty()) deepest.back() = std::max(deepest.back(), depth);
-                continue;
-            }
-            const CKivObject* member = current->GetMember().GetNext(position);
-            if (member == nullptr || member->GetId() != OB_COMPOSE) continue;
-            if (auto found = groupDepth_.find(member); found != groupDepth_.end()) {
-                deepest.back() = std::max(deepest.back(), found->second);
-            } else {
-                stack.emplace_back(member, member->GetMember().GetHeadPosition());
-                deepest.push_back(0);
-            }
-        }
-        return groupDepth_[start];
-    };
-    int deepest = 0;
-    const CKivList<CKivObject*>& members = group.GetMember();
-    for (CKivNode* pos = members.GetHeadPosition(); pos != nullptr;) {
-        const CKivObject* member = members.GetNext(pos);
-        if (member->GetId() == OB_COMPOSE) deepest = std::max(deepest, depthOf(member));
-    }
-    if (deepest + 1 > kMaxGroupDepth) return 0;
-    groupDepth_[&group] = deepest + 1;
-    return 1;
 }

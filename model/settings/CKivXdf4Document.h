@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unordered_map>
+#include "model/elements/KivGroupDepthLimit.h"
 
 #include "model/KivObjApi.h"
 
@@ -27,7 +27,7 @@ public:
     // Groups may hold groups, but no deeper than this: each level costs a stack frame in every
     // operation a group passes on to its members, and a file could otherwise nest them until
     // the stack runs out. Drawings nest a handful of levels.
-    static constexpr int kMaxGroupDepth = 256;
+    static constexpr int kMaxGroupDepth = KivGroupDepthLimit::kMaxDepth;
 
     // Neither is owned; inst is handed to every element read.
     CKivXdf4Document(CKivInst* inst, CKivConfig* config);
@@ -52,11 +52,9 @@ private:
     int ReadSections(CKivFile& file);
     int WriteElements(CKivFile& file);
     int ReadElements(CKivFile& file);
-    // 1 when a group just read nests no deeper than kMaxGroupDepth; remembers its depth.
-    int AcceptGroupDepth(const CKivObject& group);
 
     CKivInst* inst_;
     CKivConfig* config_;
     // The nesting depth of each group met while reading (1: it holds no group).
-    std::unordered_map<const CKivObject*, int> groupDepth_;
+    KivGroupDepthLimit groupDepths_;
 };
