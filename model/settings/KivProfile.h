@@ -30,6 +30,8 @@ KIV_OBJ_API CKivStream ProfileGetText(const char* section, const char* key,
 // whole however many there are; the caller owns and deletes them.
 KIV_OBJ_API void ProfileGetKeys(const char* section, CKivVoidList& keys);
 
+// The setters return 1 when the value was stored (inside a profile batch: accepted in memory,
+// reaching the file when the batch ends) and 0 when the store refused it.
 KIV_OBJ_API int ProfileSetInt(const char* section, const char* key, int value);
 KIV_OBJ_API int ProfileSetHex(const char* section, const char* key, std::uint32_t value);
 // A value that is not finite has no text form that reads back; it is refused.
