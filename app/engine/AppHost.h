@@ -5,6 +5,7 @@
 #include <vector>
 
 class CKivStream;
+class KivEngineHost;
 
 // What the application object needs of the GUI: its windows, dialogs and the desktop. The
 // program's GUI layer implements it; tests record the calls. Texts are CP932; file names are
@@ -40,4 +41,8 @@ public:
     // Shows an existing help page with the desktop's viewer; false when none could be started.
     virtual bool OpenHelpPage(const std::string& path) = 0;
     virtual void ShowMessage(const CKivStream& text) = 0;  // with an OK button
+
+    // The beep, status bar and input dialogs of the command engine; null: none (every dialog
+    // cancelled).
+    virtual KivEngineHost* GetEngineHost() { return nullptr; }
 };

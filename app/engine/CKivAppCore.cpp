@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/engine/AppHost.h"
+#include "app/engine/CKivCommandEngine.h"
 #include "app/engine/CKivMenuDefinition.h"
 #include "app/engine/KivCommandIds.h"
 #include "app/engine/KivCommandLine.h"
@@ -64,7 +65,7 @@ bool CKivAppCore::InitInstance() {
     // the command engine takes its commands from the tables and its modes from the settings.
     definitions_ = std::make_unique<CKivMenuDefinition>(appFolder_ + "tavKiv.imn");
     inst_ = std::make_unique<CKivInst>();
-    // The command engine takes its place here, between the settings and the font.
+    engine_ = new CKivCommandEngine(*inst_, host_.GetEngineHost(), appFolder_);
     vec_ = std::make_unique<CKivVec>(appFolder_ + inst_->File.VectorFile);
     // Embedded objects need no system library set up first, so nothing here can stop the start.
     recentFiles_.Load();
@@ -102,7 +103,9 @@ int CKivAppCore::ExitInstance(int exitCode) {
 
 void CKivAppCore::ReleaseObjects() {
     vec_.reset();
-    // The command engine goes here, before the settings and tables it reads.
+    // Before the settings and tables it reads: ending a command lets its plug-in write back.
+    delete engine_;
+    engine_ = nullptr;
     inst_.reset();  // writes the installation settings to the profile
     definitions_.reset();
 }
@@ -112,6 +115,8 @@ void CKivAppCore::AddDocument(CKivDoc* document) {
 }
 
 void CKivAppCore::RemoveDocument(CKivDoc* document) {
+    // The engine's records must not keep pointing at a closed drawing.
+    if (engine_) engine_->ForgetDocument(document);
     documents_.erase(std::remove(documents_.begin(), documents_.end(), document),
                      documents_.end());
 }
@@ -148,8 +153,7 @@ int CKivAppCore::SetIniText(const char* section, const char* key, const CKivStre
 }
 
 std::uint32_t CKivAppCore::GetRunningCommand() const {
-    // Commands run only in the command engine.
-    return 0;
+    return engine_ ? static_cast<std::uint32_t>(engine_->GetCurrentCommand()) : 0;
 }
 
 bool CKivAppCore::OnCommand(std::uint32_t id) {

@@ -119,7 +119,7 @@ TEST_F(CKivAppCoreTest, BuildsTheObjectsInOrderBetweenTheSplashAndTheTemplate) {
             ASSERT_NE(app.GetInst(), nullptr);
             ASSERT_NE(app.GetVec(), nullptr);
             EXPECT_TRUE(app.GetVec()->IsLoaded());
-            EXPECT_EQ(app.GetCommandEngine(), nullptr);
+            EXPECT_NE(app.GetCommandEngine(), nullptr);
             ASSERT_EQ(app.GetRecentFiles().GetFiles().size(), 1u);
         }
     };

@@ -1,0 +1,108 @@
+#pragma once
+
+// The command engine without windows: a view that routes its overlay to the engine and records
+// what the canvas is asked to draw, and a host that counts beeps and answers dialogs as told.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/engine/CKivCommandEngine.h"
+#include "app/engine/CKivDoc.h"
+#include "app/engine/KivDocView.h"
+#include "app/engine/KivEngineHost.h"
+#include "app/engine/view/CKivRenderer.h"
+#include "app/engine/view/CKivViewState.h"
+#include "app/engine/view/KivGuides.h"
+#include "app/engine/view/tests/KivViewTestKit.h"
+
+class KivEngineTestView final : public KivDocView, public KivEngineView {
+public:
+    KivEngineTestView(const CKivInst& inst, CKivDoc& doc)
+        : state(inst), guides(state), renderer(state, inst), doc_(doc) {
+        state.SetDocument(&doc);
+        state.SetClientSize(1000, 1000);
+        state.UpdateDisplayers();
+        renderer.AttachCanvas(&canvas);
+        doc_.AddView(this);
+    }
+    ~KivEngineTestView() override { doc_.RemoveView(this); }
+
+    CKivViewState& GetViewState() override { return state; }
+    const KivGuides& GetGuides() const override { return guides; }
+    CKivRenderer& GetRenderer() override { return renderer; }
+    int IsWindowVisible() const override { return 1; }
+    void RedrawObject(const CKivObject*, int) override {}
+    void DrawFeedback() override {
+        ++feedbacks;
+        if (engine) engine->DrawRubber(renderer, &doc_);
+    }
+    void DrawReferenceMark() override {}
+    void DrawGuides() override {}
+    void UpdateDisplayers() override {}
+    void SetExtent(const CKivPoint&) override {}
+    void Invalidate() override {}
+
+    // The pixel that stands for a point of paper mm.
+    CKivPoint PixelOf(const CKivPoint& paper) {
+        KivDrawingUnits units(state);
+        const KivPixel p = renderer.ToPixel(paper);
+        return CKivPoint(p.x, p.y);
+    }
+
+    CKivViewState state;
+    KivGuides guides;
+    CKivRenderer renderer;
+    KivRecordingCanvas canvas;
+    CKivCommandEngine* engine = nullptr;
+    int feedbacks = 0;
+
+private:
+    CKivDoc& doc_;
+};
+
+class KivRecordingEngineHost final : public KivEngineHost {
+public:
+    void Beep() override { ++beeps; }
+    void RefreshStatus() override { ++statusRefreshes; }
+    void PostKeyInput() override { ++keyInputs; }
+    void RecentChanged() override {}
+    void SnapModeChanged() override {}
+    bool AskPoint(CKivDoc&, CKivPoint& point) override {
+        if (!ok) return false;
+        point = typedPoint;
+        return true;
+    }
+    bool AskLength(CKivDoc&, double& value) override {
+        offeredValue = value;
+        if (!ok) return false;
+        value = typedValue;
+        return true;
+    }
+    bool AskAngle(CKivDoc&, CKivAngle& angle) override {
+        if (!ok) return false;
+        angle = typedAngle;
+        return true;
+    }
+    bool AskText(CKivDoc& document, CKivStream& text) override {
+        offeredText = text.Str();
+        offeredFont = document.Text.TextFont;
+        if (!ok) return false;
+        text = typedText;
+        return true;
+    }
+    int AskYesNo(CKivDoc&) override { return dialogEnd; }
+    int RunPluginDialog(CKivDoc&, std::int32_t) override { return dialogEnd; }
+    void EditSelectionFilter() override { ++filterSheets; }
+
+    int beeps = 0, statusRefreshes = 0, keyInputs = 0, filterSheets = 0;
+    bool ok = true;
+    CKivPoint typedPoint{3.0, 4.0};
+    double typedValue = 12.5, offeredValue = -1.0;
+    CKivAngle typedAngle{30.0, 0};
+    CKivStream typedText{"typed"};
+    std::string offeredText;
+    CKivFont offeredFont;
+    int dialogEnd = 1;
+};
