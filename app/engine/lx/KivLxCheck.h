@@ -1,0 +1,44 @@
+#pragma once
+
+// What every plug-in interface function does first: the handle check, and the wall that keeps
+// an exception (short of memory, mostly) from crossing into a plug-in, where it cannot be caught.
+
+#include <utility>
+
+#include "app/engine/CKivAppCore.h"
+#include "app/engine/CKivDoc.h"
+
+// The document when the handle is one of the open drawings, else null. Only pointers are
+// compared, so a stale or stray handle is never looked into.
+inline CKivDoc* KivLxOpen(CKivDoc* doc) {
+    const CKivAppCore* app = KivGetApp();
+    return app != nullptr && app->IsDocument(doc) ? doc : nullptr;
+}
+
+// Runs body on the checked document; fail when the handle is refused or the body throws.
+template <class R, class Body>
+R KivLxRun(CKivDoc* doc, R fail, Body&& body) noexcept {
+    try {
+        if (CKivDoc* open = KivLxOpen(doc)) return std::forward<Body>(body)(*open);
+    } catch (...) {
+    }
+    return fail;
+}
+
+// The same for functions without a result.
+template <class Body>
+void KivLxDo(CKivDoc* doc, Body&& body) noexcept {
+    try {
+        if (CKivDoc* open = KivLxOpen(doc)) std::forward<Body>(body)(*open);
+    } catch (...) {
+    }
+}
+
+// The object a refused pointer getter gives, one per type and slot. It is made new again on
+// every use, so that nothing a plug-in wrote through an earlier result reaches the next caller.
+template <class T, int Slot>
+T* KivLxDefault() {
+    static T value;
+    value = T();
+    return &value;
+}
