@@ -14,6 +14,7 @@
 #include "base/CKivRect.h"
 #include "base/CKivStream.h"
 #include "base/KivArea.h"
+#include "base/tests/KivShapeTestKit.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ CKivArc Unit(double start, double end) {
     return CKivArc(kUnit, CKivAngle(start, 0), CKivAngle(end, 0));
 }
 
-::testing::AssertionResult Near(const CKivPoint& got, const CKivPoint& want, double tolerance) {
-    if (got.Distance(want) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << CKivStream(got) << " is not " << CKivStream(want);
-}
-
 ::testing::AssertionResult SameArc(const CKivArc& got, const CKivArc& want) {
     const auto angle = [](const CKivAngle& a, const CKivAngle& b) {
         const double d = std::fabs(a.GetDeg(0) - b.GetDeg(0));
@@ -41,16 +37,6 @@ CKivArc Unit(double start, double end) {
         angle(got.end, want.end))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << CKivStream(got) << " is not " << CKivStream(want);
-}
-
-std::vector<CKivLine> TakeLines(CKivList<CKivAtom*>& list) {
-    std::vector<CKivLine> lines;
-    while (list.GetCount() > 0) {
-        std::unique_ptr<CKivAtom> atom(list.RemoveHead());
-        EXPECT_EQ(atom->GetID(), ATOM_LINE);
-        lines.push_back(*static_cast<CKivLine*>(atom.get()));
-    }
-    return lines;
 }
 
 }  // namespace

@@ -12,27 +12,12 @@
 #include "base/CKivRect.h"
 #include "base/CKivStream.h"
 #include "base/KivArea.h"
+#include "base/tests/KivShapeTestKit.h"
 
 namespace {
 
 const double kRoot3Half = std::sqrt(3.0) / 2.0;
 const CKivCircle kUnit({0, 0}, 1.0);
-
-::testing::AssertionResult Near(const CKivPoint& got, const CKivPoint& want, double tolerance) {
-    if (got.Distance(want) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << CKivStream(got) << " is not " << CKivStream(want);
-}
-
-// Deletes the lines a Make call appended and reads them back as plain segments.
-std::vector<CKivLine> TakeLines(CKivList<CKivAtom*>& list) {
-    std::vector<CKivLine> lines;
-    while (list.GetCount() > 0) {
-        std::unique_ptr<CKivAtom> atom(list.RemoveHead());
-        EXPECT_EQ(atom->GetID(), ATOM_LINE);
-        lines.push_back(*static_cast<CKivLine*>(atom.get()));
-    }
-    return lines;
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "base/CKivLine.h"
 #include "base/CKivList.h"
 #include "base/CKivStream.h"
+#include "base/tests/KivShapeTestKit.h"
 
 namespace {
 
@@ -19,25 +20,10 @@ CKivEllipse Arc(const CKivOval& oval, double start, double end) {
     return CKivEllipse(oval, CKivAngle(start, 0), CKivAngle(end, 0));
 }
 
-::testing::AssertionResult Near(const CKivPoint& got, const CKivPoint& want, double tolerance) {
-    if (got.Distance(want) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << CKivStream(got) << " is not " << CKivStream(want);
-}
-
 // The shorter way between two directions, in degrees.
 double AngleGap(const CKivAngle& a, double b) {
     const double d = std::fabs(a.GetDeg(0) - CKivAngle(b, 0).GetDeg(0));
     return d > 180 ? 360 - d : d;
-}
-
-std::vector<CKivLine> TakeLines(CKivList<CKivAtom*>& list) {
-    std::vector<CKivLine> lines;
-    while (list.GetCount() > 0) {
-        std::unique_ptr<CKivAtom> atom(list.RemoveHead());
-        EXPECT_EQ(atom->GetID(), ATOM_LINE);
-        lines.push_back(*static_cast<CKivLine*>(atom.get()));
-    }
-    return lines;
 }
 
 }  // namespace

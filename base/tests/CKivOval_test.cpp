@@ -11,32 +11,18 @@
 #include "base/CKivLine.h"
 #include "base/CKivList.h"
 #include "base/CKivStream.h"
+#include "base/tests/KivShapeTestKit.h"
 
 namespace {
 
 const CKivOval kFlat({0, 0}, {2, 1}, CKivAngle());      // wider than high
 const CKivOval kUpright({1, 1}, {2, 1}, CKivAngle(90, 0));  // the same, turned and moved
 
-::testing::AssertionResult Near(const CKivPoint& got, const CKivPoint& want, double tolerance) {
-    if (got.Distance(want) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << CKivStream(got) << " is not " << CKivStream(want);
-}
-
 // How far p lies off the oval, as a fraction of its size: 0 on the curve.
 double OffOval(const CKivOval& o, const CKivPoint& p) {
     const CKivPoint f = (-o.rotation)._1ji(p - o.centre);
     const double rx = o.radii.x, ry = o.radii.y;
     return std::fabs(f.x * f.x / (rx * rx) + f.y * f.y / (ry * ry) - 1.0);
-}
-
-std::vector<CKivLine> TakeLines(CKivList<CKivAtom*>& list) {
-    std::vector<CKivLine> lines;
-    while (list.GetCount() > 0) {
-        std::unique_ptr<CKivAtom> atom(list.RemoveHead());
-        EXPECT_EQ(atom->GetID(), ATOM_LINE);
-        lines.push_back(*static_cast<CKivLine*>(atom.get()));
-    }
-    return lines;
 }
 
 }  // namespace
