@@ -10,6 +10,7 @@
 #include "app/engine/CKivInputHandler.h"
 #include "app/engine/CKivMenuDefinition.h"
 #include "app/engine/KivEngineHost.h"
+#include "app/engine/dialog/CKivDialogItem.h"
 #include "app/engine/view/CKivRenderer.h"
 #include "app/engine/view/CKivViewState.h"
 #include "base/CKivArrow.h"
@@ -26,25 +27,8 @@ namespace {
 constexpr int kXorPen = 7;
 constexpr double kFar = 1.0e8;
 
-// Without windows: no beep, no status bar, every dialog cancelled.
-class SilentEngineHost final : public KivEngineHost {
-public:
-    void Beep() override {}
-    void RefreshStatus() override {}
-    void PostKeyInput() override {}
-    void RecentChanged() override {}
-    void SnapModeChanged() override {}
-    bool AskPoint(CKivDoc&, CKivPoint&) override { return false; }
-    bool AskLength(CKivDoc&, double&) override { return false; }
-    bool AskAngle(CKivDoc&, CKivAngle&) override { return false; }
-    bool AskText(CKivDoc&, CKivStream&) override { return false; }
-    int AskYesNo(CKivDoc&) override { return 0; }
-    int RunPluginDialog(CKivDoc&, std::int32_t) override { return 2; }
-    void EditSelectionFilter() override {}
-};
-
 KivEngineHost& Silent() {
-    static SilentEngineHost host;
+    static KivSilentEngineHost host;
     return host;
 }
 
@@ -54,8 +38,6 @@ F Bind(void* library, const char* name) {
 }
 
 }  // namespace
-
-KivDialogBinding::~KivDialogBinding() = default;
 
 CKivCommandEngine::CKivCommandEngine(CKivInst& inst, KivEngineHost* host,
                                      CKivStream pluginFolder)
@@ -342,8 +324,10 @@ void CKivCommandEngine::ForgetDocument(CKivDoc* document) {
     if (request_.restriction == document) request_.restriction = nullptr;
 }
 
-void CKivCommandEngine::AddBinding(std::unique_ptr<KivDialogBinding> binding) {
-    if (binding) bindings_.push_back(std::move(binding));
+CKivDialogItem* CKivCommandEngine::AddBinding(std::unique_ptr<CKivDialogItem> binding) {
+    if (!binding) return nullptr;
+    bindings_.push_back(std::move(binding));
+    return bindings_.back().get();
 }
 
 void CKivCommandEngine::DeleteBindings() {

@@ -12,6 +12,7 @@
 #include "base/CKivRect.h"
 #include "base/CKivStream.h"
 
+class CKivDialogItem;
 class CKivDoc;
 class CKivInputHandler;
 class CKivInst;
@@ -35,13 +36,6 @@ struct PartsPlacement {
     CKivPoint basePoint;  // in the part's own coordinates
     CKivRect frame;       // in the part's own coordinates
     CKivStream filePath;  // CP932
-};
-
-// One binding of a plug-in dialog's control to the plug-in's storage. It points into the
-// plug-in library, so it must never outlive the request that made it.
-class KIV_CORE_API KivDialogBinding {
-public:
-    virtual ~KivDialogBinding();
 };
 
 // The one plug-in host: loads the chosen command's library, drives it through its five exports,
@@ -100,10 +94,16 @@ public:
     RubberData& GetRubber() { return rubber_; }
     CKivInputHandler& GetInputHandler() { return *handler_; }
 
-    // The bindings of the open request's dialog, deleted last first whenever a request or the
-    // command ends.
-    void AddBinding(std::unique_ptr<KivDialogBinding> binding);
+    // The bindings of the open request's dialog, in creation order, deleted last first whenever
+    // a request or the command ends: they point into the plug-in library. AddBinding gives the
+    // binding back (null for null).
+    CKivDialogItem* AddBinding(std::unique_ptr<CKivDialogItem> binding);
     std::size_t GetBindingCount() const { return bindings_.size(); }
+    const std::vector<std::unique_ptr<CKivDialogItem>>& GetBindings() const { return bindings_; }
+    // The running command's library (a dlopen handle), null when none runs.
+    void* GetLibraryHandle() const { return library_; }
+    // The windows the engine talks to; a silent stand-in when it was made without.
+    KivEngineHost& GetHost() const { return host_; }
 
 private:
     void DeleteBindings();
@@ -130,5 +130,5 @@ private:
     CKivInst& inst_;
     KivEngineHost& host_;
     CKivStream pluginFolder_;
-    std::vector<std::unique_ptr<KivDialogBinding>> bindings_;
+    std::vector<std::unique_ptr<CKivDialogItem>> bindings_;
 };

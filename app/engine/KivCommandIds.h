@@ -66,6 +66,16 @@ constexpr std::uint32_t ID_SNAP_CROSS = 40235;
 constexpr std::uint32_t ID_SNAP_NEAR = 40236;
 constexpr std::uint32_t ID_SNAP_CENTER = 40237;
 constexpr std::uint32_t ID_SNAP_MIDDLE = 40238;
+constexpr std::uint32_t ID_SNAP_REFERENCE = 40239;
+constexpr std::uint32_t ID_SNAP_RESUME = 40240;
+constexpr std::uint32_t ID_SELECT_MODE = 40250;
+constexpr std::uint32_t ID_DESELECT_MODE = 40251;
+constexpr std::uint32_t ID_AREA_INSIDE = 40252;
+constexpr std::uint32_t ID_AREA_CROSS = 40253;
+constexpr std::uint32_t ID_AREA_OUTSIDE = 40254;
+// One handler takes the whole range of the guide, snap and selection modes.
+constexpr std::uint32_t ID_MODE_FIRST = 40221;
+constexpr std::uint32_t ID_MODE_LAST = 40259;
 constexpr std::uint32_t ID_SCROLL_UP = 40401;
 constexpr std::uint32_t ID_SCROLL_DOWN = 40402;
 constexpr std::uint32_t ID_SCROLL_LEFT = 40403;
@@ -73,3 +83,8 @@ constexpr std::uint32_t ID_SCROLL_RIGHT = 40404;
 constexpr std::uint32_t ID_LAYER_DISPLAY = 40406;
 constexpr std::uint32_t ID_PARTS_LOAD = 40433;
 constexpr std::uint32_t ID_PARTS_SAVE = 40434;
+constexpr std::uint32_t ID_YES = 40407;
+constexpr std::uint32_t ID_NO = 40408;
+// The drawing commands: each starts the plug-in the definition file names for its id.
+constexpr std::uint32_t ID_COMMAND_FIRST = 49000;
+constexpr std::uint32_t ID_COMMAND_LAST = 49999;

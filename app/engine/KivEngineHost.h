@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "base/CKivAngle.h"
 #include "base/CKivPoint.h"
@@ -20,6 +22,18 @@ public:
     virtual CKivViewState& GetViewState() = 0;
     virtual const KivGuides& GetGuides() const = 0;
     virtual CKivRenderer& GetRenderer() = 0;
+};
+
+// The system file dialog a plug-in asks for.
+struct KivFileDialog {
+    CKivStream title;         // CP932
+    CKivStream filterName;    // the one filter's description, CP932
+    std::string pattern;      // the one filter's pattern, "*.DXF", matched regardless of case
+    std::string extension;    // added to a name typed without one, no dot
+    std::string initialPath;  // folder and pattern, UTF-8 as the file system takes it
+    // A save dialog asks before overwriting and needs an existing folder; an open dialog
+    // needs an existing file. Neither shows read-only files.
+    bool save = false;
 };
 
 // What the command engine and its input handler need of the windows: the beep, the status bar,
@@ -47,4 +61,30 @@ public:
     // The plug-in's own dialog: 1 OK, 2 Cancel, 0 button 3, -1 template missing.
     virtual int RunPluginDialog(CKivDoc& document, std::int32_t dialogId) = 0;
     virtual void EditSelectionFilter() = 0;
+
+    // The services of the plug-in interface; without windows nothing is chosen and every
+    // message counts as answered with OK.
+    // The chosen path (UTF-8), or nullopt when the dialog was cancelled.
+    virtual std::optional<std::string> AskFileName(const KivFileDialog&) { return std::nullopt; }
+    // A message box with the text (CP932), an OK button and the program's title: its result,
+    // 1 for OK.
+    virtual int ShowMessage(const CKivStream&) { return 1; }
+};
+
+// The windows of a program without any: no beep, no status bar, every dialog cancelled. The
+// engine uses it when it is given no host; tests derive from it and answer what they need.
+class KivSilentEngineHost : public KivEngineHost {
+public:
+    void Beep() override {}
+    void RefreshStatus() override {}
+    void PostKeyInput() override {}
+    void RecentChanged() override {}
+    void SnapModeChanged() override {}
+    bool AskPoint(CKivDoc&, CKivPoint&) override { return false; }
+    bool AskLength(CKivDoc&, double&) override { return false; }
+    bool AskAngle(CKivDoc&, CKivAngle&) override { return false; }
+    bool AskText(CKivDoc&, CKivStream&) override { return false; }
+    int AskYesNo(CKivDoc&) override { return 0; }
+    int RunPluginDialog(CKivDoc&, std::int32_t) override { return 2; }
+    void EditSelectionFilter() override {}
 };

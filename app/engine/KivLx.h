@@ -30,10 +30,12 @@ class CKivLine;
 class CKivObject;
 class CKivOval;
 class CKivPoint;
+class CKivRect;
 class CKivSize;
 class CKivStream;
 class CKivVoidList;
 template <class T> class CKivList;
+struct RubberData;
 
 extern "C" {
 
@@ -149,5 +151,135 @@ KIV_CORE_API CKivObject* LX_dbset_leader(CKivDoc* doc, CKivVoidList* points, CKi
 KIV_CORE_API CKivObject* LX_dbset_compose(CKivDoc* doc, CKivList<CKivObject*>* members);
 // Closes the action: one undo takes back everything written since the previous call.
 KIV_CORE_API CKivObject* LX_dbset_count(CKivDoc* doc);
+
+// --- Rubber bands, selection and view -----------------------------------------------------------
+// The rubber functions draw one temporary shape into the view the engine names in the record of
+// the current Ex_Rubber call, with the exclusive-or pen the engine has chosen: drawing the same
+// shape twice leaves the view as it was. Geometry in drawing units. Outside Ex_Rubber the record
+// names no view and they draw nothing.
+KIV_CORE_API void LX_rubber_mark(RubberData* rubber, CKivPoint* position, int kind);
+KIV_CORE_API void LX_rubber_line(RubberData* rubber, CKivLine* line);
+// The line through both ends, reaching across the whole view both ways.
+KIV_CORE_API void LX_rubber_infinity(RubberData* rubber, CKivLine* line);
+KIV_CORE_API void LX_rubber_circle(RubberData* rubber, CKivCircle* circle);
+KIV_CORE_API void LX_rubber_arc(RubberData* rubber, CKivArc* arc);
+// Nothing when both radii are (nearly) zero.
+KIV_CORE_API void LX_rubber_oval(RubberData* rubber, CKivOval* oval);
+KIV_CORE_API void LX_rubber_ellipse(RubberData* rubber, CKivEllipse* ellipse);
+KIV_CORE_API void LX_rubber_rect(RubberData* rubber, CKivRect* rect);
+// count lines of the array; nothing when count is 0 or less.
+KIV_CORE_API void LX_rubber_lines(RubberData* rubber, CKivLine* lines, int count);
+KIV_CORE_API void LX_rubber_line_list(RubberData* rubber, CKivVoidList* lines);  // of CKivLine*
+KIV_CORE_API void LX_rubber_spline(RubberData* rubber, CKivVoidList* points);  // of CKivPoint*
+KIV_CORE_API void LX_rubber_loop(RubberData* rubber, CKivVoidList* points);    // of CKivPoint*
+// Style, number font and text are drawn as given (no prefix or suffix added).
+KIV_CORE_API void LX_rubber_size_n(RubberData* rubber, int kind, CKivLine* line, CKivPoint* pass,
+                                   CKivPoint* textPos, CKivSize* style, CKivFont* font,
+                                   CKivStream* text, int position);
+KIV_CORE_API void LX_rubber_size_c(RubberData* rubber, int kind, CKivCircle* circle,
+                                   CKivAngle* direction, CKivPoint* textPos, CKivSize* style,
+                                   CKivFont* font, CKivStream* text, int position);
+KIV_CORE_API void LX_rubber_size_a(RubberData* rubber, int kind, CKivArc* arc, CKivPoint* p1,
+                                   CKivPoint* p2, CKivPoint* textPos, CKivSize* style,
+                                   CKivFont* font, CKivStream* text, int position);
+KIV_CORE_API void LX_rubber_leader(RubberData* rubber, CKivVoidList* points, CKivAngle* angle,
+                                   int decoration, CKivPoint* textPos, CKivSize* style,
+                                   CKivFont* font, CKivStream* text);
+KIV_CORE_API void LX_rubber_text(RubberData* rubber, CKivPoint* position, CKivFont* font,
+                                 CKivStream* text);
+
+// Appends each selected element's top-level group (or the element when it is in no group),
+// unless out holds it already. The handle is not checked.
+KIV_CORE_API void LX_select_get_list(CKivDoc* doc, CKivVoidList* out);
+// Appends a copy of each selected element moved by offset (drawing units, by value). The copies
+// are not in the drawing: the caller writes them into it or deletes them.
+KIV_CORE_API void LX_select_get_list2(CKivDoc* doc, CKivVoidList* out, CKivPoint offset);
+// An element (a group: each member) is selected; null selects every displayed element.
+KIV_CORE_API void LX_select_set(CKivDoc* doc, CKivObject* element);
+// An element is deselected; null clears the selection.
+KIV_CORE_API void LX_select_reset(CKivDoc* doc, CKivObject* element);
+// The bounds of the selection, in drawing units; unchanged when refused.
+KIV_CORE_API void LX_select_get_bound(CKivDoc* doc, CKivRect* out);
+KIV_CORE_API void LX_update_view(CKivDoc* doc);  // unchecked: every view repaints
+KIV_CORE_API void LX_beep();
+
+// --- Profile, installation tables and point lists -----------------------------------------------
+// Profile values of the plug-in: an empty section means the section named after the loaded
+// command library. With no library loaded, reads give the default and writes do nothing.
+KIV_CORE_API double LX_ini_get_double(CKivStream* key, double fallback, CKivStream* section);
+KIV_CORE_API void LX_ini_set_double(CKivStream* key, double value, CKivStream* section);
+KIV_CORE_API int LX_ini_get_int(CKivStream* key, int fallback, CKivStream* section);
+KIV_CORE_API void LX_ini_set_int(CKivStream* key, int value, CKivStream* section);
+KIV_CORE_API void LX_ini_get_text(CKivStream* key, CKivStream* out, CKivStream* fallback,
+                                  CKivStream* section);
+KIV_CORE_API void LX_ini_set_text(CKivStream* key, CKivStream* value, CKivStream* section);
+
+// Installation tables, indexes from 0 to the count - 1. A name getter given an index outside
+// the table gives an empty text (never null); an out getter leaves out unchanged.
+KIV_CORE_API int LX_inst_get_mark_count();
+KIV_CORE_API CKivStream* LX_inst_get_mark_name(int index);
+KIV_CORE_API int LX_inst_get_terminal_count();
+KIV_CORE_API CKivStream* LX_inst_get_terminal_name(int index);
+KIV_CORE_API int LX_inst_get_pattern_count();
+KIV_CORE_API CKivStream* LX_inst_get_pattern_name(int index);
+KIV_CORE_API int LX_inst_get_paper_count();
+KIV_CORE_API void LX_inst_get_paper_name(int index, CKivStream* out);
+KIV_CORE_API void LX_inst_get_paper_size(int index, CKivPoint* out);  // width, height (mm)
+// The paper of that size either way round; -1 when none.
+KIV_CORE_API int LX_inst_get_paper_type(CKivPoint* size);
+// kind 2: the drawing folder, 3: the parts folder, as stored; other kinds leave out unchanged.
+KIV_CORE_API void LX_inst_get_folder(int kind, CKivStream* out);
+KIV_CORE_API CKivAngle* LX_inst_get_limit_start();
+KIV_CORE_API double LX_inst_get_limit_step();  // degrees
+
+// Point lists in the caller's units: the row of points the curve's segments join, a closed
+// curve ending on its first point again. The appended points are new CKivPoint objects owned by
+// the caller; the input lists are neither changed nor taken over.
+KIV_CORE_API void LX_make_spline(CKivVoidList* points, CKivVoidList* out);
+KIV_CORE_API void LX_make_loop(CKivVoidList* points, CKivVoidList* out);
+KIV_CORE_API void LX_make_oval(CKivOval* oval, CKivVoidList* out);
+KIV_CORE_API void LX_make_ellipse(CKivEllipse* ellipse, CKivVoidList* out);
+// out := value in the document's number format (decimals, zero suppression, and thousands
+// grouping when grouping and the document both ask for it). The handle is not checked.
+KIV_CORE_API void LX_make_zero(CKivDoc* doc, double value, CKivStream* out, int grouping);
+
+// --- Dialogs ------------------------------------------------------------------------------------
+// Each LX_dialog_set_ function binds a control (by its id in the template) of the dialog the
+// current request names to a variable of the plug-in, and gives the binding's position, an
+// opaque non-null value (null: no command engine). Bindings live until the next Ex_Command or
+// the end of the command; the variables, buffers and strings must stay valid that long. A buffer
+// of length bytes receives at most length - 1 bytes of text, cut at a character boundary, and a
+// terminating zero. Texts are CP932; "long" is 32 bits.
+KIV_CORE_API void* LX_dialog_set_text(int id, char* buffer, int length);
+KIV_CORE_API void* LX_dialog_set_stream(int id, CKivStream* text);
+KIV_CORE_API void* LX_dialog_set_int(int id, int* value);
+KIV_CORE_API void* LX_dialog_set_long(int id, int* value);
+KIV_CORE_API void* LX_dialog_set_double(int id, double* value);
+KIV_CORE_API void* LX_dialog_set_angle(int id, CKivAngle* angle);  // the edit shows degrees
+// flag is 1 only while the dialog callback runs for a click of the button.
+KIV_CORE_API void* LX_dialog_set_button(int id, int* flag);
+KIV_CORE_API void* LX_dialog_set_check(int id, int* state);
+// id: the group's first radio button; position: the checked button's, from 0 (-1: none).
+KIV_CORE_API void* LX_dialog_set_radio(int id, int* position);
+// strings: a list of CKivStream*, copied as pointers (the strings stay the plug-in's).
+KIV_CORE_API void* LX_dialog_set_list(int id, int* selected, CKivVoidList* strings);
+KIV_CORE_API void* LX_dialog_set_combo(int id, char* buffer, int length, CKivVoidList* strings);
+// background: a colour value (red in the low byte), -1 for none.
+KIV_CORE_API void* LX_dialog_set_draw(int id, int background);
+KIV_CORE_API void* LX_dialog_set_control(int id);
+// Each updates every binding of the id; the dialog shows it at its next refresh.
+KIV_CORE_API void LX_dialog_list_data(int id, CKivVoidList* strings);
+KIV_CORE_API void LX_dialog_control_text(int id, const char* text);
+// atoms: a list of CKivAtom*; the preview keeps clones.
+KIV_CORE_API void LX_dialog_draw_atom(int id, CKivVoidList* atoms);
+// A file dialog (a save dialog when save is not 0) in the drawing folder (folderKind 2) or the
+// parts folder (3) of the installation, for files "*." + extension. The chosen path (CP932,
+// folders divided by '/') goes to the buffer. 1 when confirmed; 0 when cancelled, and at once
+// for any other folder kind.
+KIV_CORE_API int LX_file_open_dialog(const char* title, const char* description,
+                                     const char* extension, char* path, int length, int save,
+                                     int folderKind);
+// A message box with the text and an OK button: its result, 1 for OK.
+KIV_CORE_API int LX_message_text(const char* text);
 
 }  // extern "C"

@@ -113,6 +113,7 @@ void CKivApp::RegisterDocumentTemplate() {
 
 bool CKivApp::CreateMainFrame() {
     mainWindow_ = std::make_unique<CKivFrame>(*this);
+    engineHost_.SetFrame(mainWindow_.get());
     mdiArea_ = mainWindow_->GetMdiArea();
     return mainWindow_->OnCreate();
 }
@@ -171,6 +172,8 @@ void CKivApp::CloseMainWindow() {
 bool CKivApp::OpenHelpPage(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
+
+KivEngineHost* CKivApp::GetEngineHost() { return &engineHost_; }
 
 void CKivApp::ShowMessage(const CKivStream& text) {
     QMessageBox box(QMessageBox::NoIcon, LoadText(kMainFrameTitle), ToQt(text), QMessageBox::Ok,

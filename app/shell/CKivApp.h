@@ -8,6 +8,7 @@
 
 #include "app/engine/AppHost.h"
 #include "app/engine/CKivAppCore.h"
+#include "app/shell/QtEngineHost.h"
 #include "platform/Beep.h"
 
 class CKivFrame;
@@ -19,7 +20,17 @@ class QMdiArea;
 // application-wide objects, the application's commands) on top of Qt's, which lends it the
 // windows, dialogs and the desktop. The main window is the frame that holds the drawings' windows
 // in its MDI area.
-class CKivApp final : public QApplication, private AppHost, public CKivAppCore {
+//
+// The command engine's host is a base made before the application core and gone after it, since
+// the engine, which the core owns, reports to its host until it is deleted.
+struct CKivAppEngineHost {
+    QtEngineHost engineHost_;
+};
+
+class CKivApp final : public QApplication,
+                      private AppHost,
+                      private CKivAppEngineHost,
+                      public CKivAppCore {
 public:
     // The profile is the platform's application profile: the program's path with ".ini".
     CKivApp(int& argc, char** argv);
@@ -55,6 +66,7 @@ private:
     void CloseMainWindow() override;
     bool OpenHelpPage(const std::string& path) override;
     void ShowMessage(const CKivStream& text) override;
+    KivEngineHost* GetEngineHost() override;
 
     // Declared before the main window, so that the windows go before the drawings they show.
     std::unique_ptr<DocumentTemplate> template_;

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <optional>
 
+#include "app/engine/CKivCommandEngine.h"
 #include "app/engine/CKivMenuDefinition.h"
 #include "app/engine/KivCommandIds.h"
 #include "app/engine/KivFrameTexts.h"
@@ -105,8 +106,10 @@ bool CKivFrame::OnCreate() {
     }
     LoadBarState();
 
-    connect(mdiArea_, &QMdiArea::subWindowActivated, this,
-            [this](QMdiSubWindow* window) { SetDocumentState(window != nullptr); });
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        AttachDocumentKeys(window);
+        SetDocumentState(window != nullptr);
+    });
     SetDocumentState(false);
     connect(&idleTimer_, &QTimer::timeout, this, [this] { UpdateCommandUI(); });
     idleTimer_.start(kIdleInterval);
@@ -273,9 +276,13 @@ void CKivFrame::UpdateCommandUI() {
 }
 
 CKivStream CKivFrame::GetMessageString(std::uint32_t id) const {
-    // Commands run only in the command engine; without one no request waits for input and
-    // there is neither a status text nor a prompt number.
-    return KivMessageString(id, app_.GetMenuDefinition(), CKivStream(), std::nullopt);
+    // What the running command waits for comes from the engine: the plug-in's status text, or
+    // the prompt number of its request. Without a command there is neither.
+    const CKivCommandEngine* engine = app_.GetCommandEngine();
+    if (engine == nullptr || engine->GetCurrentCommand() == 0)
+        return KivMessageString(id, app_.GetMenuDefinition(), CKivStream(), std::nullopt);
+    return KivMessageString(id, app_.GetMenuDefinition(), engine->GetPromptText(),
+                            static_cast<std::uint32_t>(engine->GetPromptId()));
 }
 
 void CKivFrame::ShowIdleMessage() { statusBar_->SetMessage(GetMessageString(kIdleMessageId)); }
@@ -295,8 +302,8 @@ void CKivFrame::BuildMenus() {
         definitions ? KivMergeMenus(KivDocumentMenu(), definitions->GetMenu()) : KivDocumentMenu();
     frameMenuBar_ = BuildMenuBar(KivYieldMnemonics(KivFrameMenu(), KivFrameAccelerators()));
     documentMenuBar_ = BuildMenuBar(KivYieldMnemonics(documentMenu, documentKeys));
-    frameKeys_ = BuildKeys(KivFrameAccelerators());
-    documentKeys_ = BuildKeys(documentKeys);
+    frameKeys_ = BuildKeys(KivFrameAccelerators(), true);
+    documentKeys_ = BuildKeys(documentKeys, false);
 }
 
 std::vector<QAction*> CKivFrame::BuildMenuBar(const MenuEntry& menuBar) {
@@ -342,7 +349,8 @@ void CKivFrame::FillMenu(QMenu* menu, const MenuEntry& popup) {
     });
 }
 
-std::vector<QAction*> CKivFrame::BuildKeys(const std::vector<AcceleratorEntry>& table) {
+std::vector<QAction*> CKivFrame::BuildKeys(const std::vector<AcceleratorEntry>& table,
+                                           bool frameWide) {
     std::vector<QAction*> keys;
     for (const AcceleratorEntry& entry : table) {
         const QList<QKeySequence> sequences = QtKeySequences(entry);
@@ -350,11 +358,13 @@ std::vector<QAction*> CKivFrame::BuildKeys(const std::vector<AcceleratorEntry>& 
         auto* action = new QAction(this);
         action->setData(static_cast<uint>(entry.command));
         action->setShortcuts(sequences);
-        action->setShortcutContext(Qt::WindowShortcut);
+        // A drawing window's keys live in its view (AttachDocumentKeys): typing into a bar's
+        // box or a dialog must never start a drawing command.
+        action->setShortcutContext(frameWide ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
         action->setEnabled(false);
         connect(action, &QAction::triggered, this,
                 [this, id = std::uint32_t{entry.command}] { RunCommand(id); });
-        addAction(action);
+        if (frameWide) addAction(action);
         keys.push_back(action);
     }
     return keys;
@@ -367,6 +377,13 @@ void CKivFrame::SetDocumentState(bool document) {
     // Only one table's keys may be live: the toolkit fires neither of two equal shortcuts.
     for (QAction* key : document ? frameKeys_ : documentKeys_) key->setEnabled(false);
     for (QAction* key : document ? documentKeys_ : frameKeys_) key->setEnabled(true);
+}
+
+void CKivFrame::AttachDocumentKeys(QMdiSubWindow* window) {
+    if (window == nullptr) return;
+    QWidget* target = window->widget() != nullptr ? window->widget() : window;
+    // Adding a key the widget has already leaves it bound once.
+    for (QAction* key : documentKeys_) target->addAction(key);
 }
 
 const std::vector<QAction*>& CKivFrame::GetKeyActions() const {

@@ -26,7 +26,7 @@ struct MenuEntry;
 // program's own, then those of the command definition file, ids 200 and up), the status bar, the
 // menus and the keys. While a drawing window is active the menu bar and the keys are the drawing
 // windows' own with the definition file's merged in (its keys first); otherwise the frame's
-// short ones.
+// short ones. The drawing windows' keys act only in the active drawing window.
 //
 // Commands from menus, buttons and keys go to the active drawing window first (CommandTarget),
 // then to the frame, then to the application. The states of menu items and buttons are asked for
@@ -101,7 +101,10 @@ private:
     void BuildMenus();
     std::vector<QAction*> BuildMenuBar(const MenuEntry& menuBar);
     void FillMenu(QMenu* menu, const MenuEntry& popup);
-    std::vector<QAction*> BuildKeys(const std::vector<AcceleratorEntry>& table);
+    // frameWide: the keys act anywhere in the main window; else only in the drawing window they
+    // are attached to.
+    std::vector<QAction*> BuildKeys(const std::vector<AcceleratorEntry>& table, bool frameWide);
+    void AttachDocumentKeys(QMdiSubWindow* window);
     void SetDocumentState(bool document);
     CommandTarget* ActiveTarget() const;
     void UpdateAction(QAction* action) const;

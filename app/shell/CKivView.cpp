@@ -1,8 +1,12 @@
 #include "app/shell/CKivView.h"
 
 #include <QAbstractSlider>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMetaObject>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -11,9 +15,51 @@
 
 #include "app/engine/CKivDoc.h"
 #include "app/engine/CKivAppCore.h"
+#include "app/engine/CKivCommandEngine.h"
 #include "app/shell/CKivChild.h"
+#include "app/shell/KivCursors.h"
 #include "app/shell/QtCp932.h"
 #include "app/shell/QtImageCanvas.h"
+
+namespace {
+
+CKivCommandEngine* AppEngine() {
+    const CKivAppCore* app = KivGetApp();
+    return app != nullptr ? app->GetCommandEngine() : nullptr;
+}
+
+const CKivMenuDefinition* AppDefinitions() {
+    const CKivAppCore* app = KivGetApp();
+    return app != nullptr ? app->GetMenuDefinition() : nullptr;
+}
+
+CKivPoint PixelOf(const QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    return CKivPoint(p.x(), p.y());
+}
+
+void FillMenu(QMenu& menu, const KivMenuItem& model) {
+    for (const KivMenuItem& item : model.items) {
+        switch (item.kind) {
+        case KivMenuItem::Kind::Separator:
+            menu.addSeparator();
+            break;
+        case KivMenuItem::Kind::Popup:
+            FillMenu(*menu.addMenu(ToQt(item.text)), item);
+            break;
+        case KivMenuItem::Kind::Command: {
+            QAction* action = menu.addAction(ToQt(item.text));
+            action->setData(static_cast<uint>(item.id));
+            action->setEnabled(item.enabled);
+            action->setCheckable(item.checked);
+            action->setChecked(item.checked);
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace
 
 CKivView::CKivView(CKivDoc& document, CKivVec* vectorFont, QWidget* parent)
     : QAbstractScrollArea(parent),
@@ -21,8 +67,16 @@ CKivView::CKivView(CKivDoc& document, CKivVec* vectorFont, QWidget* parent)
       state_(document.GetInst()),
       renderer_(state_, document.GetInst()),
       guides_(state_),
-      text_(vectorFont) {
+      text_(vectorFont),
+      commands_(*this, document, AppEngine(), AppDefinitions()) {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    // Moves reach the command engine without a button held.
+    viewport()->setMouseTracking(true);
+    if (CKivCommandEngine* engine = AppEngine())
+        overlay_ = [this, engine](CKivRenderer& renderer) {
+            engine->DrawRubber(renderer, &document_);
+        };
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The picture is copied whole from the buffer; the toolkit has nothing to clear first.
@@ -113,6 +167,10 @@ void CKivView::DrawGuides() {
     DrawNow([&] { guides_.XorGuides(renderer_); });
 }
 
+void CKivView::SetGuideMode(int mode) {
+    DrawNow([&] { guides_.SetGuideMode(renderer_, mode); });
+}
+
 QImage CKivView::Snapshot() {
     Render();
     return buffer_.copy();
@@ -187,6 +245,90 @@ void CKivView::Scroll(KivScrollBar bar, KivScrollRequest request, int thumb) {
     // not clip, so the overlay of a strip would be drawn over the moved pixels as well.
     Invalidate();
     viewport()->repaint();
+}
+
+// --- Commands and input ----------------------------------------------------------------------
+
+bool CKivView::OnCommand(std::uint32_t id) {
+    const bool answered = commands_.OnCommand(id);
+    UpdateCursor();
+    return answered;
+}
+
+bool CKivView::OnUpdateCommand(std::uint32_t id, KivCommandState& state) {
+    return commands_.OnUpdateCommand(id, state);
+}
+
+void CKivView::PostCommand(std::uint32_t id) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, id] {
+            KivCommandState state;
+            if (OnUpdateCommand(id, state) && state.enabled) OnCommand(id);
+        },
+        Qt::QueuedConnection);
+}
+
+void CKivView::ShowContextMenu(const KivMenuItem& menu, const CKivPoint& pixel) {
+    ExecMenu(menu, viewport()->mapToGlobal(QPoint(static_cast<int>(pixel.x),
+                                                  static_cast<int>(pixel.y))));
+}
+
+void CKivView::ExecMenu(const KivMenuItem& model, const QPoint& global) {
+    QMenu menu(this);
+    FillMenu(menu, model);
+    const QAction* chosen =
+        menu.exec(global - QPoint(menu.sizeHint().width() / 2, 0));
+    // The menu's items are the view's own: each runs as it was chosen, as the view's command.
+    if (chosen == nullptr) return;
+    if (const std::uint32_t id = chosen->data().toUInt(); id != 0) OnCommand(id);
+}
+
+void CKivView::UpdateCursor() {
+    const KivCursor cursor = commands_.GetCursor();
+    if (cursor == cursor_) return;
+    cursor_ = cursor;
+    if (const std::optional<QCursor> shape = KivQtCursor(cursor))
+        viewport()->setCursor(*shape);
+    else
+        viewport()->unsetCursor();
+}
+
+void CKivView::mousePressEvent(QMouseEvent* event) {
+    const CKivPoint pixel = PixelOf(event);
+    switch (event->button()) {
+    case Qt::LeftButton: commands_.OnLeftButtonDown(pixel); break;
+    case Qt::RightButton: commands_.OnRightButtonDown(pixel); break;
+    case Qt::MiddleButton: commands_.OnMiddleButtonDown(pixel); break;
+    default: break;
+    }
+    UpdateCursor();
+    event->accept();
+}
+
+void CKivView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) commands_.OnLeftButtonUp(PixelOf(event));
+    UpdateCursor();
+    event->accept();
+}
+
+void CKivView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click is the double click alone, as with any other button.
+    if (event->button() == Qt::LeftButton) commands_.OnLeftDoubleClick(PixelOf(event));
+    UpdateCursor();
+    event->accept();
+}
+
+void CKivView::mouseMoveEvent(QMouseEvent* event) {
+    commands_.OnMouseMove(PixelOf(event));
+    UpdateCursor();
+    event->accept();
+}
+
+void CKivView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Keyboard) return;
+    ExecMenu(commands_.BuildContextMenu(), event->globalPos());
 }
 
 // --- Hooks ------------------------------------------------------------------------------------

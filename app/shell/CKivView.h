@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "app/engine/KivDocView.h"
+#include "app/engine/view/KivViewCommands.h"
+#include "app/shell/CommandTarget.h"
 #include "app/engine/view/CKivRenderer.h"
 #include "app/engine/view/CKivViewState.h"
 #include "app/engine/view/KivGuides.h"
@@ -16,6 +18,8 @@ class CKivDoc;
 class CKivObject;
 class CKivVec;
 class QMdiArea;
+class QContextMenuEvent;
+class QMouseEvent;
 class QPaintEvent;
 class QResizeEvent;
 class QScrollBar;
@@ -34,7 +38,17 @@ class QScrollBar;
 //
 // The view is one of its document's views from construction to destruction, so the document
 // brings its changes to it; the document must outlive it.
-class CKivView final : public QAbstractScrollArea, public KivDocView, private KivViewHooks {
+//
+// Mouse buttons and moves over the picture, and the view's commands, go to its command
+// controller (KivViewCommands), which decides and drives the command engine; the window only
+// forwards them and shows what is asked for: the picture, the context menu, the cursor. The
+// drawing windows' keys are bound to the view itself (the main frame hands them over), so they
+// act only while it has the focus, and Tab and Space reach them instead of moving the focus.
+class CKivView final : public QAbstractScrollArea,
+                       public KivDocView,
+                       public KivViewWindow,
+                       public CommandTarget,
+                       private KivViewHooks {
 public:
     // The command engine's overlay, drawn with the renderer it is handed, in exclusive or.
     using Overlay = std::function<void(CKivRenderer&)>;
@@ -47,9 +61,15 @@ public:
     CKivView& operator=(const CKivView&) = delete;
 
     CKivViewState& GetViewState() override { return state_; }
-    CKivRenderer& GetRenderer() { return renderer_; }
+    CKivRenderer& GetRenderer() override { return renderer_; }
     KivGuides& GetGuides() { return guides_; }
+    const KivGuides& GetGuides() const override { return guides_; }
     CKivDoc& GetDocument() const { return document_; }
+    KivViewCommands& GetCommands() { return commands_; }
+
+    // The view's own commands and the drawing commands (CommandTarget).
+    bool OnCommand(std::uint32_t id) override;
+    bool OnUpdateCommand(std::uint32_t id, KivCommandState& state) override;
 
     // After the document changed: layer flags, extent (the sheet) and scroll bars (ranges of
     // the desk, positions 0) are taken again; the current screen stays. Redraws the window.
@@ -73,13 +93,20 @@ public:
     // stays where it is when the point moves.
     void DrawGuides() override;
 
-    // Empty: no overlay. Every full redraw draws it once, so it is shown after a redraw.
+    // Empty: no overlay. Every full redraw draws it once, so it is shown after a redraw. A view
+    // made while the application has a command engine shows the engine's overlay.
     void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+    // Guides of the mode, or none when it is the mode that is on, drawn at once.
+    void SetGuideMode(int mode) override;
 
     // One scroll-bar request; thumb is the bar's new position for a thumb request. Redraws the
     // window at once when the screen moved; the bar is put where the view state says (or left
     // where it was when the request was refused or ignored).
-    void Scroll(KivScrollBar bar, KivScrollRequest request, int thumb = 0);
+    void Scroll(KivScrollBar bar, KivScrollRequest request, int thumb = 0) override;
+    // Runs the command after the current event.
+    void PostCommand(std::uint32_t id) override;
+    // Opens the menu centred under the pixel and runs the chosen command.
+    void ShowContextMenu(const KivMenuItem& menu, const CKivPoint& pixel) override;
     // Where the view last put the bar.
     int GetScrollPosition(KivScrollBar bar) const;
 
@@ -91,6 +118,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // The bars do not move the picture: every move goes through the view state (Scroll).
     void scrollContentsBy(int, int) override {}
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    // The menu key's context menu; the right button opens its menu itself.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Tab is a key of the view's commands, not a way out of the view.
+    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     // KivViewHooks: what other parts of the program draw into the picture.
@@ -107,6 +142,9 @@ private:
     void PlaceBar(KivScrollBar bar);
     void OnBarAction(KivScrollBar bar, int action);
     QScrollBar* Bar(KivScrollBar bar) const;
+    void ExecMenu(const KivMenuItem& menu, const QPoint& global);
+    // The cursor of the engine's mode and request, set when it changes.
+    void UpdateCursor();
 
     CKivDoc& document_;
     CKivViewState state_;
@@ -114,6 +152,8 @@ private:
     KivGuides guides_;
     KivTextRenderer text_;
     Overlay overlay_;
+    KivViewCommands commands_;
+    KivCursor cursor_ = KivCursor::Default;
     QImage buffer_;       // Format_RGB32, the viewport's size
     bool dirty_ = true;   // the buffer does not show the current picture
     int position_[2] = {0, 0};  // horizontal, vertical: where the view put the bars

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/engine/lx/KivLxCheck.h"
+#include "app/engine/lx/KivLxUnits.h"
 #include "base/CKivArc.h"
 #include "base/CKivCircle.h"
 #include "base/CKivEllipse.h"
@@ -33,45 +34,8 @@
 
 namespace {
 
-CKivPoint ToPaper(const CKivDoc& d, const CKivPoint& p) { return d.ChangePoint(KIV_REAL_TO_PAPER, p); }
-double ToPaper(const CKivDoc& d, double length) { return d.ChangeDouble(KIV_REAL_TO_PAPER, length); }
-
-CKivLine ToPaper(const CKivDoc& d, const CKivLine& l) {
-    return CKivLine(ToPaper(d, l.p1), ToPaper(d, l.p2));
-}
-CKivCircle ToPaper(const CKivDoc& d, const CKivCircle& c) {
-    return CKivCircle(ToPaper(d, c.centre), ToPaper(d, c.radius));
-}
-CKivArc ToPaper(const CKivDoc& d, const CKivArc& a) {
-    CKivArc out(a);
-    out.circle = ToPaper(d, a.circle);
-    return out;
-}
-CKivOval ToPaper(const CKivDoc& d, const CKivOval& o) {
-    CKivOval out(o);
-    out.centre = ToPaper(d, o.centre);
-    out.radii = CKivPoint(ToPaper(d, o.radii.x), ToPaper(d, o.radii.y));
-    return out;
-}
-
-// Converted heap copies of a caller's list; the caller's objects are neither changed nor taken.
-template <class T>
-class PaperList {
-public:
-    PaperList(const CKivDoc& d, const CKivVoidList& source) {
-        for (CKivNode* p = source.GetHeadPosition(); p != nullptr;) {
-            const auto* item = static_cast<const T*>(source.GetNext(p));
-            if (item == nullptr) continue;
-            owned_.push_back(std::make_unique<T>(ToPaper(d, *item)));
-            list_.AddTail(owned_.back().get());
-        }
-    }
-    const CKivList<T*>& Get() const { return list_; }
-
-private:
-    std::vector<std::unique_ptr<T>> owned_;
-    CKivList<T*> list_;
-};
+using kiv::lx::PaperList;
+using kiv::lx::ToPaper;
 
 // Layer and line type of a new drawing element.
 struct Attributes {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/engine/CKivInputHandler.h"
+#include "app/engine/dialog/CKivDialogItem.h"
 #include "app/engine/tests/KivDocFixture.h"
 #include "app/engine/tests/KivEngineTestKit.h"
 
@@ -237,9 +238,10 @@ TEST_F(CKivCommandEngineTest, RestrictedRequestsSkipEventsFromOtherDocuments) {
     EXPECT_EQ(engine_->GetRubberDocument(), nullptr);
 }
 
-class CountedBinding final : public KivDialogBinding {
+class CountedBinding final : public CKivDialogItem {
 public:
-    explicit CountedBinding(std::vector<int>& gone, int n) : gone_(gone), n_(n) {}
+    explicit CountedBinding(std::vector<int>& gone, int n)
+        : CKivDialogItem(BK_CONTROL, n), gone_(gone), n_(n) {}
     ~CountedBinding() override { gone_.push_back(n_); }
 
 private:

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/tests/KivDocFixture.h"
+#include "app/engine/tests/KivLxFixture.h"
 #include "app/engine/tests/KivTestHosts.h"
 #include "base/CKivColor.h"
 #include "base/CKivSize.h"
@@ -20,28 +20,9 @@
 namespace {
 
 // A drawing of three layers, open in an application, with one recording view.
-class KivLxTest : public KivDocFixture {
+class KivLxTest : public KivLxFixture {
 protected:
-    void SetUp() override {
-        KivDocFixture::SetUp();
-        app_ = std::make_unique<CKivAppCore>(appHost_, CKivStream(""));
-        app_->AddDocument(doc_.get());
-    }
-    void TearDown() override {
-        KivDocFixture::TearDown();
-        app_.reset();
-    }
-    // A pointer to a drawing that was open once and is closed now.
-    CKivDoc* ClosedDocument() {
-        auto closed = std::make_unique<CKivDoc>(*inst_);
-        CKivDoc* handle = closed.get();
-        closed.reset();
-        return handle;
-    }
     std::vector<std::string> Calls() const { return view_->calls; }
-
-    QuietAppHost appHost_;
-    std::unique_ptr<CKivAppCore> app_;
 };
 
 TEST_F(KivLxTest, RefusedHandleGivesTheFailureValuesAndChangesNothing) {

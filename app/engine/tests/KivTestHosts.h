@@ -33,6 +33,10 @@ public:
     void CloseMainWindow() override {}
     bool OpenHelpPage(const std::string&) override { return false; }
     void ShowMessage(const CKivStream&) override {}
+    KivEngineHost* GetEngineHost() override { return engineHost; }
+
+    // What the command engine is lent for beeps and dialogs; null: none (dialogs cancelled).
+    KivEngineHost* engineHost = nullptr;
 };
 
 // Records the messages (UTF-8) and the save dialogs; the dialog answers what the test set.

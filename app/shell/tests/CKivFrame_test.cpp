@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -71,6 +72,7 @@ public:
 // A drawing window that answers every command and remembers it.
 class RecordingView final : public QWidget, public CommandTarget {
 public:
+    RecordingView() { setFocusPolicy(Qt::StrongFocus); }
     std::vector<std::uint32_t> commands;
     bool OnCommand(std::uint32_t id) override {
         commands.push_back(id);
@@ -258,9 +260,31 @@ TEST_F(CKivFrameTest, KeyOfTheDefinitionFileWinsOverTheProgramsInADrawingWindow)
         }
     }
     Activate();
-    QTest::keyClick(&frame, Qt::Key_R);
-    QTest::keyClick(&frame, Qt::Key_Z);  // the program's own key, still bound
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_R);
+    QTest::keyClick(view, Qt::Key_Z);  // the program's own key, still bound
     EXPECT_EQ(view->commands, (std::vector<std::uint32_t>{49000, ID_ZOOM_WINDOW}));
+}
+
+TEST_F(CKivFrameTest, DrawingKeysActOnlyInTheDrawingWindow) {
+    Start();
+    CKivFrame& frame = *Frame();
+    RecordingView* view = OpenDrawingWindow();
+    auto* box = new QLineEdit;
+    frame.FindBar(130)->addWidget(box);
+    Activate();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_R);
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_TRUE(view->commands.empty());
+    EXPECT_EQ(box->text(), "r ");
+
+    // Tab and Space are the key-input command, not a move of the focus or a space.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(view->commands, (std::vector<std::uint32_t>{ID_KEY_INPUT, ID_KEY_INPUT}));
+    EXPECT_TRUE(view->hasFocus());
 }
 
 TEST_F(CKivFrameTest, FirstPressAfterStartOnlyClosesTheSplashWindow) {
@@ -269,10 +293,11 @@ TEST_F(CKivFrameTest, FirstPressAfterStartOnlyClosesTheSplashWindow) {
     EXPECT_TRUE(CKivSplashWnd::Current()->isVisible());
     RecordingView* view = OpenDrawingWindow();
     Activate();
-    QTest::keyClick(Frame(), Qt::Key_T);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_T);
     EXPECT_EQ(CKivSplashWnd::Current(), nullptr);
     EXPECT_TRUE(view->commands.empty());
-    QTest::keyClick(Frame(), Qt::Key_T);
+    QTest::keyClick(view, Qt::Key_T);
     EXPECT_EQ(view->commands, std::vector<std::uint32_t>{49100});
 }
 

@@ -12,7 +12,7 @@
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/CKivDoc.h"
 #include "app/engine/tests/KivTestHosts.h"
-#include "app/shell/CKivChild.h"
+#include "app/shell/tests/KivViewTestKit.h"
 #include "app/shell/QtImageCanvas.h"
 #include "base/CKivArrow.h"
 #include "base/CKivCircle.h"
@@ -48,14 +48,8 @@ protected:
         document = std::make_unique<CKivDoc>(*inst);
         ASSERT_EQ(document->OnNewDocument(), 1);
         area = std::make_unique<QMdiArea>();
-        area->resize(1200, 900);
-        area->show();
-        CKivChild* child = KivOpenDrawingWindow(*document, area.get());
-        ASSERT_NE(child, nullptr);
-        view = dynamic_cast<CKivView*>(child->widget());
+        view = KivOpenTestView(*document, *area);
         ASSERT_NE(view, nullptr);
-        child->resize(child->size() + QSize(800, 600) - view->viewport()->size());
-        QApplication::processEvents();
         ASSERT_EQ(view->viewport()->size(), QSize(800, 600));
         previousBeep_ = kiv::platform::SetBeepHook([this](unsigned) { ++beeps; });
     }

@@ -1,0 +1,297 @@
+#include "app/engine/view/KivViewCommands.h"
+
+#include "app/engine/CKivCommandEngine.h"
+#include "app/engine/CKivDoc.h"
+#include "app/engine/CKivInputHandler.h"
+#include "app/engine/CKivMenuDefinition.h"
+#include "app/engine/KivCommandIds.h"
+#include "app/engine/KivPluginProtocol.h"
+#include "app/engine/view/KivGuides.h"
+#include "model/settings/CKivInst.h"
+
+namespace {
+
+bool IsDefinedCommand(std::uint32_t id) { return id >= ID_COMMAND_FIRST && id <= ID_COMMAND_LAST; }
+
+// The installation's "Point" value of a snap command, -1 for another id.
+int SnapModeOf(std::uint32_t id) {
+    switch (id) {
+    case ID_SNAP_AUTO: return 0;
+    case ID_SNAP_END: return 1;
+    case ID_SNAP_CROSS: return 2;
+    case ID_SNAP_FREE: return 3;
+    case ID_SNAP_NEAR: return 4;
+    case ID_SNAP_CENTER: return 5;
+    case ID_SNAP_MIDDLE: return 6;
+    case ID_SNAP_REFERENCE: return 7;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+KivViewCommands::KivViewCommands(KivViewWindow& window, CKivDoc& document,
+                                 CKivCommandEngine* engine, const CKivMenuDefinition* definitions)
+    : window_(window), document_(document), engine_(engine), definitions_(definitions) {}
+
+std::int32_t KivViewCommands::RequestKind() const {
+    return engine_ != nullptr ? engine_->GetInputKind() : 0;
+}
+
+// --- Commands ------------------------------------------------------------------------------------
+
+bool KivViewCommands::OnCommand(std::uint32_t id) {
+    if (IsDefinedCommand(id)) {
+        OnDefinedCommand(id);
+        return true;
+    }
+    if (id >= ID_MODE_FIRST && id <= ID_MODE_LAST) {
+        OnModeCommand(id);
+        return true;
+    }
+    CKivViewState& state = window_.GetViewState();
+    switch (id) {
+    case ID_ESCAPE: Input(CKivPoint(), IE_ESCAPE); return true;
+    case ID_KEY_INPUT: Input(lastMouse_, IE_KEY_INPUT); return true;
+    case ID_ENTER:
+        if (engine_ != nullptr && engine_->IsEnterAllowed()) Input(CKivPoint(), IE_ENTER);
+        return true;
+    case ID_YES: Input(CKivPoint(), IE_PRESS); return true;
+    case ID_NO: Input(CKivPoint(), IE_ENTER); return true;
+    case ID_UNDO: UndoRedo(false); return true;
+    case ID_REDO: UndoRedo(true); return true;
+    case ID_ZOOM_IN:
+        if (state.ZoomIn()) window_.Invalidate();
+        return true;
+    case ID_ZOOM_OUT:
+        if (state.ZoomOut()) window_.Invalidate();
+        return true;
+    case ID_PAN:
+        if (state.Pan()) window_.Invalidate();
+        return true;
+    case ID_PREV_SCREEN:
+        // Drawn again even when it beeps.
+        state.PreviousScreen();
+        window_.Invalidate();
+        return true;
+    case ID_NEXT_SCREEN:
+        state.NextScreen();
+        window_.Invalidate();
+        return true;
+    case ID_HOME_SCREEN:
+        if (state.HomeScreen()) window_.Invalidate();
+        return true;
+    case ID_REDRAW: window_.Invalidate(); return true;
+    case ID_ZOOM_ALL:
+        state.FitAll();
+        window_.Invalidate();
+        return true;
+    case ID_ZOOM_WINDOW:
+        // The running command waits meanwhile.
+        SetEngineMode(EM_ZOOM_WINDOW);
+        return true;
+    case ID_SCROLL_UP:
+        window_.Scroll(KivScrollBar::Vertical, KivScrollRequest::LineBack, 0);
+        return true;
+    case ID_SCROLL_DOWN:
+        window_.Scroll(KivScrollBar::Vertical, KivScrollRequest::LineForward, 0);
+        return true;
+    case ID_SCROLL_LEFT:
+        window_.Scroll(KivScrollBar::Horizontal, KivScrollRequest::LineBack, 0);
+        return true;
+    case ID_SCROLL_RIGHT:
+        window_.Scroll(KivScrollBar::Horizontal, KivScrollRequest::LineForward, 0);
+        return true;
+    case ID_FILE_PRINT_PREVIEW:
+        state.ToggleDisplayMode();
+        window_.Invalidate();
+        return true;
+    default: return false;
+    }
+}
+
+bool KivViewCommands::OnUpdateCommand(std::uint32_t id, KivCommandState& out) const {
+    const CKivViewState& state = window_.GetViewState();
+    const std::int32_t kind = RequestKind();
+    const std::int32_t mode = engine_ != nullptr ? engine_->GetMode() : EM_COMMAND;
+    KivCommandState s;
+    if (IsDefinedCommand(id)) {
+        s.checked = engine_ != nullptr &&
+                    engine_->GetCurrentCommand() == static_cast<std::int32_t>(id);
+        out = s;
+        return true;
+    }
+    if (id >= ID_MODE_FIRST && id <= ID_MODE_LAST) {
+        // Only the guides show their mark here; the context menu marks the other modes itself.
+        const int guide = window_.GetGuides().GetGuideMode();
+        s.checked = (id == ID_GUIDE_GRID && guide == KIV_GUIDE_GRID) ||
+                    (id == ID_GUIDE_ORTHO && guide == KIV_GUIDE_ORTHOGONAL) ||
+                    (id == ID_GUIDE_ANGLE && guide == KIV_GUIDE_ANGLE);
+        out = s;
+        return true;
+    }
+    switch (id) {
+    case ID_ESCAPE:
+    case ID_KEY_INPUT: s.enabled = kind != 0; break;
+    // The flag of a request outlives its command: without a request nothing may take Enter.
+    case ID_ENTER: s.enabled = kind != 0 && engine_->IsEnterAllowed(); break;
+    case ID_YES:
+    case ID_NO: s.enabled = kind == static_cast<std::int32_t>(InputKind::YesNo); break;
+    case ID_UNDO: s.enabled = document_.HistoryCount() != 0; break;
+    case ID_REDO: s.enabled = document_.UndoCount() != 0; break;
+    case ID_PREV_SCREEN: s.enabled = state.GetHistoryCount() > 1; break;
+    case ID_NEXT_SCREEN: s.enabled = state.GetForwardCount() > 0; break;
+    case ID_HOME_SCREEN: s.enabled = state.GetScreen() != CKivScreen(); break;
+    case ID_ZOOM_ALL: s.enabled = state.CanFitAll() != 0; break;
+    case ID_ZOOM_WINDOW:
+        s.enabled = engine_ != nullptr;
+        s.checked = mode == EM_ZOOM_WINDOW;
+        break;
+    case ID_FILE_PRINT_PREVIEW: s.checked = state.IsPreview() != 0; break;
+    case ID_ZOOM_IN:
+    case ID_ZOOM_OUT:
+    case ID_PAN:
+    case ID_REDRAW:
+    case ID_SCROLL_UP:
+    case ID_SCROLL_DOWN:
+    case ID_SCROLL_LEFT:
+    case ID_SCROLL_RIGHT: break;
+    default: return false;
+    }
+    out = s;
+    return true;
+}
+
+void KivViewCommands::OnDefinedCommand(std::uint32_t id) {
+    if (definitions_ == nullptr || engine_ == nullptr) return;
+    const CKivStream name = definitions_->GetDllName(id);
+    if (name.IsEmpty()) return;
+    const std::int32_t running = engine_->GetCurrentCommand();
+    engine_->UnloadCommand();
+    ClearAllSelections();
+    if (static_cast<std::int32_t>(id) == running) return;
+    document_.BackupIfDue();
+    engine_->LoadCommand(static_cast<std::int32_t>(id), name);
+}
+
+void KivViewCommands::UndoRedo(bool redo) {
+    const std::int32_t running = engine_ != nullptr ? engine_->GetCurrentCommand() : 0;
+    if (engine_ != nullptr) engine_->UnloadCommand();
+    ClearAllSelections();
+    if (redo)
+        document_.Redo();
+    else
+        document_.Undo();
+    // The command starts again on the changed drawing; id 0 names no plug-in and starts nothing.
+    OnDefinedCommand(static_cast<std::uint32_t>(running));
+}
+
+void KivViewCommands::OnModeCommand(std::uint32_t id) {
+    CKivInstMode& mode = document_.GetInst().Mode;
+    switch (id) {
+    case ID_GUIDE_GRID:
+    case ID_GUIDE_ORTHO:
+    case ID_GUIDE_ANGLE:
+        // The overlay follows the constrained cursor: it goes with the old guides and comes
+        // back under the new ones.
+        window_.DrawFeedback();
+        window_.SetGuideMode(static_cast<int>(id - ID_GUIDE_GRID) + KIV_GUIDE_GRID);
+        window_.DrawFeedback();
+        return;
+    case ID_SNAP_RESUME: mode.Resume = mode.Resume == 1 ? 0 : 1; return;
+    case ID_SELECT_MODE: mode.Select = 0; return;
+    case ID_DESELECT_MODE: mode.Select = 1; return;
+    case ID_AREA_INSIDE: mode.ChangeArea(1); return;
+    case ID_AREA_CROSS: mode.ChangeArea(2); return;
+    case ID_AREA_OUTSIDE: mode.ChangeArea(4); return;
+    default: break;
+    }
+    if (const int point = SnapModeOf(id); point >= 0) mode.Point = point;
+}
+
+void KivViewCommands::ClearAllSelections() {
+    if (const CKivAppCore* app = KivGetApp())
+        for (CKivDoc* document : app->GetDocuments()) document->ClearSelection();
+    document_.ClearSelection();
+}
+
+void KivViewCommands::SetEngineMode(std::int32_t mode) {
+    if (engine_ == nullptr) return;
+    CKivDoc* rubber = engine_->GetRubberDocument();
+    if (rubber != nullptr) rubber->DrawFeedback();
+    engine_->SetMode(mode);
+    if (rubber != nullptr) rubber->DrawFeedback();
+}
+
+// --- Mouse ---------------------------------------------------------------------------------------
+
+void KivViewCommands::Input(const CKivPoint& pixel, int event) {
+    if (engine_ != nullptr) engine_->OnInput(&document_, window_, pixel, event);
+}
+
+void KivViewCommands::OnMouseMove(const CKivPoint& pixel) {
+    lastMouse_ = pixel;
+    Input(pixel, IE_MOVE);
+}
+
+void KivViewCommands::OnLeftButtonDown(const CKivPoint& pixel) { Input(pixel, IE_PRESS); }
+
+void KivViewCommands::OnLeftButtonUp(const CKivPoint& pixel) {
+    Input(pixel, IE_RELEASE);
+    if (engine_ == nullptr || engine_->GetMode() != EM_ZOOM_WINDOW) return;
+    if (window_.GetViewState().ZoomWindow(engine_->GetPressPoint(), pixel)) window_.Invalidate();
+    SetEngineMode(EM_COMMAND);
+}
+
+void KivViewCommands::OnLeftDoubleClick(const CKivPoint& pixel) { Input(pixel, IE_ENTER); }
+
+void KivViewCommands::OnRightButtonDown(const CKivPoint& pixel) {
+    SetEngineMode(EM_COMMAND);
+    window_.GetViewState().SetZoomAnchor(pixel);
+    window_.ShowContextMenu(BuildContextMenu(), pixel);
+}
+
+void KivViewCommands::OnMiddleButtonDown(const CKivPoint& pixel) {
+    window_.GetViewState().SetZoomAnchor(pixel);
+    window_.PostCommand(ID_PAN);
+}
+
+// --- Menu and cursor -----------------------------------------------------------------------------
+
+KivMenuItem KivViewCommands::BuildContextMenu() const {
+    const CKivInstMode& mode = document_.GetInst().Mode;
+    KivContextMenuState s;
+    s.inputKind = RequestKind();
+    s.enterAllowed = engine_ != nullptr && engine_->IsEnterAllowed();
+    s.guideMode = window_.GetGuides().GetGuideMode();
+    s.point = mode.Point;
+    s.resume = mode.Resume;
+    s.select = mode.Select;
+    s.area = mode.Area;
+    return KivBuildContextMenu(s);
+}
+
+KivCursor KivViewCommands::GetCursor() const {
+    if (engine_ == nullptr) return KivCursor::Default;
+    return CursorFor(engine_->GetMode(), engine_->GetInputKind());
+}
+
+KivCursor KivViewCommands::CursorFor(std::int32_t engineMode, std::int32_t inputKind) {
+    switch (engineMode) {
+    case EM_ZOOM_WINDOW: return KivCursor::FrameCross;
+    case EM_PARTS_PICK: return KivCursor::HandElement;
+    case EM_PARTS_PLACE: return KivCursor::CrossHair;
+    case EM_COMMAND: break;
+    default: return KivCursor::Default;
+    }
+    switch (static_cast<InputKind>(inputKind)) {
+    case InputKind::Point: return KivCursor::CrossHair;
+    case InputKind::Angle: return KivCursor::AngleSign;
+    case InputKind::Element: return KivCursor::HandElement;
+    case InputKind::Select: return KivCursor::HandHatched;
+    case InputKind::Text: return KivCursor::HandLetter;
+    case InputKind::Document: return KivCursor::PageHand;
+    case InputKind::YesNo: return KivCursor::HandBoard;
+    default: return KivCursor::Default;
+    }
+}

@@ -1,0 +1,53 @@
+#include "app/shell/QtEngineHost.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include "app/engine/CKivAppCore.h"
+#include "app/engine/CKivCommandEngine.h"
+#include "app/engine/CKivDoc.h"
+#include "app/engine/KivCommandIds.h"
+#include "app/engine/dialog/CKivPlugInDialog.h"
+#include "app/shell/CKivFrame.h"
+#include "app/shell/QtPlugInDialog.h"
+#include "app/shell/QtSystemDialogs.h"
+#include "platform/Beep.h"
+
+void QtEngineHost::Beep() { kiv::platform::Beep(); }
+
+void QtEngineHost::RefreshStatus() {
+    CKivFrame* frame = frame_;
+    if (frame == nullptr) return;
+    frame->ShowIdleMessage();
+    const CKivAppCore* app = KivGetApp();
+    const CKivCommandEngine* engine = app != nullptr ? app->GetCommandEngine() : nullptr;
+    if (engine == nullptr) return;
+    if (const CKivDoc* document = engine->GetRubberDocument())
+        frame->ShowFeedback(engine->GetCursorPoint(), document->Paper);
+}
+
+void QtEngineHost::PostKeyInput() {
+    CKivFrame* frame = frame_;
+    if (frame == nullptr) return;
+    // The request that asks for it is being set up: the dialog opens after that.
+    QMetaObject::invokeMethod(
+        frame, [frame = QPointer<CKivFrame>(frame)] {
+            if (frame) frame->RunCommand(ID_KEY_INPUT);
+        },
+        Qt::QueuedConnection);
+}
+
+int QtEngineHost::RunPluginDialog(CKivDoc&, std::int32_t dialogId) {
+    CKivAppCore* app = KivGetApp();
+    CKivCommandEngine* engine = app != nullptr ? app->GetCommandEngine() : nullptr;
+    if (engine == nullptr) return CKivPlugInDialog::kNoTemplate;
+    QtPlugInDialog window(frame_.data());
+    CKivPlugInDialog dialog(*engine, dialogId);
+    return dialog.DoModal(window);
+}
+
+std::optional<std::string> QtEngineHost::AskFileName(const KivFileDialog& dialog) {
+    return QtAskFileName(frame_.data(), dialog);
+}
+
+int QtEngineHost::ShowMessage(const CKivStream& text) { return QtShowMessage(frame_.data(), text); }

@@ -1,0 +1,377 @@
+#include "app/shell/QtPlugInDialog.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QBuffer>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QUiLoader>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "app/engine/dialog/CKivAtomWnd.h"
+#include "app/engine/dialog/CKivPlugInDialog.h"
+#include "app/shell/QtAtomWidget.h"
+#include "app/shell/QtCp932.h"
+
+namespace {
+
+// The program's title, which its message boxes carry.
+constexpr unsigned kProgramTitle = 128;
+
+// The form's top widget becomes the dialog itself, so that its title, size and layout are the
+// dialog's and no second window appears.
+class FormLoader final : public QUiLoader {
+public:
+    explicit FormLoader(QDialog& top) : top_(top) {}
+    QWidget* createWidget(const QString& className, QWidget* parent,
+                          const QString& name) override {
+        if (parent == nullptr && !topTaken_ &&
+            (className == QLatin1String("QDialog") || className == QLatin1String("QWidget"))) {
+            topTaken_ = true;
+            top_.setObjectName(name);
+            return &top_;
+        }
+        return QUiLoader::createWidget(className, parent, name);
+    }
+
+private:
+    QDialog& top_;
+    bool topTaken_ = false;
+};
+
+bool IsEdit(const QObject* control) {
+    return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control) ||
+           qobject_cast<const QTextEdit*>(control) ||
+           qobject_cast<const QAbstractSpinBox*>(control);
+}
+
+}  // namespace
+
+// Escape and the close button are Cancel, a form's own accept is OK: both go through the
+// dialog's buttons. Edits report losing the focus.
+class QtPlugInDialog::FormWindow final : public QDialog {
+public:
+    explicit FormWindow(QWidget* owner) : QDialog(owner) {}
+
+    std::function<void(int)> onButton;
+    std::function<void(QObject*)> onFocusOut;
+
+    void accept() override {
+        if (onButton) onButton(1);
+    }
+    void reject() override {
+        if (onButton) onButton(2);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut && onFocusOut) {
+            // Another window taking the activation (a message box) moves no focus in here.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                onFocusOut(watched);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+};
+
+QtPlugInDialog::QtPlugInDialog(QWidget* owner) : owner_(owner) {}
+
+QtPlugInDialog::~QtPlugInDialog() {
+    // The previews are children of the controls: they go with the window.
+    previews_.clear();
+    controls_.clear();
+    window_.reset();
+}
+
+bool QtPlugInDialog::Create(std::string_view form, CKivPlugInDialog& dialog) {
+    window_ = std::make_unique<FormWindow>(owner_.data());
+    QByteArray bytes(form.data(), static_cast<qsizetype>(form.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FormLoader loader(*window_);
+    QWidget* built = loader.load(&buffer, nullptr);
+    if (built == nullptr) {
+        window_.reset();
+        return false;
+    }
+    if (built != window_.get()) {
+        // A form whose top is some other widget is shown inside the dialog.
+        auto* layout = new QVBoxLayout(window_.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(built);
+        window_->setWindowTitle(built->windowTitle());
+    }
+    for (QWidget* control : window_->findChildren<QWidget*>()) {
+        const QVariant id = control->property("id");
+        bool ok = false;
+        const int value = id.toInt(&ok);
+        // The first control with an id is the one the id names.
+        if (id.isValid() && ok && controls_.emplace(value, control).second) Connect(value, control);
+    }
+    window_->onButton = [this](int id) { Notify(id, KivDialogNotify::Clicked); };
+    window_->onFocusOut = [this](QObject* watched) {
+        for (const auto& [id, control] : controls_)
+            if (control == watched) Notify(id, KivDialogNotify::KillFocus);
+    };
+    dialog_ = &dialog;
+    ended_ = false;
+    return true;
+}
+
+void QtPlugInDialog::Connect(std::int32_t id, QWidget* control) {
+    QObject* context = window_.get();
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        QObject::connect(combo, &QComboBox::activated, context,
+                         [this, id] { Notify(id, KivDialogNotify::SelChange); });
+        if (QLineEdit* edit = combo->lineEdit())
+            QObject::connect(edit, &QLineEdit::textEdited, context,
+                             [this, id] { Notify(id, KivDialogNotify::EditChange); });
+    } else if (auto* list = qobject_cast<QListWidget*>(control)) {
+        QObject::connect(list, &QListWidget::itemSelectionChanged, context,
+                         [this, id] { Notify(id, KivDialogNotify::SelChange); });
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        QObject::connect(button, &QAbstractButton::clicked, context,
+                         [this, id] { Notify(id, KivDialogNotify::Clicked); });
+    } else if (IsEdit(control)) {
+        control->installEventFilter(window_.get());
+    }
+}
+
+void QtPlugInDialog::Notify(std::int32_t id, KivDialogNotify code) {
+    if (updating_ || ended_ || dialog_ == nullptr) return;
+    dialog_->OnNotify(id, code);
+}
+
+int QtPlugInDialog::RunModal() {
+    if (!window_) return CKivPlugInDialog::kCancel;
+    const int code = window_->exec();
+    dialog_ = nullptr;
+    return code;
+}
+
+void QtPlugInDialog::EndDialog(int code) {
+    ended_ = true;
+    if (window_) window_->done(code);
+}
+
+QDialog* QtPlugInDialog::Window() const { return window_.get(); }
+
+QWidget* QtPlugInDialog::Control(std::int32_t id) const {
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+QtAtomWidget* QtPlugInDialog::Preview(std::int32_t id) const {
+    const auto it = previews_.find(id);
+    return it == previews_.end() ? nullptr : it->second;
+}
+
+bool QtPlugInDialog::HasControl(std::int32_t id) const { return Control(id) != nullptr; }
+
+CKivStream QtPlugInDialog::GetText(std::int32_t id) const {
+    QWidget* c = Control(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(c)) return FromQt(edit->text());
+    if (auto* combo = qobject_cast<QComboBox*>(c)) return FromQt(combo->currentText());
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(c)) return FromQt(plain->toPlainText());
+    if (auto* rich = qobject_cast<QTextEdit*>(c)) return FromQt(rich->toPlainText());
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(c)) return FromQt(spin->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(c)) return FromQt(button->text());
+    if (auto* label = qobject_cast<QLabel*>(c)) return FromQt(label->text());
+    if (auto* group = qobject_cast<QGroupBox*>(c)) return FromQt(group->title());
+    return c ? FromQt(c->windowTitle()) : CKivStream();
+}
+
+void QtPlugInDialog::SetText(std::int32_t id, const CKivStream& text) {
+    QWidget* c = Control(id);
+    const QString t = ToQt(text);
+    ++updating_;
+    if (auto* edit = qobject_cast<QLineEdit*>(c)) {
+        edit->setText(t);
+    } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
+        combo->setCurrentText(t);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(c)) {
+        plain->setPlainText(t);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(c)) {
+        rich->setPlainText(t);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(c)) {
+        button->setText(t);
+    } else if (auto* label = qobject_cast<QLabel*>(c)) {
+        label->setText(t);
+    } else if (auto* group = qobject_cast<QGroupBox*>(c)) {
+        group->setTitle(t);
+    } else if (c) {
+        c->setWindowTitle(t);
+    }
+    --updating_;
+}
+
+int QtPlugInDialog::GetCheck(std::int32_t id) const {
+    QWidget* c = Control(id);
+    if (auto* check = qobject_cast<QCheckBox*>(c)) {
+        switch (check->checkState()) {
+        case Qt::Checked: return 1;
+        case Qt::PartiallyChecked: return 2;
+        default: return 0;
+        }
+    }
+    auto* button = qobject_cast<QAbstractButton*>(c);
+    return button && button->isChecked() ? 1 : 0;
+}
+
+void QtPlugInDialog::SetCheck(std::int32_t id, int state) {
+    QWidget* c = Control(id);
+    ++updating_;
+    if (auto* check = qobject_cast<QCheckBox*>(c)) {
+        if (state == 2) check->setTristate(true);
+        check->setCheckState(state == 1 ? Qt::Checked
+                                        : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(c)) {
+        button->setChecked(state != 0);
+    }
+    --updating_;
+}
+
+QList<QAbstractButton*> QtPlugInDialog::RadioGroup(std::int32_t firstId) const {
+    auto* first = qobject_cast<QRadioButton*>(Control(firstId));
+    if (first == nullptr) return {};
+    if (QButtonGroup* group = first->group()) {
+        QList<QAbstractButton*> buttons = group->buttons();
+        const qsizetype at = buttons.indexOf(first);
+        return at < 0 ? buttons : buttons.mid(at);
+    }
+    QList<QAbstractButton*> buttons;
+    bool started = false;
+    for (QRadioButton* b :
+         first->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+        started = started || b == first;
+        if (started) buttons.push_back(b);
+    }
+    return buttons;
+}
+
+int QtPlugInDialog::GetRadio(std::int32_t firstId) const {
+    const QList<QAbstractButton*> buttons = RadioGroup(firstId);
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->isChecked()) return static_cast<int>(i);
+    return -1;
+}
+
+void QtPlugInDialog::SetRadio(std::int32_t firstId, int position) {
+    const QList<QAbstractButton*> buttons = RadioGroup(firstId);
+    ++updating_;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        QAbstractButton* b = buttons[i];
+        // An exclusive button refuses to be cleared on its own, but -1 clears the whole group.
+        QButtonGroup* group = b->group();
+        const bool exclusive = group ? group->exclusive() : b->autoExclusive();
+        if (group) {
+            group->setExclusive(false);
+            b->setChecked(i == position);
+            group->setExclusive(exclusive);
+        } else {
+            b->setAutoExclusive(false);
+            b->setChecked(i == position);
+            b->setAutoExclusive(exclusive);
+        }
+    }
+    --updating_;
+}
+
+void QtPlugInDialog::SetItems(std::int32_t id, const std::vector<CKivStream>& items) {
+    QWidget* c = Control(id);
+    ++updating_;
+    if (auto* list = qobject_cast<QListWidget*>(c)) {
+        list->clear();
+        for (const CKivStream& item : items) list->addItem(ToQt(item));
+    } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
+        combo->clear();
+        for (const CKivStream& item : items) combo->addItem(ToQt(item));
+        combo->setCurrentIndex(-1);
+    }
+    --updating_;
+}
+
+CKivStream QtPlugInDialog::GetItemText(std::int32_t id, int index) const {
+    QWidget* c = Control(id);
+    if (auto* list = qobject_cast<QListWidget*>(c)) {
+        const QListWidgetItem* item = list->item(index);
+        return item ? FromQt(item->text()) : CKivStream();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(c)) {
+        return index >= 0 && index < combo->count() ? FromQt(combo->itemText(index))
+                                                    : CKivStream();
+    }
+    return CKivStream();
+}
+
+int QtPlugInDialog::GetSelection(std::int32_t id) const {
+    QWidget* c = Control(id);
+    if (auto* list = qobject_cast<QListWidget*>(c)) {
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        return selected.isEmpty() ? -1 : list->row(selected.first());
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(c)) return combo->currentIndex();
+    return -1;
+}
+
+void QtPlugInDialog::SetSelection(std::int32_t id, int index) {
+    QWidget* c = Control(id);
+    ++updating_;
+    if (auto* list = qobject_cast<QListWidget*>(c)) {
+        if (index >= 0 && index < list->count()) {
+            list->setCurrentRow(index);
+        } else {
+            list->clearSelection();
+            list->setCurrentRow(-1);
+        }
+    } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    }
+    --updating_;
+}
+
+void QtPlugInDialog::AttachPreview(std::int32_t id, CKivAtomWnd& preview) {
+    QWidget* c = Control(id);
+    if (c == nullptr) return;
+    // The widget paints clones of what the binding's preview holds, refreshed at each repaint.
+    auto* widget = new QtAtomWidget(preview.GetBackground(), c);
+    widget->SetAtoms(&preview.GetAtoms());
+    widget->show();
+    previews_[id] = widget;
+    previewSources_[id] = &preview;
+}
+
+void QtPlugInDialog::Repaint(std::int32_t id) {
+    const auto it = previews_.find(id);
+    if (it == previews_.end()) {
+        if (QWidget* c = Control(id)) c->update();
+        return;
+    }
+    it->second->SetAtoms(&previewSources_[id]->GetAtoms());
+}
+
+void QtPlugInDialog::SetFocus(std::int32_t id) {
+    QWidget* c = Control(id);
+    if (c == nullptr) return;
+    c->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(c)) edit->selectAll();
+}
+
+void QtPlugInDialog::ShowMessage(const CKivStream& text) {
+    QMessageBox::warning(window_ ? static_cast<QWidget*>(window_.get()) : owner_.data(),
+                         LoadQtString(kProgramTitle), ToQt(text));
+}

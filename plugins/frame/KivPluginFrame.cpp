@@ -1,0 +1,74 @@
+#include "plugins/frame/KivPluginFrame.h"
+
+#include <cmath>
+
+#include "app/engine/KivLx.h"
+#include "base/CKivStream.h"
+
+namespace kiv::plugin {
+
+namespace {
+
+// The empty section stands for the running plug-in's own.
+CKivStream OwnSection() { return CKivStream(""); }
+
+}  // namespace
+
+void Ask(CommandRequest* request, int prompt, InputKind kind, int flags, CKivDoc* restriction) {
+    request->prompt = prompt;
+    request->kind = static_cast<std::int32_t>(kind);
+    request->flags = flags;
+    request->restriction = restriction;
+}
+
+void AskLength(CommandRequest* request, int prompt, int flags, double offered,
+               CKivDoc* restriction) {
+    Ask(request, prompt, InputKind::Length, flags | RQ_DEFAULT_VALUE, restriction);
+    request->defaultValue = offered;
+}
+
+void CancelFirstStep(FirstStepCancel what, const EventData* event) {
+    switch (what) {
+    case FirstStepCancel::Stay:
+        return;
+    case FirstStepCancel::ClearSelection:
+        LX_select_reset(event->document, nullptr);
+        [[fallthrough]];
+    case FirstStepCancel::Beep:
+        Refuse();
+        return;
+    }
+}
+
+void Refuse() { LX_beep(); }
+
+bool Written(const CKivObject* element) {
+    if (element == nullptr) Refuse();
+    return element != nullptr;
+}
+
+void CloseAction(CKivDoc* document) { LX_dbset_count(document); }
+
+double ProfileDouble(const char* key, double fallback) {
+    CKivStream name(key), section = OwnSection();
+    const double value = LX_ini_get_double(&name, fallback, &section);
+    // "%lf" reads "nan" and "inf" as numbers; no plug-in can work with them.
+    return std::isfinite(value) ? value : fallback;
+}
+
+void SetProfileDouble(const char* key, double value) {
+    CKivStream name(key), section = OwnSection();
+    LX_ini_set_double(&name, value, &section);
+}
+
+int ProfileInt(const char* key, int fallback) {
+    CKivStream name(key), section = OwnSection();
+    return LX_ini_get_int(&name, fallback, &section);
+}
+
+void SetProfileInt(const char* key, int value) {
+    CKivStream name(key), section = OwnSection();
+    LX_ini_set_int(&name, value, &section);
+}
+
+}  // namespace kiv::plugin

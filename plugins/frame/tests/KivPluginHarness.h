@@ -1,0 +1,92 @@
+#pragma once
+
+// Runs a command plug-in as the program does, without windows: the application started over a
+// profile of the test's own, the real command engine loading the plug-in from the program
+// folder through dlopen, and drawings with a view each that take clicks at drawing points,
+// typed values from the key-input dialogs (answered by a scripted host) and Escape. What the
+// plug-in wrote is read back from the drawing's history.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/engine/CKivAppCore.h"
+#include "app/engine/CKivCommandEngine.h"
+#include "app/engine/CKivDoc.h"
+#include "app/engine/tests/KivEngineTestKit.h"
+#include "app/engine/tests/KivTestHosts.h"
+#include "base/CKivEllipse.h"
+#include "base/CKivLine.h"
+#include "base/CKivPoint.h"
+#include "model/tests/KivSettingsProfile.h"
+#include "platform/Beep.h"
+
+// Both coordinates within tolerance.
+#define EXPECT_POINT_NEAR(got, want, tolerance)   \
+    do {                                          \
+        const CKivPoint g_ = (got), w_ = (want);  \
+        EXPECT_NEAR(g_.x, w_.x, tolerance);       \
+        EXPECT_NEAR(g_.y, w_.y, tolerance);       \
+    } while (0)
+
+class KivPluginHarness : public KivSettingsProfile {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the command of the program folder's plug-in file (e.g. "E_MidBox.so").
+    bool Start(const char* fileName, std::int32_t id = 49000);
+    // Ends the running command, as choosing another one does: the plug-in's Ex_Reset runs.
+    void End();
+
+    // A second drawing with a view of its own; input goes to it after Use(1).
+    void OpenSecondDrawing();
+    void Use(int drawing) { current_ = drawing; }
+    CKivDoc& Doc(int drawing = 0) { return *drawings_[static_cast<std::size_t>(drawing)].doc; }
+
+    // Input in the current drawing's view. Points are drawing units of that drawing.
+    void MoveTo(const CKivPoint& point);
+    void ClickAt(const CKivPoint& point);  // move there, press, release
+    void TypeLength(double value);         // the Length dialog answered with value
+    void TypeAngle(double degrees);
+    void Cancel();                         // Escape
+
+    CommandRequest& Request() { return engine_->GetRequest(); }
+    // The value the last Length dialog opened with.
+    double OfferedLength() const { return host_.offeredValue; }
+    // Beeps of the engine and of the plug-in together.
+    int Beeps() const { return host_.beeps + platformBeeps_; }
+    // What the last Ex_Rubber left for the status bar (CP932).
+    const CKivStream& StatusText() { return engine_->GetPromptText(); }
+
+    // The live elements of a drawing of the given kinds (OB_ bits), in history order.
+    std::vector<const CKivObject*> Elements(std::uint32_t kinds, int drawing = 0) const;
+    // Line and elliptic-arc elements in drawing units.
+    std::vector<CKivLine> Lines(int drawing = 0) const;
+    std::vector<CKivEllipse> Ellipses(int drawing = 0) const;
+    // The undo steps the history holds.
+    int UndoSteps(int drawing = 0) const;
+    void Undo(int drawing = 0) { Doc(drawing).Undo(); }
+
+    CKivAppCore& App() { return *app_; }
+    CKivInst& Inst() { return *app_->GetInst(); }
+
+private:
+    struct Drawing {
+        std::unique_ptr<CKivDoc> doc;
+        std::unique_ptr<KivEngineTestView> view;
+    };
+    void AddDrawing();
+    void Input(int event);
+    CKivPoint PixelOf(const CKivPoint& point);
+
+    KivRecordingEngineHost host_;
+    QuietAppHost appHost_;
+    std::unique_ptr<CKivAppCore> app_;
+    CKivCommandEngine* engine_ = nullptr;
+    std::vector<Drawing> drawings_;
+    int current_ = 0;
+    CKivPoint pixel_;  // of the last input event
+    int platformBeeps_ = 0;
+    kiv::platform::BeepHook previousBeep_;
+};
