@@ -15,4 +15,9 @@ namespace kiv::platform {
 // otherwise reach a different file.
 KIV_PLATFORM_API std::optional<std::string> FileSystemPath(std::string_view cp932Name);
 
+// A folder of the settings (CP932, Windows style, usually relative: "..\Plan") as the file system
+// takes it: a relative one is taken from base (CP932, the program folder). Normalised, without a
+// trailing '/'; a folder that cannot be converted stands for base itself.
+KIV_PLATFORM_API std::string ResolveFolder(std::string_view cp932Folder, std::string_view cp932Base);
+
 }  // namespace kiv::platform

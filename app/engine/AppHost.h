@@ -41,6 +41,8 @@ public:
     // Shows an existing help page with the desktop's viewer; false when none could be started.
     virtual bool OpenHelpPage(const std::string& path) = 0;
     virtual void ShowMessage(const CKivStream& text) = 0;  // with an OK button
+    // The About box with the program's version information; without windows, nothing.
+    virtual void ShowAboutBox() {}
 
     // The beep, status bar and input dialogs of the command engine; null: none (every dialog
     // cancelled).

@@ -178,6 +178,9 @@ bool CKivAppCore::OnCommand(std::uint32_t id) {
     case ID_HELP:
         ShowCommandHelp(GetRunningCommand());
         return true;
+    case ID_APP_ABOUT:
+        host_.ShowAboutBox();
+        return true;
     case ID_SELECT_SWITCH:
         if (inst_) {
             int& select = inst_->Mode.Select;
@@ -202,6 +205,7 @@ bool CKivAppCore::OnUpdateCommand(std::uint32_t id, KivCommandState& state) cons
     case ID_HELP_INDEX:
     case ID_HELP_FINDER:
     case ID_HELP_USING:
+    case ID_APP_ABOUT:
         state = KivCommandState{};
         return true;
     case ID_HELP:

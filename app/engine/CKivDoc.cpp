@@ -295,6 +295,15 @@ CKivOleItem* CKivDoc::AddOleItem(std::unique_ptr<CKivOleItem> item) {
     return items_.back()->UpdateItemId();
 }
 
+void CKivDoc::GiveOwnOleItem(CKivObOle& copy, const CKivDoc& source) {
+    const CKivOleItem* from = source.FindOleItem(copy.GetItemId());
+    copy.SetItemId(0);
+    if (from == nullptr) return;
+    auto item = std::make_unique<CKivOleItem>(this);
+    item->CloneFrom(*from);
+    copy.SetItemId(AddOleItem(std::move(item))->GetItemId());
+}
+
 void CKivDoc::RemoveOleItem(CKivOleItem* item) {
     items_.erase(std::remove_if(items_.begin(), items_.end(),
                                 [item](const auto& held) { return held.get() == item; }),

@@ -121,6 +121,10 @@ public:
     CKivObOle* FindOleElement(std::uint32_t id) const;
     // The next of the document's item ids; 0 is never given.
     std::uint32_t NewItemId();
+    // A copy of an OLE element made for this document from an element of source (this one or
+    // another) still names the source's item: it gets an item of its own, a clone of that one,
+    // so that editing either leaves the other alone. Without a source item it shows none.
+    void GiveOwnOleItem(CKivObOle& copy, const CKivDoc& source);
 
     // The selected elements in selection order; the document does not own them.
     CKivList<CKivObject*>& GetSelectionList() { return selection_; }
@@ -141,6 +145,9 @@ public:
     // owns the page it is given.
     CKivDocPage* GetPage(KivDocPageSlot slot) const;
     void SetPage(KivDocPageSlot slot, std::unique_ptr<CKivDocPage> page);
+    // The settings sheet of the drawing, through the host (none: Cancel); then the views take the
+    // layers again, whatever the result. The sheet's result: 1 OK, 2 Cancel.
+    int EditSettings();
 
     // --- Views, undo and redo, selection, snapping ----------------------------------------------
     // The views showing the document (not owned), in the order they joined. Adding one twice

@@ -81,6 +81,14 @@ constexpr std::uint32_t ID_SCROLL_DOWN = 40402;
 constexpr std::uint32_t ID_SCROLL_LEFT = 40403;
 constexpr std::uint32_t ID_SCROLL_RIGHT = 40404;
 constexpr std::uint32_t ID_LAYER_DISPLAY = 40406;
+// The selector dialogs of the drawing's attributes (also the ids of the bars' lists).
+constexpr std::uint32_t ID_WRITE_LAYER = 40409;
+constexpr std::uint32_t ID_LINE_TYPE = 40411;
+constexpr std::uint32_t ID_SCALE = 40421;
+constexpr std::uint32_t ID_START_TERMINAL = 40424;
+constexpr std::uint32_t ID_END_TERMINAL = 40425;
+constexpr std::uint32_t ID_MARK_TYPE = 40426;
+constexpr std::uint32_t ID_AUX_TOGGLE = 40428;
 constexpr std::uint32_t ID_PARTS_LOAD = 40433;
 constexpr std::uint32_t ID_PARTS_SAVE = 40434;
 constexpr std::uint32_t ID_YES = 40407;

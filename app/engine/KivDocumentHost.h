@@ -5,6 +5,8 @@
 
 #include "app/engine/KivCoreApi.h"
 
+class CKivDocSheet;
+class CKivLayerShowDialog;
 class CKivStream;
 
 // What a document needs of the GUI: a message box and the save dialog. The program's GUI layer
@@ -21,4 +23,8 @@ public:
     virtual std::optional<std::string> AskSaveFileName(const std::string& proposedName,
                                                        const CKivStream& title,
                                                        const CKivStream& filter) = 0;
+    // The document settings sheet and the layer display dialog, modal: 1 OK, 2 Cancel. Without
+    // windows nothing is shown and the answer is Cancel.
+    virtual int RunSettingsSheet(CKivDocSheet&) { return 2; }
+    virtual int RunLayerShowDialog(CKivLayerShowDialog&) { return 2; }
 };

@@ -69,6 +69,9 @@ public:
     // A message box with the text (CP932), an OK button and the program's title: its result,
     // 1 for OK.
     virtual int ShowMessage(const CKivStream&) { return 1; }
+    // Opens the file (UTF-8 path) with the desktop's handler for its type: true when one was
+    // started.
+    virtual bool OpenFile(const std::string&) { return false; }
 };
 
 // The windows of a program without any: no beep, no status bar, every dialog cancelled. The

@@ -16,6 +16,8 @@
 // Texts are CP932. Returned pointers into the document stay valid while it is open and are
 // never freed by the caller.
 
+#include <cstdint>
+
 #include "app/engine/KivCoreApi.h"
 
 class CKivAngle;
@@ -27,6 +29,7 @@ class CKivDoc;
 class CKivEllipse;
 class CKivFont;
 class CKivLine;
+class CKivNode;
 class CKivObject;
 class CKivOval;
 class CKivPoint;
@@ -281,5 +284,112 @@ KIV_CORE_API int LX_file_open_dialog(const char* title, const char* description,
                                      int folderKind);
 // A message box with the text and an OK button: its result, 1 for OK.
 KIV_CORE_API int LX_message_text(const char* text);
+
+// --- Element readers and iteration --------------------------------------------------------------
+// A reader copies an element's definition into the caller's objects, converted to drawing units
+// of the element's own drawing; it changes nothing. Call the reader that matches LX_dbget_id: a
+// null element, or an element of another kind, leaves every out-argument as it was (list readers
+// append nothing). List readers append new CKivPoint or CKivLine objects the caller owns.
+KIV_CORE_API std::uint32_t LX_dbget_id(CKivObject* element);  // 0 for null
+KIV_CORE_API int LX_dbget_layer(CKivObject* element);         // -1: no layer (or null)
+// The element's own tag (null element: a static empty text).
+KIV_CORE_API CKivStream* LX_dbget_tag(CKivObject* element);
+// The point kind (-1 when element is no mark).
+KIV_CORE_API int LX_dbget_mark(CKivObject* mark, CKivPoint* position, int* kind);
+KIV_CORE_API void LX_dbget_line(CKivObject* line, CKivLine* out, int* pattern, CKivArrow* ends);
+KIV_CORE_API void LX_dbget_arc(CKivObject* arc, CKivArc* out, int* pattern, CKivArrow* ends);
+KIV_CORE_API void LX_dbget_circle(CKivObject* circle, CKivCircle* out, int* pattern);
+KIV_CORE_API void LX_dbget_ellipse(CKivObject* ellipse, CKivEllipse* out, int* pattern,
+                                   CKivArrow* ends);
+KIV_CORE_API void LX_dbget_oval(CKivObject* oval, CKivOval* out, int* pattern);
+KIV_CORE_API void LX_dbget_text(CKivObject* text, CKivPoint* position, CKivFont* font,
+                                CKivStream* out);
+// Deletes the CKivPoint objects points holds and empties it before it appends the leader's.
+// The line type (-1 when element is no leader).
+KIV_CORE_API int LX_dbget_leader(CKivObject* leader, CKivVoidList* points, CKivAngle* angle,
+                                 int* decoration, CKivPoint* textPos, CKivFont* font,
+                                 CKivStream* text, CKivSize* style, int* pattern);
+// The rectangle with its minimum corner first.
+KIV_CORE_API void LX_dbget_ole(CKivObject* ole, CKivRect* rect, int* item);
+KIV_CORE_API void LX_dbget_hatch_l(CKivObject* hatch, CKivVoidList* lines, int* pattern);
+KIV_CORE_API void LX_dbget_spline(CKivObject* spline, CKivVoidList* points, int* pattern,
+                                  CKivArrow* ends);
+KIV_CORE_API void LX_dbget_loop(CKivObject* loop, CKivVoidList* points, int* pattern);
+// Appends the members themselves (owned by the drawing), in member order.
+KIV_CORE_API void LX_dbget_compose(CKivObject* group, CKivVoidList* members);
+// The text comes with its prefix or suffix.
+KIV_CORE_API void LX_dbget_size_n(CKivObject* size, int* kind, CKivLine* line, CKivPoint* pass,
+                                  CKivPoint* textPos, CKivFont* font, int* position,
+                                  CKivStream* text, CKivSize* style);
+KIV_CORE_API void LX_dbget_size_c(CKivObject* size, int* kind, CKivCircle* circle,
+                                  CKivAngle* direction, CKivPoint* textPos, CKivFont* font,
+                                  int* position, CKivStream* text, CKivSize* style);
+KIV_CORE_API void LX_dbget_size_a(CKivObject* size, int* kind, CKivArc* arc, CKivPoint* p1,
+                                  CKivPoint* p2, CKivPoint* textPos, CKivFont* font,
+                                  int* position, CKivStream* text, CKivSize* style);
+// Iteration over the live elements in history order (a group after its members, which are
+// returned as well): start with the head, then call LX_get_next until it gives null.
+// Edit records, step markers and deleted elements are skipped.
+KIV_CORE_API CKivNode* LX_get_head(CKivDoc* doc);
+KIV_CORE_API CKivObject* LX_get_next(CKivDoc* doc, CKivNode** position);
+
+// --- List edits, copies and tags ----------------------------------------------------------------
+// Each edit is one record of the history (undone with the rest of the step), erases the elements
+// in every view, marks the drawing modified and draws the result; it gives the record, or null
+// when refused. Lists stay the caller's; a group in a list stands for its members. Elements
+// that are null, deleted, of another drawing or inside a group are left out; a list with
+// nothing left gives null and records nothing.
+KIV_CORE_API CKivObject* LX_dbset_delete(CKivDoc* doc, CKivObject* element);
+KIV_CORE_API CKivObject* LX_dbset_delete_list(CKivDoc* doc, CKivList<CKivObject*>* elements);
+// Null when element is no group.
+KIV_CORE_API CKivObject* LX_dbset_resolve(CKivDoc* doc, CKivObject* group);
+// Displacement in drawing units.
+KIV_CORE_API CKivObject* LX_dbset_move_list(CKivDoc* doc, CKivList<CKivObject*>* elements,
+                                            CKivPoint* offset);
+// Base point in drawing units, factors x and y.
+KIV_CORE_API CKivObject* LX_dbset_magnify_list(CKivDoc* doc, CKivList<CKivObject*>* elements,
+                                               CKivPoint* base, CKivPoint* factors);
+KIV_CORE_API CKivObject* LX_dbset_roll_list(CKivDoc* doc, CKivList<CKivObject*>* elements,
+                                            CKivPoint* centre, CKivAngle* angle);
+KIV_CORE_API CKivObject* LX_dbset_mirror_list(CKivDoc* doc, CKivList<CKivObject*>* elements,
+                                              CKivLine* axis);
+// Copies each element (a group with its members) moved by offset (drawing units) and appends
+// each copy (for a group: the new group) to copies, whose entries point into the drawing. The
+// last entry of copies afterwards (null when it is empty), or null when refused.
+KIV_CORE_API CKivObject* LX_dbset_copy_list(CKivDoc* doc, CKivVoidList* elements,
+                                            CKivPoint* offset, CKivVoidList* copies);
+// The same from source into target: each copy is moved by sourceOffset in source units, then
+// placed at targetOffset in target units and scaled by the ratio of the two drawing scales.
+// The source is not changed.
+KIV_CORE_API CKivObject* LX_dbset_copy_list2(CKivDoc* source, CKivVoidList* elements,
+                                             CKivPoint* sourceOffset, CKivDoc* target,
+                                             CKivVoidList* copies, CKivPoint* targetOffset);
+// Replaces the tag only: no record, no redraw, not taken back by undo.
+KIV_CORE_API void LX_dbset_tag(CKivObject* element, CKivStream* tag);
+
+// --- DXF export ---------------------------------------------------------------------------------
+// Writes the drawing as an ASCII DXF file at path (CP932, folders divided by '/' or '\'): paper
+// millimetres with the drawing units per paper millimetre as $DIMSCALE, the layers, and one
+// entity per line, circle, arc, text and mark of the displayed elements. The file is written
+// beside the old one and renamed over it. 0 when written; -1 when refused or when it could not
+// be written completely (a file of that name then stays as it was). The drawing, its selection
+// and its views stay as they are.
+KIV_CORE_API int LX_save_DXF(const char* path, CKivDoc* doc);
+
+// --- Embedded objects ---------------------------------------------------------------------------
+// An embedded object is a file the drawing keeps, shown in the frame of an OLE element.
+// Asks the user for a file (the dialog starts in the installation's parts folder) and embeds it
+// in a new OLE element framing rect (drawing units, corners in any order), tagged "tagOle", on
+// the current layer, or on the auxiliary one when aux is not 0. The element, drawn at once, or
+// null when refused or cancelled or when the file cannot be read (nothing is made then).
+KIV_CORE_API CKivObject* LX_dbset_ole(CKivDoc* doc, CKivRect* rect, int aux);
+// Opens a copy of the element's file with the desktop's handler: 1 when one was started; 0 when
+// not, when the element has no file, or when ole is no live OLE element of an open drawing.
+// Changes made to the copy do not come back into the drawing.
+KIV_CORE_API int LX_edit_ole(CKivObject* ole);
+// Gives the element the rectangle (drawing units, corners in any order), keeping its layer and
+// tag. It records no undo step and redraws nothing (LX_update_view does); the drawing counts as
+// modified. Nothing happens when ole is no live OLE element of an open drawing.
+KIV_CORE_API void LX_resize_ole(CKivObject* ole, CKivRect* rect);
 
 }  // extern "C"

@@ -17,6 +17,7 @@
 #include "app/shell/CKivFrame.h"
 #include "app/shell/CKivSplashWnd.h"
 #include "app/shell/DocumentTemplate.h"
+#include "app/shell/QtSettingsDialogs.h"
 #include "base/CKivStream.h"
 #include "platform/Cp932.h"
 
@@ -78,9 +79,13 @@ private:
 CKivApp::CKivApp(int& argc, char** argv)
     : QApplication(argc, argv), CKivAppCore(*this, ProgramAppFolder()) {
     previousBeep_ = kiv::platform::SetBeepHook([](unsigned) { QApplication::beep(); });
+    previousChooser_ = CKivColor::SetChooser(&colorChooser_);
 }
 
-CKivApp::~CKivApp() { kiv::platform::SetBeepHook(std::move(previousBeep_)); }
+CKivApp::~CKivApp() {
+    CKivColor::SetChooser(previousChooser_);
+    kiv::platform::SetBeepHook(std::move(previousBeep_));
+}
 
 QMainWindow* CKivApp::GetMainWindow() const { return mainWindow_.get(); }
 
@@ -172,6 +177,8 @@ void CKivApp::CloseMainWindow() {
 bool CKivApp::OpenHelpPage(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
+
+void CKivApp::ShowAboutBox() { QtShowAboutBox(mainWindow_.get()); }
 
 KivEngineHost* CKivApp::GetEngineHost() { return &engineHost_; }
 

@@ -9,6 +9,7 @@
 #include "app/engine/AppHost.h"
 #include "app/engine/CKivAppCore.h"
 #include "app/shell/QtEngineHost.h"
+#include "app/shell/QtColorChooser.h"
 #include "platform/Beep.h"
 
 class CKivFrame;
@@ -66,6 +67,7 @@ private:
     void CloseMainWindow() override;
     bool OpenHelpPage(const std::string& path) override;
     void ShowMessage(const CKivStream& text) override;
+    void ShowAboutBox() override;
     KivEngineHost* GetEngineHost() override;
 
     // Declared before the main window, so that the windows go before the drawings they show.
@@ -74,4 +76,7 @@ private:
     QMdiArea* mdiArea_ = nullptr;  // owned by the main window
     bool splashEnabled_ = false;
     kiv::platform::BeepHook previousBeep_;
+    // CKivColor::Dialog opens Qt's colour dialog while the application lives.
+    QtColorChooser colorChooser_;
+    KivColorChooser* previousChooser_ = nullptr;
 };

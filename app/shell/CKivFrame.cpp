@@ -7,21 +7,28 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <QWidgetAction>
 #include <optional>
 
 #include "app/engine/CKivCommandEngine.h"
+#include "app/engine/CKivDoc.h"
 #include "app/engine/CKivMenuDefinition.h"
 #include "app/engine/KivCommandIds.h"
 #include "app/engine/KivFrameTexts.h"
 #include "app/engine/KivMenuMerge.h"
 #include "app/engine/KivProgramResources.h"
+#include "app/engine/bars/CKivSelectorDialog.h"
+#include "app/shell/CKivSelectorBars.h"
 #include "app/shell/CKivSplashWnd.h"
 #include "app/shell/CKivStatusBar.h"
 #include "app/shell/CKivTextToolBar.h"
+#include "app/shell/CKivView.h"
 #include "app/shell/CommandTarget.h"
 #include "app/shell/QtCp932.h"
 #include "app/shell/QtKeys.h"
+#include "app/shell/QtSelectorDialog.h"
 #include "base/CKivFileException.h"
 #include "model/settings/CKivInst.h"
 #include "model/settings/KivProfile.h"
@@ -66,6 +73,13 @@ std::vector<KivPixelRect> Screens() {
 
 std::uint32_t CommandOf(const QAction* action) { return action->data().toUInt(); }
 
+// The drawing the window shows; null for none or a window that is no drawing view.
+CKivDoc* DocumentOf(QMdiSubWindow* window) {
+    if (window == nullptr) return nullptr;
+    auto* view = dynamic_cast<CKivView*>(window->widget());
+    return view != nullptr ? &view->GetDocument() : nullptr;
+}
+
 }  // namespace
 
 CKivFrame::CKivFrame(CKivAppCore& app) : app_(app) {
@@ -84,6 +98,10 @@ CKivFrame::~CKivFrame() {
         delete *bar;
     }
     bars_.clear();
+    commandBar_ = nullptr;
+    layerBar_ = nullptr;
+    snapBar_ = nullptr;
+    styleBar_ = nullptr;
 }
 
 bool CKivFrame::OnCreate() {
@@ -109,6 +127,7 @@ bool CKivFrame::OnCreate() {
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         AttachDocumentKeys(window);
         SetDocumentState(window != nullptr);
+        ShowDocumentInBars(DocumentOf(window));
     });
     SetDocumentState(false);
     connect(&idleTimer_, &QTimer::timeout, this, [this] { UpdateCommandUI(); });
@@ -122,6 +141,9 @@ bool CKivFrame::OnCreate() {
 bool CKivFrame::CreateToolBars() {
     const CKivMenuDefinition* definitions = app_.GetMenuDefinition();
     auto run = [this](std::uint32_t id) { RunCommand(id); };
+    commandBar_ = new CKivCommandBar(app_, *this, this);
+    bars_.push_back(commandBar_);
+    if (!commandBar_->Create(run)) return false;
     for (const KivProgramBar& program : KivProgramToolBars()) {
         auto* bar = new CKivTextToolBar(this);
         bar->SetBarId(program.id);
@@ -129,6 +151,15 @@ bool CKivFrame::CreateToolBars() {
         if (!bar->LoadProgramBar(program) || !bar->SetDefinedButtons(definitions, run))
             return false;
     }
+    snapBar_ = new CKivSnapBar(app_, *this, this);
+    bars_.push_back(snapBar_);
+    if (!snapBar_->Create(run)) return false;
+    layerBar_ = new CKivLayerBar(app_, *this, this);
+    bars_.push_back(layerBar_);
+    if (!layerBar_->Create(run)) return false;
+    styleBar_ = new CKivStyleBar(app_, *this, this);
+    bars_.push_back(styleBar_);
+    if (!styleBar_->Create(run)) return false;
     if (!definitions) return true;
     std::uint32_t id = ID_FIRST_DEFINED_BAR;
     for (const ToolBarEntry& entry : definitions->GetToolBars()) {
@@ -196,6 +227,12 @@ bool CKivFrame::OnCommand(std::uint32_t id) {
     case ID_REARRANGE_BARS:
         LoadBarState();
         return true;
+    case ID_POINT_DETECT:
+    case ID_COMMAND_SELECT:
+        KivRunSelectorCommand(
+            id, {app_.GetInst(), nullptr, app_.GetCommandEngine(), app_.GetMenuDefinition()},
+            *this);
+        return true;
     case ID_WINDOW_CASCADE:
         mdiArea_->cascadeSubWindows();
         return true;
@@ -224,6 +261,12 @@ bool CKivFrame::OnUpdateCommand(std::uint32_t id, KivCommandState& state) const 
         return true;
     case ID_REARRANGE_BARS:
         state = KivCommandState{};
+        return true;
+    case ID_POINT_DETECT:
+        state = KivCommandState{app_.GetInst() != nullptr, false};
+        return true;
+    case ID_COMMAND_SELECT:
+        state = KivCommandState{app_.GetCommandEngine() != nullptr, false};
         return true;
     case ID_WINDOW_CASCADE:
     case ID_WINDOW_TILE_HORZ:
@@ -266,7 +309,9 @@ void CKivFrame::UpdateAction(QAction* action) const {
 void CKivFrame::UpdateCommandUI() {
     for (CKivTextToolBar* bar : bars_)
         for (QAction* action : bar->actions())
-            if (!action->isSeparator()) UpdateAction(action);
+            // A bar's lists are enabled by the bar itself, with the drawing it shows.
+            if (!action->isSeparator() && !qobject_cast<QWidgetAction*>(action))
+                UpdateAction(action);
     if (const CKivInst* inst = app_.GetInst()) {
         statusBar_->SetPaneTextFit(kPaneSelect - kPaneCursor + 1, KivSelectPaneText(inst->Mode));
         statusBar_->SetPaneTextFit(kPaneArea - kPaneCursor + 1, KivAreaPaneText(inst->Mode));
@@ -446,4 +491,29 @@ QMenu* CKivFrame::createPopupMenu() {
         connect(action, &QAction::triggered, this, [this, id = bar->GetBarId()] { OnCommand(id); });
     }
     return menu;
+}
+
+bool CKivFrame::RunSelectorDialog(CKivSelectorDialog& dialog) {
+    QtSelectorDialog window(dialog, this);
+    return window.exec() == QDialog::Accepted;
+}
+
+void CKivFrame::ShowDocumentInBars(CKivDoc* document) {
+    if (document != nullptr)
+        document->SetLayerBarHook([frame = QPointer<CKivFrame>(this), document] {
+            // Only the drawing the bars show is shown again.
+            if (frame && frame->layerBar_ && frame->layerBar_->GetDocument() == document)
+                frame->ShowDocumentInBars(document);
+        });
+    if (layerBar_) layerBar_->Update(document);
+    if (styleBar_) styleBar_->Update(document);
+}
+
+void CKivFrame::UpdateSnapBar() {
+    if (snapBar_) snapBar_->Update();
+}
+
+void CKivFrame::PostCommand(std::uint32_t id) {
+    // Chosen from a list or dialog: it runs once the choice has been handled, as a menu item.
+    QMetaObject::invokeMethod(this, [this, id] { RunCommand(id); }, Qt::QueuedConnection);
 }

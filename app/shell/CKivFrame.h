@@ -8,9 +8,15 @@
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/KivDockSequence.h"
 #include "app/engine/KivWindowPlacement.h"
+#include "app/engine/bars/KivSelectorHost.h"
 #include "base/CKivStream.h"
 
 class CKivCfPaper;
+class CKivCommandBar;
+class CKivDoc;
+class CKivLayerBar;
+class CKivSnapBar;
+class CKivStyleBar;
 class CKivPoint;
 class CKivStatusBar;
 class CKivTextToolBar;
@@ -34,7 +40,11 @@ struct MenuEntry;
 //
 // The bar arrangement (profile section "tavKiv", key "BarState") and the window placement
 // ("Settings", "WindowPos") are stored when the window closes and read when it opens.
-class CKivFrame final : public QMainWindow {
+//
+// Four of the bars hold lists of the current settings (KivSelectorHost): the command bar (recent
+// commands), the snap bar (the installation's snap mode), and the layer and style bars, which
+// show the drawing of the active drawing window and are disabled while none is active.
+class CKivFrame final : public QMainWindow, public KivSelectorHost {
 public:
     // Milliseconds between the idle updates of buttons and panes.
     static constexpr int kIdleInterval = 200;
@@ -54,6 +64,19 @@ public:
     // Every tool bar in creation order; the frame owns them.
     const std::vector<CKivTextToolBar*>& GetBars() const { return bars_; }
     CKivTextToolBar* FindBar(std::uint32_t id) const;
+    // The selector bars; null before OnCreate made them.
+    CKivCommandBar* GetCommandBar() const { return commandBar_; }
+    CKivLayerBar* GetLayerBar() const { return layerBar_; }
+    CKivSnapBar* GetSnapBar() const { return snapBar_; }
+    CKivStyleBar* GetStyleBar() const { return styleBar_; }
+
+    // KivSelectorHost: the selector dialogs modal over the frame, the bars' refreshes, and a
+    // command run after the current event. The layer and style bars take the document's layers
+    // again whenever it reports a change of them.
+    bool RunSelectorDialog(CKivSelectorDialog& dialog) override;
+    void ShowDocumentInBars(CKivDoc* document) override;
+    void UpdateSnapBar() override;
+    void PostCommand(std::uint32_t id) override;
 
     // Runs a command: false when nobody answers it.
     bool OnCommand(std::uint32_t id);
@@ -113,6 +136,10 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     CKivStatusBar* statusBar_ = nullptr;
     std::vector<CKivTextToolBar*> bars_;
+    CKivCommandBar* commandBar_ = nullptr;
+    CKivLayerBar* layerBar_ = nullptr;
+    CKivSnapBar* snapBar_ = nullptr;
+    CKivStyleBar* styleBar_ = nullptr;
     KivDockSequence dockSequence_;
     // The menus (and any command) of each menu bar, in order.
     std::vector<QAction*> frameMenuBar_;

@@ -17,6 +17,7 @@
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/CKivCommandEngine.h"
 #include "app/shell/CKivChild.h"
+#include "app/shell/CKivFrame.h"
 #include "app/shell/KivCursors.h"
 #include "app/shell/QtCp932.h"
 #include "app/shell/QtImageCanvas.h"
@@ -344,6 +345,8 @@ void CKivView::DrawText(CKivRenderer& renderer, const CKivPoint& base, const CKi
     text_.DrawText(renderer, base, text, font);
 }
 // --- The drawing's window ---------------------------------------------------------------------
+
+KivSelectorHost* CKivView::GetSelectorHost() { return dynamic_cast<CKivFrame*>(window()); }
 
 CKivChild* KivOpenDrawingWindow(CKivDoc& document, QMdiArea* area) {
     if (area == nullptr) return nullptr;

@@ -107,6 +107,8 @@ public:
     void PostCommand(std::uint32_t id) override;
     // Opens the menu centred under the pixel and runs the chosen command.
     void ShowContextMenu(const KivMenuItem& menu, const CKivPoint& pixel) override;
+    // The main window the view is shown in; null outside one.
+    KivSelectorHost* GetSelectorHost() override;
     // Where the view last put the bar.
     int GetScrollPosition(KivScrollBar bar) const;
 

@@ -9,6 +9,7 @@
 #include "app/engine/KivDocString.h"
 #include "app/shell/CKivApp.h"
 #include "app/shell/CKivView.h"
+#include "app/shell/QtSettingsDialogs.h"
 #include "base/CKivStream.h"
 #include "platform/Cp932.h"
 
@@ -36,6 +37,14 @@ CKivStream LoadText(unsigned id) {
 }
 
 }  // namespace
+
+int QtDocumentHost::RunSettingsSheet(CKivDocSheet& sheet) {
+    return QtDocSheet(sheet, QApplication::activeWindow()).Run();
+}
+
+int QtDocumentHost::RunLayerShowDialog(CKivLayerShowDialog& dialog) {
+    return QtRunLayerShowDialog(dialog, QApplication::activeWindow());
+}
 
 void QtDocumentHost::ShowMessage(const CKivStream& text) {
     QMessageBox box(QMessageBox::NoIcon, ToQt(LoadText(kMainFrameTitle)), ToQt(text),

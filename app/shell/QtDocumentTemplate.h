@@ -19,6 +19,8 @@ public:
     std::optional<std::string> AskSaveFileName(const std::string& proposedName,
                                                const CKivStream& title,
                                                const CKivStream& filter) override;
+    int RunSettingsSheet(CKivDocSheet& sheet) override;
+    int RunLayerShowDialog(CKivLayerShowDialog& dialog) override;
 };
 
 // Makes the drawings File > New and File > Open ask for: a new one titled from the document

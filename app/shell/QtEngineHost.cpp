@@ -1,7 +1,9 @@
 #include "app/shell/QtEngineHost.h"
 
+#include <QDesktopServices>
 #include <QMetaObject>
 #include <QPointer>
+#include <QUrl>
 
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/CKivCommandEngine.h"
@@ -9,6 +11,7 @@
 #include "app/engine/KivCommandIds.h"
 #include "app/engine/dialog/CKivPlugInDialog.h"
 #include "app/shell/CKivFrame.h"
+#include "app/shell/CKivSelectorBars.h"
 #include "app/shell/QtPlugInDialog.h"
 #include "app/shell/QtSystemDialogs.h"
 #include "platform/Beep.h"
@@ -24,6 +27,15 @@ void QtEngineHost::RefreshStatus() {
     if (engine == nullptr) return;
     if (const CKivDoc* document = engine->GetRubberDocument())
         frame->ShowFeedback(engine->GetCursorPoint(), document->Paper);
+}
+
+void QtEngineHost::RecentChanged() {
+    if (CKivFrame* frame = frame_; frame != nullptr && frame->GetCommandBar() != nullptr)
+        frame->GetCommandBar()->Update();
+}
+
+void QtEngineHost::SnapModeChanged() {
+    if (CKivFrame* frame = frame_) frame->UpdateSnapBar();
 }
 
 void QtEngineHost::PostKeyInput() {
@@ -51,3 +63,7 @@ std::optional<std::string> QtEngineHost::AskFileName(const KivFileDialog& dialog
 }
 
 int QtEngineHost::ShowMessage(const CKivStream& text) { return QtShowMessage(frame_.data(), text); }
+
+bool QtEngineHost::OpenFile(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}

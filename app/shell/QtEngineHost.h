@@ -18,8 +18,9 @@ public:
     void RefreshStatus() override;
     // ID_KEY_INPUT for the active drawing window, once the current input has been handled.
     void PostKeyInput() override;
-    void RecentChanged() override {}
-    void SnapModeChanged() override {}
+    // The frame's command bar and snap bar show the new list and mode.
+    void RecentChanged() override;
+    void SnapModeChanged() override;
 
     // The typed-value dialogs come later: until then every one is cancelled, as Escape would.
     bool AskPoint(CKivDoc&, CKivPoint&) override { return false; }
@@ -32,6 +33,7 @@ public:
     void EditSelectionFilter() override {}
     std::optional<std::string> AskFileName(const KivFileDialog& dialog) override;
     int ShowMessage(const CKivStream& text) override;
+    bool OpenFile(const std::string& path) override;
 
 private:
     QPointer<CKivFrame> frame_;

@@ -130,6 +130,9 @@ public:
     CKivObject* GetOwner() const { return owner_; }
     void SetOwner(CKivObject* group) { owner_ = group; }
     CKivObject* GetDelete() const { return delete_; }
+    // The drawing whose history holds the object; null while it waits on a redo list (the next
+    // new record deletes it) or before any drawing took it.
+    CKivConfig* GetHistoryHolder() const { return undone_ ? nullptr : holder_; }
     int IsAlive() const { return delete_ == nullptr; }
     CKivRect GetBound() const { return bound_; }
     // CP932.

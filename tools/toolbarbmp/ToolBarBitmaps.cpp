@@ -557,6 +557,98 @@ const std::vector<std::pair<unsigned, std::function<void(Canvas&)>>>& ProgramIma
              c.Circle(7.5, 7, 6.5, kNew);
              c.Text(4, 3, "i", kNew, 2);
          }},
+        // The selector bars: the images of their lists' buttons (shown while a bar stands
+        // upright) and of their other buttons.
+        {40413, [](Canvas& c) {  // recent commands
+             for (int y : {3, 7, 11}) c.Line(5, y, 13, y, kInk);
+             c.Head(3, 3, 1, 0, kNew, 2);
+         }},
+        {57665, [](Canvas& c) {  // exit
+             c.Frame(2, 1, 9, 13, kInk);
+             c.Line(6, 7, 14, 7, kMark);
+             c.Head(14, 7, 1, 0, kMark, 2);
+         }},
+        {40409, [](Canvas& c) {  // write layer
+             for (int i = 0; i < 3; ++i) c.Frame(2 + 2 * i, 2 + 4 * i, 11 + 2 * i, 4 + 4 * i, kInk);
+             c.Fill(7, 11, 12, 11, kNew);
+         }},
+        {40421, [](Canvas& c) {  // scale
+             c.Line(1, 10, 14, 10, kInk);
+             for (int x = 1; x <= 14; x += 3) c.Line(x, 10, x, x % 2 == 0 ? 6 : 8, kInk);
+             c.Line(3, 3, 12, 3, kNew);
+         }},
+        {40428, [](Canvas& c) {  // auxiliary layer on or off
+             c.Dashed(1, 4, 14, 4, kGrey);
+             c.Dashed(1, 10, 14, 10, kGrey);
+             c.Dashed(5, 1, 5, 13, kGrey);
+         }},
+        {40406, [](Canvas& c) {  // shown layers
+             for (int i = 0; i < 3; ++i) c.Frame(1, 1 + 4 * i, 9, 3 + 4 * i, kInk);
+             Lens(c, 11, 9, 2);
+         }},
+        {40412, [](Canvas& c) {  // snap mode
+             c.Line(7, 1, 7, 13, kInk);
+             c.Line(1, 7, 13, 7, kInk);
+             c.Frame(5, 5, 9, 9, kMark);
+         }},
+        {40414, [](Canvas& c) {  // select or deselect
+             c.Frame(2, 2, 12, 12, kNew);
+             c.Line(4, 7, 6, 10, kMark);
+             c.Line(6, 10, 11, 4, kMark);
+         }},
+        {40415, [](Canvas& c) {  // inside the window
+             c.DashedFrame(1, 1, 14, 13, kInk);
+             c.Circle(7.5, 7, 3, kNew);
+         }},
+        {40416, [](Canvas& c) {  // crossing the window
+             c.DashedFrame(1, 1, 9, 13, kInk);
+             c.Circle(9, 7, 3, kNew);
+         }},
+        {40417, [](Canvas& c) {  // outside the window
+             c.DashedFrame(1, 1, 7, 13, kInk);
+             c.Circle(11, 7, 2.5, kNew);
+         }},
+        {40221, [](Canvas& c) {  // grid
+             for (int i = 2; i <= 13; i += 3)
+                 for (int j = 2; j <= 12; j += 3) c.Dot(i, j, kInk);
+         }},
+        {40222, [](Canvas& c) {  // orthogonal
+             c.Line(3, 12, 13, 12, kNew);
+             c.Line(3, 2, 3, 12, kNew);
+             c.Frame(3, 9, 6, 12, kInk);
+         }},
+        {40223, [](Canvas& c) {  // angle steps
+             c.Line(2, 12, 14, 12, kNew);
+             c.Line(2, 12, 11, 3, kNew);
+             c.Arc(2, 12, 6, 6, 0, 45, kInk);
+         }},
+        {40010, [](Canvas& c) {  // system settings
+             c.Circle(7.5, 7, 5, kInk);
+             c.Circle(7.5, 7, 2, kInk);
+             for (int i = 0; i < 8; ++i) {
+                 const double a = i * std::numbers::pi / 4;
+                 c.Dot(static_cast<int>(std::lround(7.5 + 6.5 * std::cos(a))),
+                       static_cast<int>(std::lround(7 - 6.5 * std::sin(a))), kInk);
+             }
+         }},
+        {40411, [](Canvas& c) {  // line type
+             c.Line(1, 3, 14, 3, kInk);
+             c.Dashed(1, 7, 14, 7, kInk, 3, 2);
+             c.Dashed(1, 11, 14, 11, kInk, 1, 1);
+         }},
+        {40424, [](Canvas& c) {  // start line end
+             c.Line(2, 7, 14, 7, kInk);
+             c.Head(2, 7, -1, 0, kNew, 3);
+         }},
+        {40425, [](Canvas& c) {  // end line end
+             c.Line(1, 7, 13, 7, kInk);
+             c.Head(13, 7, 1, 0, kNew, 3);
+         }},
+        {40426, [](Canvas& c) {  // point mark
+             c.Line(4, 3, 11, 10, kNew);
+             c.Line(11, 3, 4, 10, kNew);
+             c.Circle(7.5, 6.5, 3, kInk);
+         }},
     };
     return images;
 }

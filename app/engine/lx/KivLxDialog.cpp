@@ -62,18 +62,6 @@ void ForEachBinding(BindingKind kind, int id, Body&& body) noexcept {
     }
 }
 
-// A folder of the installation (CP932, Windows style, usually relative: "..\Plan") in the form
-// the file system takes: a relative one is taken from the program folder.
-std::string ResolveFolder(const CKivStream& folder, const CKivStream& appFolder) {
-    const std::optional<std::string> own = kiv::platform::FileSystemPath(folder.Str());
-    std::filesystem::path path;
-    if (!own || own->empty() || own->front() != '/')
-        path = kiv::platform::FileSystemPath(appFolder.Str()).value_or(std::string());
-    if (own) path /= *own;
-    std::string resolved = path.lexically_normal().string();
-    while (resolved.size() > 1 && resolved.back() == '/') resolved.pop_back();
-    return resolved;
-}
 
 }  // namespace
 
@@ -172,7 +160,9 @@ int LX_file_open_dialog(const char* title, const char* description, const char* 
         dialog.filterName = description;
         dialog.extension = kiv::platform::Cp932ToUtf8(extension ? extension : "");
         dialog.pattern = "*." + dialog.extension;
-        dialog.initialPath = ResolveFolder(*folder, app->GetAppFolder()) + "/" + dialog.pattern;
+        dialog.initialPath =
+            kiv::platform::ResolveFolder(folder->Str(), app->GetAppFolder().Str()) + "/" +
+            dialog.pattern;
         dialog.save = save != 0;
         const std::optional<std::string> chosen = engine->GetHost().AskFileName(dialog);
         // Cancelled, the buffer gets the initial text, as the dialog's name field held it.

@@ -22,17 +22,6 @@ bool IsOwnElement(const CKivDoc& d, const CKivObject* element) {
     return element->GetConfig() == &d && element->IsAlive();
 }
 
-// A copied OLE element shows an embedded object of its own, cloned from its source's, so that
-// editing one leaves the other alone. Without a source item the copy shows none.
-void GiveOwnItem(CKivDoc& d, CKivObOle& copy) {
-    const CKivOleItem* source = copy.GetOleItem();
-    copy.SetItemId(0);
-    if (source == nullptr) return;
-    auto item = std::make_unique<CKivOleItem>(&d);
-    item->CloneFrom(*source);
-    copy.SetItemId(d.AddOleItem(std::move(item))->GetItemId());
-}
-
 }  // namespace
 
 extern "C" {
@@ -67,8 +56,10 @@ void LX_select_get_list2(CKivDoc* doc, CKivVoidList* out, CKivPoint offset) {
             element->CloneObject(&d, paper, made);
             while (made.GetCount() > 0) copies.emplace_back(made.RemoveHead());
         }
+        // A copied OLE element shows an embedded object of its own, so that editing one leaves
+        // the other alone.
         for (const auto& copy : copies)
-            if (copy->GetId() == OB_OLE) GiveOwnItem(d, static_cast<CKivObOle&>(*copy));
+            if (copy->GetId() == OB_OLE) d.GiveOwnOleItem(static_cast<CKivObOle&>(*copy), d);
         // The selection holds elements, never groups, so each gives exactly one copy; were a
         // group ever there, its members' copies would come first and the group's last.
         for (auto& copy : copies) out->AddTail(copy.release());

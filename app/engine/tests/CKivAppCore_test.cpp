@@ -75,6 +75,7 @@ public:
     void ShowMessage(const CKivStream& text) override {
         Record("Message " + Cp932ToUtf8(text.Str()));
     }
+    void ShowAboutBox() override { Record("About"); }
 
 private:
     void Record(std::string call) {
@@ -296,10 +297,11 @@ TEST_F(CKivAppCoreTest, FileAndExitCommandsGoToTheHost) {
     host_.calls.clear();
     EXPECT_TRUE(app.OnCommand(ID_FILE_NEW));
     EXPECT_TRUE(app.OnCommand(ID_APP_EXIT));
-    EXPECT_EQ(host_.calls, (Calls{"New", "Close"}));
+    EXPECT_TRUE(app.OnCommand(ID_APP_ABOUT));
+    EXPECT_EQ(host_.calls, (Calls{"New", "Close", "About"}));
     // Commands that belong to dialogs and sheets are not the application object's own yet.
     KivCommandState state;
-    for (std::uint32_t id : {ID_APP_ABOUT, ID_SYSTEM_SETTINGS, 49001u}) {
+    for (std::uint32_t id : {ID_SYSTEM_SETTINGS, 49001u}) {
         EXPECT_FALSE(app.OnCommand(id)) << id;
         EXPECT_FALSE(app.OnUpdateCommand(id, state)) << id;
     }

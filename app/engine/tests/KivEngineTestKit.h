@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,16 @@ public:
     int AskYesNo(CKivDoc&) override { return dialogEnd; }
     int RunPluginDialog(CKivDoc&, std::int32_t) override { return dialogEnd; }
     void EditSelectionFilter() override { ++filterSheets; }
+    // File dialogs are recorded and answered with chosenFile (UTF-8); nullopt: cancelled.
+    std::optional<std::string> AskFileName(const KivFileDialog& dialog) override {
+        fileDialogs.push_back(dialog);
+        return chosenFile;
+    }
+    // Messages (CP932) are recorded and answered with OK.
+    int ShowMessage(const CKivStream& text) override {
+        messages.push_back(text.Str());
+        return 1;
+    }
 
     int beeps = 0, statusRefreshes = 0, keyInputs = 0, filterSheets = 0;
     bool ok = true;
@@ -105,4 +116,7 @@ public:
     std::string offeredText;
     CKivFont offeredFont;
     int dialogEnd = 1;
+    std::optional<std::string> chosenFile;
+    std::vector<KivFileDialog> fileDialogs;
+    std::vector<std::string> messages;
 };

@@ -6,6 +6,10 @@
 #include "app/engine/CKivMenuDefinition.h"
 #include "app/engine/KivCommandIds.h"
 #include "app/engine/KivPluginProtocol.h"
+#include "app/engine/bars/CKivSelectorDialog.h"
+#include "app/engine/bars/KivSelectorHost.h"
+#include "app/engine/settings/CKivDocSheet.h"
+#include "app/engine/settings/CKivLayerShowDialog.h"
 #include "app/engine/view/KivGuides.h"
 #include "model/settings/CKivInst.h"
 
@@ -102,9 +106,29 @@ bool KivViewCommands::OnCommand(std::uint32_t id) {
     case ID_SCROLL_RIGHT:
         window_.Scroll(KivScrollBar::Horizontal, KivScrollRequest::LineForward, 0);
         return true;
+    case ID_WRITE_LAYER:
+    case ID_SCALE:
+    case ID_LINE_TYPE:
+    case ID_START_TERMINAL:
+    case ID_END_TERMINAL:
+    case ID_MARK_TYPE:
+        if (KivSelectorHost* host = window_.GetSelectorHost())
+            KivRunSelectorCommand(id, {&document_.GetInst(), &document_, engine_, definitions_},
+                                  *host);
+        return true;
     case ID_FILE_PRINT_PREVIEW:
         state.ToggleDisplayMode();
         window_.Invalidate();
+        return true;
+    case ID_FILE_PAGE_SETUP:
+        // The paper may have changed size: every view takes its extent again and is redrawn.
+        if (document_.EditSettings() != CKivDocSheet::kCancel) {
+            document_.UpdateViewExtents();
+            for (KivDocView* view : document_.GetViews()) view->Invalidate();
+        }
+        return true;
+    case ID_LAYER_DISPLAY:
+        if (CKivLayerShowDialog::EditLayerDisplay(state, document_) != 0) window_.Invalidate();
         return true;
     default: return false;
     }
@@ -148,6 +172,14 @@ bool KivViewCommands::OnUpdateCommand(std::uint32_t id, KivCommandState& out) co
         s.checked = mode == EM_ZOOM_WINDOW;
         break;
     case ID_FILE_PRINT_PREVIEW: s.checked = state.IsPreview() != 0; break;
+    case ID_FILE_PAGE_SETUP:
+    case ID_LAYER_DISPLAY: break;
+    case ID_WRITE_LAYER:
+    case ID_SCALE:
+    case ID_LINE_TYPE:
+    case ID_START_TERMINAL:
+    case ID_END_TERMINAL:
+    case ID_MARK_TYPE: s.enabled = window_.GetSelectorHost() != nullptr; break;
     case ID_ZOOM_IN:
     case ID_ZOOM_OUT:
     case ID_PAN:
@@ -206,7 +238,10 @@ void KivViewCommands::OnModeCommand(std::uint32_t id) {
     case ID_AREA_OUTSIDE: mode.ChangeArea(4); return;
     default: break;
     }
-    if (const int point = SnapModeOf(id); point >= 0) mode.Point = point;
+    if (const int point = SnapModeOf(id); point >= 0) {
+        mode.Point = point;
+        if (KivSelectorHost* host = window_.GetSelectorHost()) host->UpdateSnapBar();
+    }
 }
 
 void KivViewCommands::ClearAllSelections() {

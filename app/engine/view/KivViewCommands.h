@@ -12,6 +12,7 @@
 class CKivCommandEngine;
 class CKivDoc;
 class CKivMenuDefinition;
+class KivSelectorHost;
 
 // The mouse cursors of a drawing view, by the numbers of the program's cursor images.
 enum class KivCursor : int {
@@ -42,6 +43,8 @@ public:
     virtual void PostCommand(std::uint32_t id) = 0;
     // Shows the menu centred on the pixel; the chosen item comes back as a command.
     virtual void ShowContextMenu(const KivMenuItem& menu, const CKivPoint& pixel) = 0;
+    // The selector dialogs and bars of the main window; null: none (the dialogs do not open).
+    virtual KivSelectorHost* GetSelectorHost() { return nullptr; }
 };
 
 // The commands of one drawing view and the road of its mouse input to the command engine,

@@ -146,18 +146,22 @@ TEST_F(CKivFrameTest, OpensWithItsBarsMenusAndPanes) {
     EXPECT_TRUE(frame.isVisible());
     EXPECT_EQ(frame.centralWidget(), frame.GetMdiArea());
 
-    // The program's bars, then the file's, all on top: there are nine.
+    // The program's bars, then the file's: the first nine on top, the next ones at the bottom.
     std::vector<std::uint32_t> ids;
     QStringList titles;
     for (CKivTextToolBar* bar : frame.GetBars()) {
         ids.push_back(bar->GetBarId());
         titles << bar->windowTitle();
-        EXPECT_EQ(frame.toolBarArea(bar), Qt::TopToolBarArea) << bar->GetBarId();
+        EXPECT_EQ(frame.toolBarArea(bar),
+                  ids.size() <= 9 ? Qt::TopToolBarArea : Qt::BottomToolBarArea)
+            << bar->GetBarId();
     }
-    EXPECT_EQ(ids, (std::vector<std::uint32_t>{130, 131, 132, 133, 134, 200, 201, 202, 203}));
-    EXPECT_EQ(titles, (QStringList{Utf8("ﾌｧｲﾙ"), Utf8("ﾂｰﾙ"), Utf8("ﾋﾞｭｰ"), Utf8("ｳｨﾝﾄﾞｳ"),
-                                   Utf8("ﾍﾙﾌﾟ"), Utf8("作図"), Utf8("修正"), Utf8("鉄筋"),
-                                   Utf8("建築")}));
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{137, 130, 131, 132, 133, 134, 136, 135, 138, 200,
+                                               201, 202, 203}));
+    EXPECT_EQ(titles, (QStringList{Utf8("ｺﾏﾝﾄﾞ"), Utf8("ﾌｧｲﾙ"), Utf8("ﾂｰﾙ"), Utf8("ﾋﾞｭｰ"),
+                                   Utf8("ｳｨﾝﾄﾞｳ"), Utf8("ﾍﾙﾌﾟ"), Utf8("ｼｽﾃﾑ設定"),
+                                   Utf8("ﾍﾟｰｼﾞ設定"), Utf8("ｽﾀｲﾙ"), Utf8("作図"), Utf8("修正"),
+                                   Utf8("鉄筋"), Utf8("建築")}));
 
     // Ten slots, two of them separators: the strip has ten cells, the bar eight buttons. The
     // command images are shown as drawn; the program's own show the button through their ground.
@@ -318,9 +322,10 @@ TEST_F(CKivFrameTest, WindowReopensWhereItWasClosedIfThatIsOnAScreen) {
         bool maximized;
         QRect normal;
     } cases[] = {
-        {"maximised", "2,3,-1,-1,-1,-1,10,20,610,420", true, {10, 20, 600, 400}},
-        {"normal", "0,1,-1,-1,-1,-1,30,40,530,440", false, {30, 40, 500, 400}},
-        {"minimised", "0,2,-1,-1,-1,-1,30,40,530,440", false, {30, 40, 500, 400}},
+        // Wide enough for the top row of bars, which the window cannot be narrower than.
+        {"maximised", "2,3,-1,-1,-1,-1,10,20,910,420", true, {10, 20, 900, 400}},
+        {"normal", "0,1,-1,-1,-1,-1,30,40,930,440", false, {30, 40, 900, 400}},
+        {"minimised", "0,2,-1,-1,-1,-1,30,40,930,440", false, {30, 40, 900, 400}},
         {"off every screen", "0,1,-1,-1,-1,-1,5000,5000,5500,5400", false, {}},
     };
     for (const auto& c : cases) {
@@ -363,17 +368,17 @@ TEST_F(CKivFrameTest, BarsHideShowAndComeBackAsArranged) {
     EXPECT_TRUE(frame->FindBar(201)->isHidden());
     {
         std::unique_ptr<QMenu> menu(frame->createPopupMenu());
-        ASSERT_EQ(menu->actions().size(), 9);
-        EXPECT_EQ(menu->actions()[6]->text(), Utf8("修正"));
-        EXPECT_FALSE(menu->actions()[6]->isChecked());
-        EXPECT_TRUE(menu->actions()[5]->isChecked());
-        menu->actions()[6]->trigger();
+        ASSERT_EQ(menu->actions().size(), 13);
+        EXPECT_EQ(menu->actions()[10]->text(), Utf8("修正"));
+        EXPECT_FALSE(menu->actions()[10]->isChecked());
+        EXPECT_TRUE(menu->actions()[9]->isChecked());
+        menu->actions()[10]->trigger();
         EXPECT_FALSE(frame->FindBar(201)->isHidden());
     }
 
     // All bars at once, and back.
     frame->OnCommand(ID_VIEW_TOOLBAR);
-    EXPECT_EQ(hidden(), 9);
+    EXPECT_EQ(hidden(), 13);
     ASSERT_TRUE(frame->OnUpdateCommand(ID_VIEW_TOOLBAR, state));
     EXPECT_FALSE(state.checked);
     frame->OnCommand(ID_VIEW_TOOLBAR);
@@ -383,15 +388,15 @@ TEST_F(CKivFrameTest, BarsHideShowAndComeBackAsArranged) {
     EXPECT_EQ(hidden(), 0);
 
     // The arrangement is stored when the window closes, read when it opens, and taken back to.
-    frame->addToolBar(Qt::BottomToolBarArea, frame->FindBar(200));
+    frame->addToolBar(Qt::LeftToolBarArea, frame->FindBar(200));
     core_->OnCommand(ID_APP_EXIT);
     Stop();
     Start();
     frame = Frame();
-    EXPECT_EQ(frame->toolBarArea(frame->FindBar(200)), Qt::BottomToolBarArea);
-    frame->addToolBar(Qt::LeftToolBarArea, frame->FindBar(200));
+    EXPECT_EQ(frame->toolBarArea(frame->FindBar(200)), Qt::LeftToolBarArea);
+    frame->addToolBar(Qt::RightToolBarArea, frame->FindBar(200));
     frame->OnCommand(ID_REARRANGE_BARS);
-    EXPECT_EQ(frame->toolBarArea(frame->FindBar(200)), Qt::BottomToolBarArea);
+    EXPECT_EQ(frame->toolBarArea(frame->FindBar(200)), Qt::LeftToolBarArea);
 }
 
 TEST(QtKeys, VirtualKeysBecomeTheToolkitsShortcuts) {

@@ -1,6 +1,7 @@
 #include "plugins/frame/tests/KivPluginHarness.h"
 
 #include "app/engine/CKivInputHandler.h"
+#include "model/elements/CKivObCircle.h"
 #include "model/elements/CKivObEllipse.h"
 #include "model/elements/CKivObLine.h"
 #include "model/elements/CKivObject.h"
@@ -84,6 +85,19 @@ void KivPluginHarness::TypeAngle(double degrees) {
 
 void KivPluginHarness::Cancel() { Input(IE_ESCAPE); }
 
+void KivPluginHarness::Enter() { Input(IE_ENTER); }
+
+void KivPluginHarness::AnswerDialog(int end) {
+    host_.dialogEnd = end;
+    Input(IE_KEY_INPUT);
+}
+
+CKivDialogItem* KivPluginHarness::Binding(std::int32_t controlId) {
+    for (const auto& b : engine_->GetBindings())
+        if (b->controlId == controlId) return b.get();
+    return nullptr;
+}
+
 std::vector<const CKivObject*> KivPluginHarness::Elements(std::uint32_t kinds,
                                                           int drawing) const {
     std::vector<const CKivObject*> out;
@@ -115,6 +129,17 @@ std::vector<CKivEllipse> KivPluginHarness::Ellipses(int drawing) const {
         arc.oval.radii = CKivPoint(doc.ChangeDouble(KIV_PAPER_TO_REAL, arc.oval.radii.x),
                                    doc.ChangeDouble(KIV_PAPER_TO_REAL, arc.oval.radii.y));
         out.push_back(arc);
+    }
+    return out;
+}
+
+std::vector<CKivCircle> KivPluginHarness::Circles(int drawing) const {
+    const CKivDoc& doc = *drawings_[static_cast<std::size_t>(drawing)].doc;
+    std::vector<CKivCircle> out;
+    for (const CKivObject* e : Elements(OB_CIRCLE, drawing)) {
+        const CKivCircle& paper = static_cast<const CKivObCircle*>(e)->GetCircle();
+        out.emplace_back(doc.ChangePoint(KIV_PAPER_TO_REAL, paper.centre),
+                         doc.ChangeDouble(KIV_PAPER_TO_REAL, paper.radius));
     }
     return out;
 }

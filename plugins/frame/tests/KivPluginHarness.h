@@ -8,13 +8,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/CKivCommandEngine.h"
 #include "app/engine/CKivDoc.h"
+#include "app/engine/dialog/CKivDialogItem.h"
 #include "app/engine/tests/KivEngineTestKit.h"
 #include "app/engine/tests/KivTestHosts.h"
+#include "base/CKivCircle.h"
 #include "base/CKivEllipse.h"
 #include "base/CKivLine.h"
 #include "base/CKivPoint.h"
@@ -50,6 +55,18 @@ protected:
     void TypeLength(double value);         // the Length dialog answered with value
     void TypeAngle(double degrees);
     void Cancel();                         // Escape
+    void Enter();                          // finishes a Point or Select input with RQ_ENTER
+    // The open Dialog request answered: end 1 OK, 0 the third button, 2 Cancel. A test plays
+    // the user's entries by writing the bound variables first (see Binding).
+    void AnswerDialog(int end);
+    // The binding of the open request's dialog for that control id, null when there is none.
+    CKivDialogItem* Binding(std::int32_t controlId);
+
+    // The path (UTF-8) that the plug-in's file dialogs answer with; nullopt: they are cancelled.
+    void ChooseFile(std::optional<std::string> path) { host_.chosenFile = std::move(path); }
+    const std::vector<KivFileDialog>& FileDialogs() const { return host_.fileDialogs; }
+    // The texts (CP932) of the message boxes the plug-in showed, each answered with OK.
+    const std::vector<std::string>& Messages() const { return host_.messages; }
 
     CommandRequest& Request() { return engine_->GetRequest(); }
     // The value the last Length dialog opened with.
@@ -64,6 +81,7 @@ protected:
     // Line and elliptic-arc elements in drawing units.
     std::vector<CKivLine> Lines(int drawing = 0) const;
     std::vector<CKivEllipse> Ellipses(int drawing = 0) const;
+    std::vector<CKivCircle> Circles(int drawing = 0) const;
     // The undo steps the history holds.
     int UndoSteps(int drawing = 0) const;
     void Undo(int drawing = 0) { Doc(drawing).Undo(); }

@@ -1,0 +1,208 @@
+// The embedded-object functions of the plug-in interface. Without an object server, an embedded
+// object is a file the drawing keeps: inserting one embeds a file the user chooses, and opening
+// one hands a copy of that file to the desktop's handler for its type.
+
+#include "app/engine/KivLx.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "app/engine/CKivAppCore.h"
+#include "app/engine/CKivCommandEngine.h"
+#include "app/engine/CKivOleItem.h"
+#include "app/engine/KivEngineHost.h"
+#include "app/engine/lx/KivLxCheck.h"
+#include "app/engine/lx/KivLxUnits.h"
+#include "base/CKivRect.h"
+#include "model/elements/CKivObOle.h"
+#include "model/settings/CKivInst.h"
+#include "platform/Cp932.h"
+#include "platform/FilePath.h"
+#include "platform/ReplaceFile.h"
+
+namespace {
+
+// String resources of the insert dialog: its title and its one filter.
+constexpr unsigned kInsertObjectTitle = 210;
+constexpr unsigned kAllFilesFilter = 211;
+
+// An embedded file lives in memory and in the drawing's file as a whole; anything larger is
+// refused rather than read.
+constexpr std::uintmax_t kMaxEmbeddedBytes = 256u << 20;
+
+using kiv::lx::ToPaper;
+
+CKivCommandEngine* Engine() {
+    const CKivAppCore* app = KivGetApp();
+    return app != nullptr ? app->GetCommandEngine() : nullptr;
+}
+
+
+// The type the item is kept with, by the file's extension; the view decodes what it can.
+std::string TypeOf(const std::filesystem::path& file) {
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {".png", "image/png"},        {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},      {".gif", "image/gif"},
+        {".bmp", "image/bmp"},        {".tif", "image/tiff"},
+        {".tiff", "image/tiff"},      {".svg", "image/svg+xml"},
+        {".pdf", "application/pdf"},  {".txt", "text/plain"},
+        {".csv", "text/csv"},         {".xdf", "text/plain"},
+    };
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const auto& [ending, type] : kTypes)
+        if (extension == ending) return type;
+    return "application/octet-stream";
+}
+
+// The whole file; nullopt when it is no regular file, cannot be read or is too large.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxEmbeddedBytes) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad() || data.size() > kMaxEmbeddedBytes) return std::nullopt;
+    return data;
+}
+
+// A live OLE element of an open drawing, with its drawing. The pointer a plug-in hands in is
+// only compared with the drawings' elements, so a stale or stray one is never looked into.
+struct OpenOle {
+    CKivDoc* doc;
+    CKivObOle* ole;
+};
+std::optional<OpenOle> FindOpenOle(const CKivObject* element) {
+    const CKivAppCore* app = KivGetApp();
+    if (app == nullptr || element == nullptr) return std::nullopt;
+    for (CKivDoc* doc : app->GetDocuments()) {
+        for (CKivNode* p = doc->HistoryHead(); p != nullptr;) {
+            CKivObject* object = doc->HistoryNext(p);
+            if (object != element) continue;
+            if (object->GetId() != OB_OLE || !object->IsAlive()) return std::nullopt;
+            return OpenOle{doc, static_cast<CKivObOle*>(object)};
+        }
+    }
+    return std::nullopt;
+}
+
+// The item's name as a file name of its own: the name comes from the drawing's file, so any
+// folder in it is dropped, and a name that is none becomes "object".
+std::string ItemFileName(const CKivOleItem& item) {
+    std::string name = kiv::platform::Cp932ToUtf8(item.GetName().Str());
+    name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
+    if (const std::size_t slash = name.find_last_of("/\\"); slash != std::string::npos)
+        name.erase(0, slash + 1);
+    if (name.empty() || name == "." || name == "..") name = "object";
+    return name;
+}
+
+// A copy of the item's file for the desktop's handler, in a folder of this process under the
+// system's temporary folder; empty when it cannot be written.
+std::string WriteItemCopy(const CKivOleItem& item) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error) /
+                                         ("tavKiv-" + std::to_string(::getpid()));
+    if (error) return {};
+    std::filesystem::create_directories(folder, error);
+    if (error) return {};
+    // Others may not read the drawing's objects through the shared temporary folder.
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, error);
+    const std::string path =
+        (folder / (std::to_string(item.GetItemId()) + "-" + ItemFileName(item))).string();
+    return kiv::platform::ReplaceFile(path, item.GetData()) ? path : std::string();
+}
+
+}  // namespace
+
+extern "C" {
+
+CKivObject* LX_dbset_ole(CKivDoc* doc, CKivRect* rect, int aux) {
+    return KivLxRun(doc, static_cast<CKivObject*>(nullptr), [&](CKivDoc& d) -> CKivObject* {
+        CKivCommandEngine* engine = Engine();
+        if (rect == nullptr || engine == nullptr) return nullptr;
+        const CKivRect frame(ToPaper(d, rect->p1), ToPaper(d, rect->p2));
+
+        KivFileDialog dialog;
+        dialog.title.LoadStringA(kInsertObjectTitle);
+        dialog.filterName.LoadStringA(kAllFilesFilter);
+        dialog.pattern = "*";
+        dialog.initialPath =
+            kiv::platform::ResolveFolder(d.GetInst().File.PartsFolder.Str(),
+                                         KivGetApp()->GetAppFolder().Str()) + "/*";
+        const std::optional<std::string> chosen = engine->GetHost().AskFileName(dialog);
+        if (!chosen) return nullptr;
+        // Read before anything is made, so that an unreadable file leaves no trace.
+        std::optional<std::string> data = ReadWholeFile(*chosen);
+        if (!data) return nullptr;
+
+        const std::filesystem::path file(*chosen);
+        auto element = std::make_unique<CKivObOle>(&d.GetInst(), &d);
+        element->Set(frame, aux != 0 ? d.Layer.WriteAux : d.Layer.WriteActive, "tagOle");
+        CKivOleItem* item = d.AddOleItem(std::make_unique<CKivOleItem>(
+            &d, CKivStream(std::string_view(kiv::platform::Utf8ToCp932(file.filename().string()))),
+            TypeOf(file), std::move(*data)));
+        element->SetItemId(item->GetItemId());
+        try {
+            CKivObject* added = element.get();
+            d.HistoryAdd(added);
+            element.release();  // the history holds it now
+            d.SetModifiedFlag();
+            CKivList<CKivObject*> shown;
+            d.DisplayAppend(added, shown);
+            d.DrawList(shown);
+            return added;
+        } catch (...) {
+            if (element) d.RemoveOleItem(item);
+            throw;
+        }
+    });
+}
+
+int LX_edit_ole(CKivObject* ole) {
+    try {
+        CKivCommandEngine* engine = Engine();
+        const std::optional<OpenOle> found = FindOpenOle(ole);
+        if (engine == nullptr || !found) return 0;
+        const CKivOleItem* item = found->doc->FindOleItem(found->ole->GetItemId());
+        if (item == nullptr) return 0;
+        const std::string copy = WriteItemCopy(*item);
+        if (copy.empty()) return 0;
+        return engine->GetHost().OpenFile(copy) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void LX_resize_ole(CKivObject* ole, CKivRect* rect) {
+    try {
+        const std::optional<OpenOle> found = FindOpenOle(ole);
+        if (rect == nullptr || !found) return;
+        CKivDoc& d = *found->doc;
+        CKivObOle& element = *found->ole;
+        const CKivStream tag = element.GetTag();
+        element.Set(CKivRect(ToPaper(d, rect->p1), ToPaper(d, rect->p2)), element.GetLayer(), tag);
+        d.InvalidateIndex();
+        // No undo step records the change, but it must still be saved: without the flag,
+        // closing the drawing would drop it without asking.
+        d.SetModifiedFlag();
+    } catch (...) {
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/engine/bars/KivSelectorLists.h"
+#include "app/shell/CKivTextToolBar.h"
+
+class CKivAppCore;
+class CKivDoc;
+class KivSelectorHost;
+class QWidgetAction;
+
+// A tool bar of the main window whose slots hold drop-down lists of the current settings. Docked
+// at the top or bottom, or floating, the bar shows its lists (layout 0); docked at the left or
+// right it shows in each slot a button with the list's command id instead (layout 1), whose
+// click opens the list's selector dialog.
+//
+// Choosing an entry of a list stores it at once (KivChooseSelector); the lists are filled again
+// by the bar's Update.
+class CKivSelectorBar : public CKivTextToolBar {
+public:
+    // One list: its command id, and its width and drop-down height in pixels.
+    struct Slot {
+        std::uint32_t listId;
+        int width;
+        int dropHeight;
+    };
+
+    ~CKivSelectorBar() override;
+
+    // 0 while the lists are shown, 1 while the slots are buttons.
+    int GetLayout() const { return layout_; }
+    // The list of that command id; null when the bar has none.
+    CKivBarCombo* GetCombo(std::uint32_t listId) const;
+    // The index chosen last in the list, -1 before the first choice.
+    int GetLastChosen(std::uint32_t listId) const;
+
+protected:
+    // app and host must outlive the bar.
+    CKivSelectorBar(CKivAppCore& app, KivSelectorHost& host, QWidget* parent);
+    // Makes the bar: its id, the buttons of the program's bar with their images (a slot's button
+    // takes its list's command id), and the lists in their slots, laid out horizontally. 1 on
+    // success. command runs a button's command.
+    int CreateBar(std::uint32_t id, const std::vector<std::uint32_t>& buttons,
+                  const std::vector<Slot>& lists, std::function<void(std::uint32_t)> command);
+    // Refills every list from the context and enables the lists, or empties and disables them.
+    void Fill(const KivSelectorContext& context, bool enabled);
+    // What the lists show and change now.
+    virtual KivSelectorContext Context() const = 0;
+
+    CKivAppCore& app_;
+    KivSelectorHost& host_;
+
+private:
+    struct List {
+        Slot slot;
+        CKivBarCombo* combo = nullptr;
+        QWidgetAction* listAction = nullptr;
+        QAction* button = nullptr;
+        int lastChosen = -1;
+    };
+    void OnChosen(List& list, int index);
+    void ApplyLayout();
+
+    std::vector<List> lists_;
+    int layout_ = 0;
+};
+
+// The recent commands: choosing one runs it as a menu choice does.
+class CKivCommandBar final : public CKivSelectorBar {
+public:
+    static constexpr std::uint32_t kId = 137;
+    CKivCommandBar(CKivAppCore& app, KivSelectorHost& host, QWidget* parent);
+    int Create(std::function<void(std::uint32_t)> command);
+    // The display names of the engine's recent commands, newest first; the first selected.
+    void Update();
+
+protected:
+    KivSelectorContext Context() const override;
+};
+
+// The drawing's write layer and scale.
+class CKivLayerBar final : public CKivSelectorBar {
+public:
+    static constexpr std::uint32_t kId = 135;
+    CKivLayerBar(CKivAppCore& app, KivSelectorHost& host, QWidget* parent);
+    int Create(std::function<void(std::uint32_t)> command);
+    // Shows the document's values; null disables the lists.
+    void Update(CKivDoc* document);
+    CKivDoc* GetDocument() const { return document_; }
+
+protected:
+    KivSelectorContext Context() const override;
+
+private:
+    CKivDoc* document_ = nullptr;
+};
+
+// The installation's snap mode.
+class CKivSnapBar final : public CKivSelectorBar {
+public:
+    static constexpr std::uint32_t kId = 136;
+    CKivSnapBar(CKivAppCore& app, KivSelectorHost& host, QWidget* parent);
+    int Create(std::function<void(std::uint32_t)> command);
+    void Update();
+
+protected:
+    KivSelectorContext Context() const override;
+};
+
+// The drawing's line type, start and end line-end kinds and point mark.
+class CKivStyleBar final : public CKivSelectorBar {
+public:
+    static constexpr std::uint32_t kId = 138;
+    CKivStyleBar(CKivAppCore& app, KivSelectorHost& host, QWidget* parent);
+    int Create(std::function<void(std::uint32_t)> command);
+    // Shows the document's values; null disables the lists.
+    void Update(CKivDoc* document);
+    CKivDoc* GetDocument() const { return document_; }
+
+protected:
+    KivSelectorContext Context() const override;
+
+private:
+    CKivDoc* document_ = nullptr;
+};

@@ -1,0 +1,252 @@
+// The selector bars in the main window: their lists follow the active drawing and the
+// installation, a choice in a list changes the setting at once, and a bar standing upright offers
+// buttons that open the selector dialogs.
+#include "app/shell/CKivSelectorBars.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/engine/CKivAppCore.h"
+#include "app/engine/CKivCommandEngine.h"
+#include "app/engine/CKivDoc.h"
+#include "app/engine/KivCommandIds.h"
+#include "app/engine/tests/KivTestHosts.h"
+#include "app/shell/CKivFrame.h"
+#include "app/shell/CKivView.h"
+#include "app/shell/QtEngineHost.h"
+#include "app/shell/QtSelectorDialog.h"
+#include "app/shell/tests/KivViewTestKit.h"
+#include "model/settings/CKivInst.h"
+#include "model/settings/CKivLayer.h"
+#include "model/tests/KivSettingsProfile.h"
+
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+QStringList Items(const QComboBox& combo) {
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
+    return items;
+}
+
+// The program's start-up with the frame as its main window and the frame's engine host.
+class FrameAppHost final : public AppHost {
+public:
+    CKivAppCore* core = nullptr;
+    std::unique_ptr<CKivFrame> frame;
+    QtEngineHost engineHost;
+
+    std::vector<std::string> CommandLineArguments() override { return {"-Embedding"}; }
+    void EnableSplashScreen(bool) override {}
+    void RegisterDocumentTemplate() override {}
+    bool CreateMainFrame() override {
+        frame = std::make_unique<CKivFrame>(*core);
+        engineHost.SetFrame(frame.get());
+        return frame->OnCreate();
+    }
+    void EnableShellOpen() override {}
+    bool RestoreWindowPlacement() override { return false; }
+    void ShowMainWindow() override { frame->show(); }
+    void UpdateMainWindow() override {}
+    void DestroyMainFrame() override { frame.reset(); }
+    void NewDocument() override {}
+    bool OpenDocumentFile(const std::string&) override { return false; }
+    std::optional<std::string> AskOpenFileName(const std::string&, const CKivStream&,
+                                               const CKivStream&) override {
+        return std::nullopt;
+    }
+    void CloseMainWindow() override { frame->close(); }
+    bool OpenHelpPage(const std::string&) override { return false; }
+    void ShowMessage(const CKivStream&) override {}
+    KivEngineHost* GetEngineHost() override { return &engineHost; }
+};
+
+class CKivSelectorBarsTest : public KivSettingsProfile {
+protected:
+    void SetUp() override {
+        KivSettingsProfile::SetUp();
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+        core_ = std::make_unique<CKivAppCore>(host_, CKivStream(KIV_TEST_PROGRAM_FOLDER "/"));
+        host_.core = core_.get();
+        ASSERT_TRUE(core_->InitInstance());
+        core_->GetInst()->Tool.BackupFlag = 0;  // nothing written into the program folder
+        frame_ = host_.frame.get();
+        ASSERT_NE(frame_, nullptr);
+        frame_->resize(1400, 900);
+    }
+    void TearDown() override {
+        // The windows go before their drawing.
+        if (frame_ != nullptr)
+            for (QMdiSubWindow* window : frame_->GetMdiArea()->subWindowList()) delete window;
+        document_.reset();
+        if (core_) core_->ExitInstance(0);
+        core_.reset();
+        app_.reset();
+        KivSettingsProfile::TearDown();
+    }
+
+    // A new drawing of four layers in a window of the frame, made active.
+    CKivView* OpenDrawing() {
+        document_ = std::make_unique<CKivDoc>(*core_->GetInst());
+        document_->OnNewDocument();
+        document_->Layer.RemoveAll();
+        for (int i = 0; i < 4; ++i) document_->Layer.Append();
+        CKivView* view = KivOpenTestView(*document_, *frame_->GetMdiArea());
+        frame_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame_));
+        frame_->GetMdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(view->parentWidget()));
+        QApplication::processEvents();
+        return view;
+    }
+
+    // Answers the next selector dialog once it is open.
+    static void AnswerDialog(std::function<void(QtSelectorDialog&)> answer) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+            if (auto* dialog = dynamic_cast<QtSelectorDialog*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                answer(*dialog);
+            }
+        });
+        timer->start(10);
+    }
+
+    int argc_ = 1;
+    char name_[32] = "tavKivShell_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+    FrameAppHost host_;
+    std::unique_ptr<CKivAppCore> core_;
+    CKivFrame* frame_ = nullptr;
+    std::unique_ptr<CKivDoc> document_;
+};
+
+TEST_F(CKivSelectorBarsTest, ChoosingALayerInTheBarChangesTheActiveDrawingsWriteLayer) {
+    CKivBarCombo& layers = *frame_->GetLayerBar()->GetCombo(ID_WRITE_LAYER);
+    CKivBarCombo& marks = *frame_->GetStyleBar()->GetCombo(ID_MARK_TYPE);
+    // Without a drawing the drawing's lists cannot be used; the others always can.
+    EXPECT_FALSE(layers.isEnabled());
+    EXPECT_FALSE(marks.isEnabled());
+    EXPECT_EQ(layers.count(), 0);
+    EXPECT_TRUE(frame_->GetSnapBar()->GetCombo(ID_POINT_DETECT)->isEnabled());
+    EXPECT_TRUE(frame_->GetCommandBar()->GetCombo(ID_COMMAND_SELECT)->isEnabled());
+
+    OpenDrawing();
+    document_->Layer.GetAt(2)->SetName("Wall");
+    document_->UpdateLayers();  // the bars take the renamed layer
+    ASSERT_TRUE(layers.isEnabled());
+    EXPECT_EQ(layers.count(), 4);
+    EXPECT_EQ(layers.itemText(2), "Wall");
+    EXPECT_EQ(layers.currentIndex(), 0);
+    EXPECT_TRUE(marks.isEnabled());
+
+    layers.setFocus();
+    QTest::keyClick(&layers, Qt::Key_Down);
+    QTest::keyClick(&layers, Qt::Key_Down);
+    EXPECT_EQ(document_->Layer.WriteActive, 2);
+    EXPECT_EQ(frame_->GetLayerBar()->GetLastChosen(ID_WRITE_LAYER), 2);
+
+    // The picture of the main window with the bars showing the drawing, wide enough for all.
+    frame_->resize(1920, 900);
+    QApplication::processEvents();
+    const QString shot = KIV_TEST_SELECTOR_SCREENSHOT;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+    EXPECT_TRUE(frame_->grab().save(shot, "PNG"));
+
+    // With the drawing's window gone the lists are disabled again.
+    frame_->GetMdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_FALSE(layers.isEnabled());
+    EXPECT_EQ(frame_->GetLayerBar()->GetDocument(), nullptr);
+}
+
+TEST_F(CKivSelectorBarsTest, UprightStyleBarShowsButtonsThatOpenTheDialogs) {
+    OpenDrawing();
+    CKivStyleBar& bar = *frame_->GetStyleBar();
+    EXPECT_EQ(bar.GetLayout(), 0);
+    frame_->addToolBar(Qt::LeftToolBarArea, &bar);
+    QApplication::processEvents();
+    ASSERT_EQ(bar.GetLayout(), 1);
+    for (std::uint32_t id : {ID_LINE_TYPE, ID_START_TERMINAL, ID_END_TERMINAL, ID_MARK_TYPE}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(bar.GetCombo(id)->isVisible());
+        EXPECT_TRUE(bar.FindButton(id)->isVisible());
+    }
+
+    // The first button opens the line-type dialog; OK stores the chosen entry.
+    QString title;
+    int listId = 0;
+    AnswerDialog([&](QtSelectorDialog& dialog) {
+        title = dialog.windowTitle();
+        listId = dialog.GetList()->property("id").toInt();
+        dialog.GetList()->setCurrentRow(1);
+        dialog.accept();
+    });
+    frame_->UpdateCommandUI();
+    bar.FindButton(ID_LINE_TYPE)->trigger();
+    EXPECT_EQ(title, Utf8("線種設定"));
+    EXPECT_EQ(listId, 4431);
+    EXPECT_EQ(document_->Style.LinePattern, 1);
+    EXPECT_EQ(bar.GetCombo(ID_LINE_TYPE)->currentIndex(), 1);
+
+    // Back at the top the lists return.
+    frame_->addToolBar(Qt::TopToolBarArea, &bar);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.GetLayout(), 0);
+    EXPECT_TRUE(bar.GetCombo(ID_LINE_TYPE)->isVisible());
+    EXPECT_FALSE(bar.FindButton(ID_LINE_TYPE)->isVisible());
+}
+
+TEST_F(CKivSelectorBarsTest, CommandBarListsRecentCommandsAndRunsTheChosenOne) {
+    CKivView* view = OpenDrawing();
+    for (std::uint32_t id : {49103u, 49104u, 49105u}) view->OnCommand(id);
+    CKivBarCombo& recent = *frame_->GetCommandBar()->GetCombo(ID_COMMAND_SELECT);
+    EXPECT_EQ(Items(recent), (QStringList{Utf8("正六角形"), Utf8("中心矩形"), Utf8("楕円弧")}));
+    EXPECT_EQ(recent.currentIndex(), 0);
+
+    recent.setFocus();
+    QTest::keyClick(&recent, Qt::Key_Down);
+    QApplication::processEvents();  // the choice runs like a menu item, after the event
+    EXPECT_EQ(core_->GetCommandEngine()->GetCurrentCommand(), 49104);
+    EXPECT_EQ(Items(recent), (QStringList{Utf8("中心矩形"), Utf8("正六角形"), Utf8("楕円弧")}));
+    EXPECT_EQ(recent.currentIndex(), 0);
+    core_->GetCommandEngine()->UnloadCommand();
+}
+
+TEST_F(CKivSelectorBarsTest, SnapBarFollowsTheSnapModeAndSetsIt) {
+    CKivView* view = OpenDrawing();
+    CKivBarCombo& snap = *frame_->GetSnapBar()->GetCombo(ID_POINT_DETECT);
+    ASSERT_EQ(snap.count(), 7);
+    view->OnCommand(ID_SNAP_END);
+    EXPECT_EQ(snap.currentText(), Utf8("端点"));
+    view->OnCommand(ID_SNAP_REFERENCE);  // offered by the context menu only
+    EXPECT_EQ(snap.currentIndex(), -1);
+    snap.setFocus();
+    QTest::keyClick(&snap, Qt::Key_Down);
+    EXPECT_EQ(core_->GetInst()->Mode.Point, 0);
+
+    // The application's snap dialog, from the menu.
+    AnswerDialog([](QtSelectorDialog& dialog) {
+        dialog.GetList()->setCurrentRow(5);
+        dialog.accept();
+    });
+    frame_->RunCommand(ID_POINT_DETECT);
+    EXPECT_EQ(core_->GetInst()->Mode.Point, 5);
+    EXPECT_EQ(snap.currentText(), Utf8("中心点"));
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// Reads a JWC file into the drawing the user clicks: 256 new layers for the file's 16 layer
+// groups of 16 layers, then its lines, circles, arcs, ovals, elliptic arcs, texts and points,
+// all as one undo step. The drawing's paper becomes the file's sheet. The command stays for the
+// next file.
+//
+// The whole file is read and checked before the drawing is touched: a damaged file adds
+// nothing and beeps. The drawing's current layer, line type, line ends and text style are the
+// same afterwards as before.
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/engine/KivLx.h"
+#include "base/CKivArrow.h"
+#include "base/CKivColor.h"
+#include "base/CKivFont.h"
+#include "base/CKivLine.h"
+#include "base/CKivPoint.h"
+#include "base/CKivStream.h"
+#include "platform/Cp932.h"
+#include "plugins/frame/KivPluginFrame.h"
+#include "plugins/standard/jwc/JwcConvert.h"
+#include "plugins/standard/jwc/JwcFormat.h"
+
+using namespace kiv::plugin;
+using kiv::jwc::JwcDrawing;
+
+namespace {
+
+constexpr int kPrompt = 1;
+constexpr char kTitle[] = "\x82\x8A\x82\x97\x82\x83\x93\xC7\x8D\x9E";  // "ｊｗｃ読込"
+constexpr char kFilter[] = "jw_cad\xCC\xA7\xB2\xD9 (*.jwc)";          // "jw_cadﾌｧｲﾙ (*.jwc)"
+constexpr int kDrawingFolder = 2;
+constexpr int kPathSize = 4096;  // a path cut to fit would name another file
+// Far beyond any drawing's file; a larger one is not read into memory.
+constexpr std::uintmax_t kMaxFileSize = 256u << 20;
+
+// The file's bytes, or false when it cannot be opened or read.
+bool ReadWhole(const char* path, std::vector<std::uint8_t>& bytes, bool& tooLarge) {
+    const std::filesystem::path file(kiv::platform::Cp932ToUtf8(path));
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) return false;
+    tooLarge = size > kMaxFileSize;
+    if (tooLarge) return true;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    return !in.bad();
+}
+
+// Imports one file into one drawing. Between imports it holds nothing of a drawing.
+class CJwcReader {
+public:
+    // False when the file cannot be opened; a file that opens but is no sound JWC file beeps
+    // and adds nothing.
+    bool Import(CKivDoc* doc, const char* path);
+
+    // The layer the first added layer (group 0, layer 0) got; -1 when none could be added.
+    int firstLayer = -1;
+
+private:
+    void AddLayers();
+    // Makes layer byte b the current layer and the type current, with no line ends.
+    void Prepare(std::uint8_t layer, std::uint8_t type);
+    void ReadLines(const kiv::jwc::JwcPlacement& at);
+    void ReadArcs(const kiv::jwc::JwcPlacement& at);
+    void ReadTexts(const kiv::jwc::JwcPlacement& at);
+    void ReadPoints(const kiv::jwc::JwcPlacement& at);
+    void NameLayers();
+    void Note(const CKivObject* element) { failed_ = failed_ || element == nullptr; }
+
+    CKivDoc* doc_ = nullptr;
+    JwcDrawing file_;
+    // The drawing's layer of each layer byte; -1 where the layer table had no room.
+    std::array<int, kiv::jwc::kLayers> layers_{};
+    bool failed_ = false;  // some element writer refused
+};
+
+void CJwcReader::AddLayers() {
+    // Layer l of a group: red, green and blue by its three low bits; all three make grey.
+    for (int g = 0; g < kiv::jwc::kGroups; ++g) {
+        for (int l = 0; l < 16; ++l) {
+            CKivStream name;
+            name.Format("%X - %X", g, l);
+            CKivColor colour = l % 8 == 7 ? CKivColor(128, 128, 128)
+                                          : CKivColor(l & 1 ? 255 : 0, l & 2 ? 255 : 0,
+                                                      l & 4 ? 255 : 0);
+            layers_[static_cast<std::size_t>(g * 16 + l)] =
+                LX_add_layer(doc_, &name, &colour, 0, 0);
+        }
+    }
+    firstLayer = layers_[0];
+}
+
+void CJwcReader::Prepare(std::uint8_t layer, std::uint8_t type) {
+    // A layer the table had no room for leaves the element on the current one.
+    if (layers_[layer] >= 0) LX_set_layer(doc_, layers_[layer]);
+    LX_set_pattern(doc_, kiv::jwc::PatternOfJwcLineType(type));
+    CKivArrow none(0, 0);
+    LX_set_arrow(doc_, &none);
+}
+
+void CJwcReader::ReadLines(const kiv::jwc::JwcPlacement& at) {
+    for (const kiv::jwc::JwcLine& r : file_.lines) {
+        if (!IsSound(r)) continue;
+        Prepare(r.layer, r.type);
+        CKivLine line(at.Place(r.x1, r.y1), at.Place(r.x2, r.y2));
+        Note(LX_dbset_line(doc_, &line, 0));
+    }
+}
+
+void CJwcReader::ReadArcs(const kiv::jwc::JwcPlacement& at) {
+    for (const kiv::jwc::JwcArc& r : file_.arcs) {
+        if (!IsSound(r)) continue;
+        Prepare(r.layer, r.type);
+        kiv::jwc::JwcCurve c = CurveOfArc(r, at);
+        switch (c.kind) {
+        case kiv::jwc::JwcCurve::Circle: Note(LX_dbset_circle(doc_, &c.circle, 0)); break;
+        case kiv::jwc::JwcCurve::Arc: Note(LX_dbset_arc(doc_, &c.arc, 0)); break;
+        case kiv::jwc::JwcCurve::Oval: Note(LX_dbset_oval(doc_, &c.ellipse.oval, 0)); break;
+        case kiv::jwc::JwcCurve::Ellipse: Note(LX_dbset_ellipse(doc_, &c.ellipse, 0)); break;
+        }
+    }
+}
+
+// Texts and points keep the current layer: the one the last line or arc set.
+void CJwcReader::ReadTexts(const kiv::jwc::JwcPlacement& at) {
+    for (const kiv::jwc::JwcText& r : file_.texts) {
+        // A text whose address lies outside the block has no bytes to show.
+        if (!IsSound(r) || !r.resolved || r.bytes.empty()) continue;
+        const CKivAngle direction(static_cast<double>(r.y2) - r.y1,
+                                  static_cast<double>(r.x2) - r.x1);
+        CKivFont style = kiv::jwc::StyleOfSlot(file_, r.style, direction);
+        LX_set_text_font(doc_, &style);
+        CKivPoint base = at.Place(r.x1, r.y1);
+        CKivStream text(r.bytes);
+        Note(LX_dbset_text(doc_, &base, &text, 0));
+    }
+}
+
+void CJwcReader::ReadPoints(const kiv::jwc::JwcPlacement& at) {
+    for (const kiv::jwc::JwcPoint& r : file_.points) {
+        if (!IsSound(r)) continue;
+        CKivPoint p = at.Place(r.x, r.y);
+        Note(LX_dbset_mark(doc_, &p, 0));
+    }
+}
+
+void CJwcReader::NameLayers() {
+    for (int g = 0; g < kiv::jwc::kGroups; ++g) {
+        for (int l = 0; l < 16; ++l) {
+            const int index = layers_[static_cast<std::size_t>(g * 16 + l)];
+            if (index < 0) continue;
+            CKivStream group(file_.groupNames[static_cast<std::size_t>(g)]);
+            CKivStream layer(file_.layerNames[static_cast<std::size_t>(g * 16 + l)]);
+            if (group.IsEmpty()) group.Format("%X", g);
+            if (layer.IsEmpty()) layer.Format("%X", l);
+            CKivStream name;
+            name.Format("%s-%s", static_cast<const char*>(group), static_cast<const char*>(layer));
+            LX_set_layer_name(doc_, index, &name);
+        }
+    }
+}
+
+bool CJwcReader::Import(CKivDoc* doc, const char* path) {
+    std::vector<std::uint8_t> bytes;
+    bool tooLarge = false;
+    if (!ReadWhole(path, bytes, tooLarge)) return false;
+    doc_ = doc;
+    file_ = JwcDrawing();
+    failed_ = false;
+    kiv::jwc::JwcSheet sheet;
+    if (tooLarge || DecodeJwc(bytes, file_) != kiv::jwc::JwcStatus::Ok ||
+        !SheetOfCode(file_.paperCode, sheet)) {
+        Refuse();
+        return true;
+    }
+    bytes = {};
+
+    const int layer = LX_get_layer(doc);
+    const int pattern = LX_get_pattern(doc);
+    CKivArrow ends = *LX_get_arrow(doc);
+    CKivFont style = *LX_get_text_font(doc);
+
+    CKivPoint paper(sheet.longSide, sheet.shortSide);
+    LX_set_paper_size(doc, &paper);
+    const kiv::jwc::JwcPlacement at(sheet, file_.unitCount, *LX_get_original(doc));
+    AddLayers();
+    ReadLines(at);
+    ReadArcs(at);
+    ReadTexts(at);
+    ReadPoints(at);
+    NameLayers();
+
+    LX_set_layer(doc, layer);
+    LX_set_pattern(doc, pattern);
+    LX_set_arrow(doc, &ends);
+    LX_set_text_font(doc, &style);
+    // One beep for the whole file, however many of its elements the drawing refused.
+    if (failed_) Refuse();
+    file_ = JwcDrawing();
+    return true;
+}
+
+CJwcReader g_reader;
+
+}  // namespace
+
+KIV_PLUGIN_EXPORT void Ex_Init() {}
+
+KIV_PLUGIN_EXPORT void Ex_Command(CommandRequest* rq) { Ask(rq, kPrompt, InputKind::Document); }
+
+KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
+    if (ev->result == ER_CANCEL) return Refuse();
+    char path[kPathSize] = {};
+    if (LX_file_open_dialog(kTitle, kFilter, "JWC", path, kPathSize, 0, kDrawingFolder) == 0)
+        return Refuse();
+    // A path that filled the buffer may have been cut: it is not the file the user chose.
+    if (std::strlen(path) + 2 >= sizeof path) return Refuse();
+    g_reader.Import(ev->document, path);
+    // Everything the file added is one undo step, also when nothing could be read.
+    CloseAction(ev->document);
+}
+
+KIV_PLUGIN_EXPORT void Ex_Rubber(RubberData*) {}
+
+KIV_PLUGIN_EXPORT void Ex_Reset() {}
