@@ -141,7 +141,7 @@ CKivObject* LX_dbset_ole(CKivDoc* doc, CKivRect* rect, int aux) {
         KivFileDialog dialog;
         dialog.title.LoadStringA(kInsertObjectTitle);
         dialog.filterName.LoadStringA(kAllFilesFilter);
-        dialog.pattern = "*";
+        dialog.pattern.assign(1, '*');  // assigning the literal trips a false -Wrestrict in g++ 12
         dialog.initialPath =
             kiv::platform::ResolveFolder(d.GetInst().File.PartsFolder.Str(),
                                          KivGetApp()->GetAppFolder().Str()) + "/*";
