@@ -115,8 +115,19 @@ KivSelectorContext CKivCommandBar::Context() const {
     return {nullptr, nullptr, app_.GetCommandEngine(), app_.GetMenuDefinition()};
 }
 
+void CKivDocumentBar::Update(CKivDoc* document) {
+    document_ = document;
+    Fill(Context(), document != nullptr);
+}
+
+KivSelectorContext CKivDocumentBar::Context() const {
+    // A drawing closed behind the bar's back is no drawing to change.
+    CKivDoc* document = app_.IsDocument(document_) ? document_ : nullptr;
+    return {app_.GetInst(), document, nullptr, nullptr};
+}
+
 CKivLayerBar::CKivLayerBar(CKivAppCore& app, KivSelectorHost& host, QWidget* parent)
-    : CKivSelectorBar(app, host, parent) {}
+    : CKivDocumentBar(app, host, parent) {}
 
 int CKivLayerBar::Create(std::function<void(std::uint32_t)> command) {
     if (!CreateBar(kId, {ID_WRITE_LAYER, 0, ID_SCALE, 0, ID_AUX_TOGGLE, ID_LAYER_DISPLAY},
@@ -126,16 +137,6 @@ int CKivLayerBar::Create(std::function<void(std::uint32_t)> command) {
     return 1;
 }
 
-void CKivLayerBar::Update(CKivDoc* document) {
-    document_ = document;
-    Fill(Context(), document != nullptr);
-}
-
-KivSelectorContext CKivLayerBar::Context() const {
-    // A drawing closed behind the bar's back is no drawing to change.
-    CKivDoc* document = app_.IsDocument(document_) ? document_ : nullptr;
-    return {app_.GetInst(), document, nullptr, nullptr};
-}
 
 CKivSnapBar::CKivSnapBar(CKivAppCore& app, KivSelectorHost& host, QWidget* parent)
     : CKivSelectorBar(app, host, parent) {}
@@ -156,7 +157,7 @@ void CKivSnapBar::Update() { Fill(Context(), true); }
 KivSelectorContext CKivSnapBar::Context() const { return {app_.GetInst(), nullptr, nullptr, nullptr}; }
 
 CKivStyleBar::CKivStyleBar(CKivAppCore& app, KivSelectorHost& host, QWidget* parent)
-    : CKivSelectorBar(app, host, parent) {}
+    : CKivDocumentBar(app, host, parent) {}
 
 int CKivStyleBar::Create(std::function<void(std::uint32_t)> command) {
     if (!CreateBar(kId,
@@ -172,12 +173,3 @@ int CKivStyleBar::Create(std::function<void(std::uint32_t)> command) {
     return 1;
 }
 
-void CKivStyleBar::Update(CKivDoc* document) {
-    document_ = document;
-    Fill(Context(), document != nullptr);
-}
-
-KivSelectorContext CKivStyleBar::Context() const {
-    CKivDoc* document = app_.IsDocument(document_) ? document_ : nullptr;
-    return {app_.GetInst(), document, nullptr, nullptr};
-}

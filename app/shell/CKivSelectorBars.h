@@ -80,21 +80,27 @@ protected:
     KivSelectorContext Context() const override;
 };
 
-// The drawing's write layer and scale.
-class CKivLayerBar final : public CKivSelectorBar {
+// A bar showing values of the active drawing.
+class CKivDocumentBar : public CKivSelectorBar {
 public:
-    static constexpr std::uint32_t kId = 135;
-    CKivLayerBar(CKivAppCore& app, KivSelectorHost& host, QWidget* parent);
-    int Create(std::function<void(std::uint32_t)> command);
     // Shows the document's values; null disables the lists.
     void Update(CKivDoc* document);
     CKivDoc* GetDocument() const { return document_; }
 
 protected:
+    using CKivSelectorBar::CKivSelectorBar;
     KivSelectorContext Context() const override;
 
 private:
     CKivDoc* document_ = nullptr;
+};
+
+// The drawing's write layer and scale.
+class CKivLayerBar final : public CKivDocumentBar {
+public:
+    static constexpr std::uint32_t kId = 135;
+    CKivLayerBar(CKivAppCore& app, KivSelectorHost& host, QWidget* parent);
+    int Create(std::function<void(std::uint32_t)> command);
 };
 
 // The installation's snap mode.
@@ -110,18 +116,9 @@ protected:
 };
 
 // The drawing's line type, start and end line-end kinds and point mark.
-class CKivStyleBar final : public CKivSelectorBar {
+class CKivStyleBar final : public CKivDocumentBar {
 public:
     static constexpr std::uint32_t kId = 138;
     CKivStyleBar(CKivAppCore& app, KivSelectorHost& host, QWidget* parent);
     int Create(std::function<void(std::uint32_t)> command);
-    // Shows the document's values; null disables the lists.
-    void Update(CKivDoc* document);
-    CKivDoc* GetDocument() const { return document_; }
-
-protected:
-    KivSelectorContext Context() const override;
-
-private:
-    CKivDoc* document_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "plugins/frame/KivPluginFrame.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "app/engine/KivLx.h"
 #include "base/CKivStream.h"
@@ -13,6 +15,21 @@ namespace {
 CKivStream OwnSection() { return CKivStream(""); }
 
 }  // namespace
+
+bool ChooseDrawingFile(const char* title, const char* filter, const char* extension, bool save,
+                       std::string& path) {
+    // Far longer than any path a file system takes, so that only a path cut short fills it.
+    constexpr int kPathBytes = 4096;
+    constexpr int kDrawingFolder = 2;
+    std::string chosen(kPathBytes, '\0');
+    if (LX_file_open_dialog(title, filter, extension, chosen.data(), kPathBytes, save ? 1 : 0,
+                            kDrawingFolder) == 0)
+        return false;
+    chosen.resize(chosen.find('\0'));
+    if (chosen.size() >= static_cast<std::size_t>(kPathBytes - 1)) return false;
+    path = std::move(chosen);
+    return true;
+}
 
 void Ask(CommandRequest* request, int prompt, InputKind kind, int flags, CKivDoc* restriction) {
     request->prompt = prompt;

@@ -13,6 +13,8 @@
 //
 // Points, lengths and radii are drawing units; angles degrees.
 
+#include <string>
+
 #include "app/engine/KivPluginProtocol.h"
 
 class CKivDoc;
@@ -45,6 +47,12 @@ bool Written(const CKivObject* element);
 // Closes the action after its writes: one undo takes back everything written since the
 // previous close.
 void CloseAction(CKivDoc* document);
+
+// The file the user chooses in the file dialog of the drawing folder, of one extension (no dot),
+// for reading or for saving: its path (CP932) in path. False, path unchanged, when the dialog was
+// cancelled or the path filled the dialog's whole buffer: cut short, it would name another file.
+bool ChooseDrawingFile(const char* title, const char* filter, const char* extension, bool save,
+                       std::string& path);
 
 // Values in the plug-in's own profile section, named after its library file. A read that is
 // missing, unreadable or not a finite number gives the fallback.

@@ -4,7 +4,6 @@
 // the same afterwards as before.
 
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -26,11 +25,6 @@ namespace {
 
 constexpr char kTitle[] = "\x82\x63\x82\x77\x82\x65\x93\xc7\x82\xdd\x8d\x9e\x82\xdd";  // ＤＸＦ読み込み
 constexpr char kFilter[] = "DXF\xcc\xa7\xb2\xd9 (*.dxf)";  // DXFﾌｧｲﾙ (*.dxf)
-constexpr int kDrawingFolder = 2;
-// Room for any path the file system takes. A path that fills the buffer may have been cut and
-// would name another file, so it is not opened.
-constexpr int kPathBytes = 4096;
-
 // Writes the entities into the drawing with its current line type and line ends, each on the
 // layer the reader chose.
 class DrawingSink final : public DxfSink {
@@ -75,7 +69,6 @@ private:
 
 // False when the file cannot be opened or does not read to its end.
 bool ReadFile(const char* path, CKivDoc* doc) {
-    if (std::strlen(path) >= static_cast<std::size_t>(kPathBytes - 1)) return false;
     const std::optional<std::string> name = kiv::platform::FileSystemPath(path);
     if (!name) return false;
     std::FILE* file = std::fopen(name->c_str(), "r");
@@ -95,9 +88,8 @@ KIV_PLUGIN_EXPORT void Ex_Command(CommandRequest* rq) { Ask(rq, 1, InputKind::Do
 
 KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     if (ev->result == ER_CANCEL) return CancelFirstStep(FirstStepCancel::Beep, ev);
-    char path[kPathBytes] = {};
-    if (LX_file_open_dialog(kTitle, kFilter, "DXF", path, kPathBytes, 0, kDrawingFolder) == 0)
-        return Refuse();
+    std::string path;
+    if (!ChooseDrawingFile(kTitle, kFilter, "DXF", false, path)) return Refuse();
 
     CKivDoc* doc = ev->document;
     const int layer = LX_get_layer(doc);
@@ -105,7 +97,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     CKivArrow arrow(*LX_get_arrow(doc));
     CKivFont font(*LX_get_text_font(doc));
 
-    if (!ReadFile(path, doc)) Refuse();
+    if (!ReadFile(path.c_str(), doc)) Refuse();
     // What a broken file let through is kept, and taken back by one undo like a whole file.
     CloseAction(doc);
 

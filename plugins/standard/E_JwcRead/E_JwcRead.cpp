@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,8 +37,6 @@ namespace {
 constexpr int kPrompt = 1;
 constexpr char kTitle[] = "\x82\x8A\x82\x97\x82\x83\x93\xC7\x8D\x9E";  // "ｊｗｃ読込"
 constexpr char kFilter[] = "jw_cad\xCC\xA7\xB2\xD9 (*.jwc)";          // "jw_cadﾌｧｲﾙ (*.jwc)"
-constexpr int kDrawingFolder = 2;
-constexpr int kPathSize = 4096;  // a path cut to fit would name another file
 // Far beyond any drawing's file; a larger one is not read into memory.
 constexpr std::uintmax_t kMaxFileSize = 256u << 20;
 
@@ -221,12 +218,9 @@ KIV_PLUGIN_EXPORT void Ex_Command(CommandRequest* rq) { Ask(rq, kPrompt, InputKi
 
 KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     if (ev->result == ER_CANCEL) return Refuse();
-    char path[kPathSize] = {};
-    if (LX_file_open_dialog(kTitle, kFilter, "JWC", path, kPathSize, 0, kDrawingFolder) == 0)
-        return Refuse();
-    // A path that filled the buffer may have been cut: it is not the file the user chose.
-    if (std::strlen(path) + 2 >= sizeof path) return Refuse();
-    g_reader.Import(ev->document, path);
+    std::string path;
+    if (!ChooseDrawingFile(kTitle, kFilter, "JWC", false, path)) return Refuse();
+    g_reader.Import(ev->document, path.c_str());
     // Everything the file added is one undo step, also when nothing could be read.
     CloseAction(ev->document);
 }

@@ -4,7 +4,6 @@
 // objects are left out. The command stays for the next drawing; it changes nothing in the
 // drawing and makes no undo step.
 
-#include <cstring>
 #include <string>
 
 #include "app/engine/KivLx.h"
@@ -31,14 +30,12 @@ namespace {
 constexpr int kPrompt = 1;
 constexpr char kTitle[] = "\x82\x8A\x82\x97\x82\x83\x95\xDB\x91\xB6";  // "ｊｗｃ保存"
 constexpr char kFilter[] = "jw_cad\xCC\xA7\xB2\xD9 (*.jwc)";          // "jw_cadﾌｧｲﾙ (*.jwc)"
-constexpr int kDrawingFolder = 2;
 // "ファイルに書き込めませんでした。"
 constexpr char kCannotWrite[] =
     "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9"
     "\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81\x42";
 // Room for any path the file system takes: one cut to fit a smaller buffer would name another
 // file.
-constexpr int kPathSize = 4096;
 
 kiv::jwc::CJwcWriter g_writer;
 
@@ -167,18 +164,15 @@ KIV_PLUGIN_EXPORT void Ex_Command(CommandRequest* rq) { Ask(rq, kPrompt, InputKi
 
 KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     if (ev->result == ER_CANCEL) return Refuse();
-    char path[kPathSize] = {};
-    if (LX_file_open_dialog(kTitle, kFilter, "JWC", path, kPathSize, 1, kDrawingFolder) == 0)
-        return Refuse();
-    // A path that filled the buffer may have been cut: it is not the file the user chose.
-    if (std::strlen(path) + 2 >= sizeof path) return Refuse();
+    std::string path;
+    if (!ChooseDrawingFile(kTitle, kFilter, "JWC", true, path)) return Refuse();
     CKivDoc* doc = ev->document;
     LX_select_set(doc, nullptr);
-    const bool saved = Save(doc, path);
+    const bool saved = Save(doc, path.c_str());
     LX_select_reset(doc, nullptr);
     if (!saved) {
         CKivStream message;
-        message.Format("%s\n%s", path, kCannotWrite);
+        message.Format("%s\n%s", path.c_str(), kCannotWrite);
         LX_message_text(message);
     }
 }

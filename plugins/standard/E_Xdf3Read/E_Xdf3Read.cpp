@@ -2,7 +2,7 @@
 // user clicks, after asking for the file. Every file read is one undo step; the command then
 // waits for the next drawing.
 
-#include <cstring>
+#include <string>
 
 #include "app/engine/KivLx.h"
 #include "base/CKivStream.h"
@@ -37,9 +37,6 @@ constexpr char kStopped[] =
     "\xbd\x81\x42\x82\xbb\x82\xea\x82\xe6\x82\xe8\x91\x4f\x82\xcc\x93\xe0\x97\x65\x82\xcd\x90\x7d"
     "\x96\xca\x82\xc9\x93\xfc\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81\x42";
 
-// Room for any path the file system takes: a path cut to fit would name another file.
-constexpr int kPathBytes = 4096;
-
 CXdf3Reader g_reader;
 
 // A file read only in part is said to be so, with the line where reading stopped.
@@ -63,12 +60,9 @@ KIV_PLUGIN_EXPORT void Ex_Command(CommandRequest* rq) { Ask(rq, 1, InputKind::Do
 
 KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     if (ev->result == ER_CANCEL) return CancelFirstStep(FirstStepCancel::Beep, ev);
-    char path[kPathBytes] = {};
-    if (LX_file_open_dialog(kTitle, kFilter, "XDF", path, kPathBytes, 0, 2) == 0) return Refuse();
-    CXdf3Reader::Result result = CXdf3Reader::Result::CannotOpen;
-    // A path that fills the buffer may have been cut short.
-    if (std::strlen(path) < kPathBytes - 1)
-        result = g_reader.Import(ev->document, CKivStream(path));
+    std::string path;
+    if (!ChooseDrawingFile(kTitle, kFilter, "XDF", false, path)) return Refuse();
+    const CXdf3Reader::Result result = g_reader.Import(ev->document, CKivStream(path));
     // Whatever was read, also nothing, is one step for undo.
     CloseAction(ev->document);
     Tell(result);
