@@ -175,12 +175,12 @@ private:
 }  // namespace
 
 const CXdf3Reader::SectionRow CXdf3Reader::kSections[] = {
-    {"[TITLE]", &CXdf3Reader::Title},
-    {"[TITLE2]", &CXdf3Reader::Title2},
-    {"[TITLE3]", &CXdf3Reader::Title3},
-    {"[DATE]", &CXdf3Reader::Date},
-    {"[NOTE]", &CXdf3Reader::Note},
-    {"[AUTHOR]", &CXdf3Reader::Author},
+    {"[TITLE]", &CXdf3Reader::Info<LX_set_info_title>},
+    {"[TITLE2]", &CXdf3Reader::Info<LX_set_info_title2>},
+    {"[TITLE3]", &CXdf3Reader::Info<LX_set_info_title3>},
+    {"[DATE]", &CXdf3Reader::Info<LX_set_info_date>},
+    {"[NOTE]", &CXdf3Reader::Info<LX_set_info_note>},
+    {"[AUTHOR]", &CXdf3Reader::Info<LX_set_info_author>},
     {"[PAPER]", &CXdf3Reader::Paper},
     {"[SCALE]", &CXdf3Reader::Scale},
     {"[ARROW]", &CXdf3Reader::Arrow},
@@ -357,37 +357,6 @@ void CXdf3Reader::SetEnds(int code) {
 }
 
 // --- Sections -------------------------------------------------------------------------------
-
-bool CXdf3Reader::Title(std::string_view value) {
-    CKivStream text(value);
-    LX_set_info_title(doc_, &text);
-    return true;
-}
-bool CXdf3Reader::Title2(std::string_view value) {
-    CKivStream text(value);
-    LX_set_info_title2(doc_, &text);
-    return true;
-}
-bool CXdf3Reader::Title3(std::string_view value) {
-    CKivStream text(value);
-    LX_set_info_title3(doc_, &text);
-    return true;
-}
-bool CXdf3Reader::Date(std::string_view value) {
-    CKivStream text(value);
-    LX_set_info_date(doc_, &text);
-    return true;
-}
-bool CXdf3Reader::Note(std::string_view value) {
-    CKivStream text(value);
-    LX_set_info_note(doc_, &text);
-    return true;
-}
-bool CXdf3Reader::Author(std::string_view value) {
-    CKivStream text(value);
-    LX_set_info_author(doc_, &text);
-    return true;
-}
 
 // An installed paper of the same name wins over the size the file gives.
 bool CXdf3Reader::Paper(std::string_view value) {

@@ -77,12 +77,13 @@ private:
     bool Points(int n, std::vector<CKivPoint>& points);
 
     // Sections.
-    bool Title(std::string_view value);
-    bool Title2(std::string_view value);
-    bool Title3(std::string_view value);
-    bool Date(std::string_view value);
-    bool Note(std::string_view value);
-    bool Author(std::string_view value);
+    // A text of the drawing's information, stored by its setter.
+    template <void (*Set)(CKivDoc*, CKivStream*)>
+    bool Info(std::string_view value) {
+        CKivStream text(value);
+        Set(doc_, &text);
+        return true;
+    }
     bool Paper(std::string_view value);
     bool Scale(std::string_view value);
     bool Arrow(std::string_view value);
