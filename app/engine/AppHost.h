@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class CKivInstSheet;
 class CKivStream;
 class KivEngineHost;
 
@@ -43,6 +44,9 @@ public:
     virtual void ShowMessage(const CKivStream& text) = 0;  // with an OK button
     // The About box with the program's version information; without windows, nothing.
     virtual void ShowAboutBox() {}
+    // The installation settings sheet, modal: 1 OK, 2 Cancel. Without windows nothing is shown
+    // and the answer is Cancel.
+    virtual int RunInstSheet(CKivInstSheet&) { return 2; }
 
     // The beep, status bar and input dialogs of the command engine; null: none (every dialog
     // cancelled).

@@ -9,10 +9,12 @@
 
 #include "app/engine/AppHost.h"
 #include "app/engine/CKivCommandEngine.h"
+#include "app/engine/CKivDoc.h"
 #include "app/engine/CKivMenuDefinition.h"
 #include "app/engine/KivCommandIds.h"
 #include "app/engine/KivCommandLine.h"
 #include "app/engine/KivDocString.h"
+#include "app/engine/settings/CKivInstSheet.h"
 #include "model/settings/CKivInst.h"
 #include "model/settings/CKivVec.h"
 #include "model/settings/KivProfile.h"
@@ -181,6 +183,9 @@ bool CKivAppCore::OnCommand(std::uint32_t id) {
     case ID_APP_ABOUT:
         host_.ShowAboutBox();
         return true;
+    case ID_SYSTEM_SETTINGS:
+        OnSystemSettings();
+        return true;
     case ID_SELECT_SWITCH:
         if (inst_) {
             int& select = inst_->Mode.Select;
@@ -206,6 +211,7 @@ bool CKivAppCore::OnUpdateCommand(std::uint32_t id, KivCommandState& state) cons
     case ID_HELP_FINDER:
     case ID_HELP_USING:
     case ID_APP_ABOUT:
+    case ID_SYSTEM_SETTINGS:
         state = KivCommandState{};
         return true;
     case ID_HELP:
@@ -222,6 +228,15 @@ bool CKivAppCore::OnUpdateCommand(std::uint32_t id, KivCommandState& state) cons
     default:
         return false;
     }
+}
+
+void CKivAppCore::OnSystemSettings() {
+    if (!inst_) return;
+    CKivInstSheet sheet(*inst_);
+    if (host_.RunInstSheet(sheet) != CKivInstSheet::kOk) return;
+    // Colours, the pick aperture and the rest show at once in every drawing.
+    for (CKivDoc* document : documents_)
+        for (KivDocView* view : document->GetViews()) view->Invalidate();
 }
 
 void CKivAppCore::OnFileOpen() {

@@ -93,6 +93,8 @@ private:
     bool ProcessShellCommand(const KivCommandLineInfo& info);
     void ReleaseObjects();
     void OnFileOpen();
+    // The installation settings sheet; after OK every drawing's views are drawn again.
+    void OnSystemSettings();
     // The page of the help file (CKivStream name without extension) in the help folder beside
     // the program folder, or a message that there is none.
     void ShowHelp(const CKivStream& file);

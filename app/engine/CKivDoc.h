@@ -137,8 +137,9 @@ public:
     // axis), 0 the printer's sheet over the paper likewise; 1 for any other flag, for a size
     // that is not known yet and for a paper of no size.
     double GetPrintScale() const override;
-    // Not known before printing asks the printer: (0, 0).
-    CKivPoint GetPrinterSheetSize() const override { return {}; }
+    // The application printer's sheet, as the host knows it: (0, 0) without a host or before
+    // a printer answered.
+    CKivPoint GetPrinterSheetSize() const override;
     CKivPoint GetReferencePoint() const override { return Grid.Reference; }
 
     // The settings page of one section; null until the settings sheet made it. The document

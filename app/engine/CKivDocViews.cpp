@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/engine/KivDocumentHost.h"
 #include "model/settings/CKivInst.h"
 
 namespace {
@@ -18,6 +19,10 @@ double FitScale(const CKivPoint& sheet, const CKivPoint& paper) {
 }
 
 }  // namespace
+
+CKivPoint CKivDoc::GetPrinterSheetSize() const {
+    return host_ != nullptr ? host_->GetPrinterSheetSize() : CKivPoint();
+}
 
 double CKivDoc::GetPrintScale() const {
     switch (Print.PrintMagFlag) {

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "app/engine/KivCoreApi.h"
+#include "base/CKivPoint.h"
 
 class CKivDocSheet;
 class CKivLayerShowDialog;
+class CKivPartsDialog;
+class CKivPartsSaveDialog;
 class CKivStream;
 
 // What a document needs of the GUI: a message box and the save dialog. The program's GUI layer
@@ -27,4 +30,12 @@ public:
     // windows nothing is shown and the answer is Cancel.
     virtual int RunSettingsSheet(CKivDocSheet&) { return 2; }
     virtual int RunLayerShowDialog(CKivLayerShowDialog&) { return 2; }
+    // The parts library dialog (loading or registering) and the question before a part file is
+    // overwritten, modal: 1 OK, 2 Cancel; without windows, Cancel.
+    virtual int RunPartsDialog(CKivPartsDialog&) { return 2; }
+    virtual int RunPartsSaveDialog(CKivPartsSaveDialog&) { return 2; }
+    // The sheet the application's printer will use, mm, turned by its orientation; (0, 0)
+    // when no printer has answered yet. Asked often (every print scale): answer from what is
+    // known, without asking the printer each time.
+    virtual CKivPoint GetPrinterSheetSize() { return {}; }
 };

@@ -14,6 +14,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/engine/settings/CKivInstSheet.h"
 #include "app/shell/CKivFrame.h"
 #include "app/shell/CKivSplashWnd.h"
 #include "app/shell/DocumentTemplate.h"
@@ -179,6 +180,10 @@ bool CKivApp::OpenHelpPage(const std::string& path) {
 }
 
 void CKivApp::ShowAboutBox() { QtShowAboutBox(mainWindow_.get()); }
+
+int CKivApp::RunInstSheet(CKivInstSheet& sheet) {
+    return QtPropertySheet(sheet, mainWindow_.get()).Run();
+}
 
 KivEngineHost* CKivApp::GetEngineHost() { return &engineHost_; }
 

@@ -68,6 +68,7 @@ private:
     bool OpenHelpPage(const std::string& path) override;
     void ShowMessage(const CKivStream& text) override;
     void ShowAboutBox() override;
+    int RunInstSheet(CKivInstSheet& sheet) override;
     KivEngineHost* GetEngineHost() override;
 
     // Declared before the main window, so that the windows go before the drawings they show.

@@ -28,6 +28,7 @@
 #include "app/shell/CommandTarget.h"
 #include "app/shell/QtCp932.h"
 #include "app/shell/QtKeys.h"
+#include "app/shell/QtPrinting.h"
 #include "app/shell/QtSelectorDialog.h"
 #include "base/CKivFileException.h"
 #include "model/settings/CKivInst.h"
@@ -236,6 +237,9 @@ bool CKivFrame::OnCommand(std::uint32_t id) {
     case ID_WINDOW_CASCADE:
         mdiArea_->cascadeSubWindows();
         return true;
+    case ID_FILE_PRINT_SETUP:
+        KivPrintSetup(this);
+        return true;
     case ID_WINDOW_TILE_HORZ:
         mdiArea_->tileSubWindows();
         return true;
@@ -271,6 +275,9 @@ bool CKivFrame::OnUpdateCommand(std::uint32_t id, KivCommandState& state) const 
     case ID_WINDOW_CASCADE:
     case ID_WINDOW_TILE_HORZ:
         state = KivCommandState{!mdiArea_->subWindowList().isEmpty(), false};
+        return true;
+    case ID_FILE_PRINT_SETUP:
+        state = KivCommandState{};
         return true;
     default:
         break;

@@ -21,6 +21,7 @@
 #include "app/shell/KivCursors.h"
 #include "app/shell/QtCp932.h"
 #include "app/shell/QtImageCanvas.h"
+#include "app/shell/QtPrinting.h"
 
 namespace {
 
@@ -345,6 +346,8 @@ void CKivView::DrawText(CKivRenderer& renderer, const CKivPoint& base, const CKi
     text_.DrawText(renderer, base, text, font);
 }
 // --- The drawing's window ---------------------------------------------------------------------
+
+void CKivView::Print() { KivPrintView(document_, state_, this, this); }
 
 KivSelectorHost* CKivView::GetSelectorHost() { return dynamic_cast<CKivFrame*>(window()); }
 

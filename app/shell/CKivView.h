@@ -109,6 +109,8 @@ public:
     void ShowContextMenu(const KivMenuItem& menu, const CKivPoint& pixel) override;
     // The main window the view is shown in; null outside one.
     KivSelectorHost* GetSelectorHost() override;
+    // The print dialog, then one page with the layers this view shows.
+    void Print() override;
     // Where the view last put the bar.
     int GetScrollPosition(KivScrollBar bar) const;
 

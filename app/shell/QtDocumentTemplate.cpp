@@ -7,8 +7,11 @@
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/CKivDoc.h"
 #include "app/engine/KivDocString.h"
+#include "app/engine/settings/CKivDocSheet.h"
 #include "app/shell/CKivApp.h"
 #include "app/shell/CKivView.h"
+#include "app/shell/QtPartsDialogs.h"
+#include "app/shell/QtPrinting.h"
 #include "app/shell/QtSettingsDialogs.h"
 #include "base/CKivStream.h"
 #include "platform/Cp932.h"
@@ -39,11 +42,24 @@ CKivStream LoadText(unsigned id) {
 }  // namespace
 
 int QtDocumentHost::RunSettingsSheet(CKivDocSheet& sheet) {
-    return QtDocSheet(sheet, QApplication::activeWindow()).Run();
+    return QtPropertySheet(sheet, QApplication::activeWindow()).Run();
+}
+
+CKivPoint QtDocumentHost::GetPrinterSheetSize() {
+    const QtAppPrinter* printer = QtAppPrinter::Get();
+    return printer != nullptr ? printer->GetSheetSize() : CKivPoint();
 }
 
 int QtDocumentHost::RunLayerShowDialog(CKivLayerShowDialog& dialog) {
     return QtRunLayerShowDialog(dialog, QApplication::activeWindow());
+}
+
+int QtDocumentHost::RunPartsDialog(CKivPartsDialog& dialog) {
+    return QtRunPartsDialog(dialog, QApplication::activeWindow());
+}
+
+int QtDocumentHost::RunPartsSaveDialog(CKivPartsSaveDialog& dialog) {
+    return QtRunPartsSaveDialog(dialog, QApplication::activeWindow());
 }
 
 void QtDocumentHost::ShowMessage(const CKivStream& text) {

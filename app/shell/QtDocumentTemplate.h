@@ -21,6 +21,10 @@ public:
                                                const CKivStream& filter) override;
     int RunSettingsSheet(CKivDocSheet& sheet) override;
     int RunLayerShowDialog(CKivLayerShowDialog& dialog) override;
+    int RunPartsDialog(CKivPartsDialog& dialog) override;
+    int RunPartsSaveDialog(CKivPartsSaveDialog& dialog) override;
+    // The application printer's sheet as last read.
+    CKivPoint GetPrinterSheetSize() override;
 };
 
 // Makes the drawings File > New and File > Open ask for: a new one titled from the document

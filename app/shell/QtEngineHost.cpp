@@ -10,9 +10,13 @@
 #include "app/engine/CKivDoc.h"
 #include "app/engine/KivCommandIds.h"
 #include "app/engine/dialog/CKivPlugInDialog.h"
+#include "app/engine/input/CKivNumberDialog.h"
+#include "app/engine/input/KivInputSheets.h"
 #include "app/shell/CKivFrame.h"
 #include "app/shell/CKivSelectorBars.h"
+#include "app/shell/QtInputDialogs.h"
 #include "app/shell/QtPlugInDialog.h"
+#include "app/shell/QtSettingsDialogs.h"
 #include "app/shell/QtSystemDialogs.h"
 #include "platform/Beep.h"
 
@@ -47,6 +51,42 @@ void QtEngineHost::PostKeyInput() {
             if (frame) frame->RunCommand(ID_KEY_INPUT);
         },
         Qt::QueuedConnection);
+}
+
+bool QtEngineHost::AskPoint(CKivDoc& document, CKivPoint& point) {
+    CKivCoordinateDialog dialog(document, point);
+    return QtRunNumberDialog(dialog, frame_.data());
+}
+
+bool QtEngineHost::AskLength(CKivDoc& document, double& value) {
+    CKivValueDialog dialog(document, value);
+    if (!QtRunNumberDialog(dialog, frame_.data())) return false;
+    value = dialog.GetValue();
+    return true;
+}
+
+bool QtEngineHost::AskAngle(CKivDoc& document, CKivAngle& angle) {
+    CKivAngleDialog dialog(document);
+    if (!QtRunNumberDialog(dialog, frame_.data())) return false;
+    angle = dialog.GetAngle();
+    return true;
+}
+
+bool QtEngineHost::AskText(CKivDoc& document, CKivStream& text) {
+    CKivStream typed = text;
+    CKivPopSeetText sheet(document, typed);
+    if (QtPropertySheet(sheet, frame_.data()).Run() != CKivPropertySheet::kOk) return false;
+    text = typed;
+    return true;
+}
+
+int QtEngineHost::AskYesNo(CKivDoc&) { return QtRunYesNoDialog(frame_.data()); }
+
+void QtEngineHost::EditSelectionFilter() {
+    CKivAppCore* app = KivGetApp();
+    if (app == nullptr || app->GetInst() == nullptr) return;
+    CKivPopSeetSelect sheet(*app->GetInst());
+    QtPropertySheet(sheet, frame_.data()).Run();
 }
 
 int QtEngineHost::RunPluginDialog(CKivDoc&, std::int32_t dialogId) {

@@ -22,15 +22,16 @@ public:
     void RecentChanged() override;
     void SnapModeChanged() override;
 
-    // The typed-value dialogs come later: until then every one is cancelled, as Escape would.
-    bool AskPoint(CKivDoc&, CKivPoint&) override { return false; }
-    bool AskLength(CKivDoc&, double&) override { return false; }
-    bool AskAngle(CKivDoc&, CKivAngle&) override { return false; }
-    bool AskText(CKivDoc&, CKivStream&) override { return false; }
-    int AskYesNo(CKivDoc&) override { return 0; }
+    // The key input's dialogs, modal over the main window.
+    bool AskPoint(CKivDoc& document, CKivPoint& point) override;
+    bool AskLength(CKivDoc& document, double& value) override;
+    bool AskAngle(CKivDoc& document, CKivAngle& angle) override;
+    bool AskText(CKivDoc& document, CKivStream& text) override;
+    int AskYesNo(CKivDoc& document) override;
     // The running command's own dialog, modal over the main window.
     int RunPluginDialog(CKivDoc&, std::int32_t dialogId) override;
-    void EditSelectionFilter() override {}
+    // The installation's selection filter; nothing without the application's settings.
+    void EditSelectionFilter() override;
     std::optional<std::string> AskFileName(const KivFileDialog& dialog) override;
     int ShowMessage(const CKivStream& text) override;
     bool OpenFile(const std::string& path) override;

@@ -1,25 +1,31 @@
 #include "app/shell/QtPageControls.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QRadioButton>
+#include <QPlainTextEdit>
 #include <QSpinBox>
-#include <QGroupBox>
+#include <QTabBar>
 #include <memory>
 
 #include "app/shell/CKivColorButton.h"
+#include "app/shell/QtControlAccess.h"
 #include "app/shell/QtCp932.h"
 #include "ui_KivAboutDlg.h"
+#include "ui_KivAngleDialog.h"
+#include "ui_KivCoordinateDialog.h"
 #include "ui_KivGridPage.h"
 #include "ui_KivInfoPage.h"
+#include "ui_KivInstColorPage.h"
+#include "ui_KivInstFilePage.h"
+#include "ui_KivInstFontPage.h"
+#include "ui_KivInstModePage.h"
+#include "ui_KivInstScalePage.h"
+#include "ui_KivInstSelectPage.h"
+#include "ui_KivInstToolPage.h"
 #include "ui_KivLayerPage.h"
 #include "ui_KivLayerShowDialog.h"
 #include "ui_KivNumberPage.h"
@@ -27,12 +33,12 @@
 #include "ui_KivPrintPage.h"
 #include "ui_KivSizePage.h"
 #include "ui_KivStylePage.h"
+#include "ui_KivTextInputPage.h"
 #include "ui_KivTextPage.h"
+#include "ui_KivValueDialog.h"
+#include "ui_KivYesNoDialog.h"
 
 namespace {
-
-// The program's title, which its message boxes carry.
-constexpr unsigned kProgramTitle = 128;
 
 template <class Form>
 QWidget* Build(QWidget* parent) {
@@ -54,11 +60,35 @@ QWidget* KivBuildSettingsForm(std::int32_t dialogId, QWidget* parent) {
     case 504: return Build<Ui::KivStylePage>(parent);
     case 505: return Build<Ui::KivGridPage>(parent);
     case 506: return Build<Ui::KivNumberPage>(parent);
+    case 510: return Build<Ui::KivInstToolPage>(parent);
+    case 511: return Build<Ui::KivInstModePage>(parent);
+    case 512: return Build<Ui::KivInstColorPage>(parent);
+    case 513: return Build<Ui::KivInstFilePage>(parent);
+    case 520: return Build<Ui::KivCoordinateDialog>(parent);
+    case 523: return Build<Ui::KivValueDialog>(parent);
+    case 524: return Build<Ui::KivTextInputPage>(parent);
+    case 525: return Build<Ui::KivAngleDialog>(parent);
     case 571: return Build<Ui::KivLayerShowDialog>(parent);
+    case 579: return Build<Ui::KivYesNoDialog>(parent);
+    case 593: return Build<Ui::KivInstFontPage>(parent);
     case 599: return Build<Ui::KivPrintPage>(parent);
+    case 600: return Build<Ui::KivInstSelectPage>(parent);
+    case 601: return Build<Ui::KivInstScalePage>(parent);
     default: return nullptr;
     }
 }
+
+// Changes made through the interface are not the user's: nothing is notified meanwhile.
+class QtPageControls::Quiet {
+public:
+    explicit Quiet(QtPageControls& owner) : owner_(owner) { ++owner_.updating_; }
+    ~Quiet() { --owner_.updating_; }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+private:
+    QtPageControls& owner_;
+};
 
 // Edits report losing the focus, unless another window (a message box) took the activation.
 class QtPageControls::FocusWatch final : public QObject {
@@ -112,6 +142,9 @@ void QtPageControls::Connect(std::int32_t id, QWidget* control) {
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         QObject::connect(combo, &QComboBox::activated, context,
                          [this, id] { Tell(id, KivPageNotify::SelChange); });
+    } else if (auto* tabs = qobject_cast<QTabBar*>(control)) {
+        QObject::connect(tabs, &QTabBar::currentChanged, context,
+                         [this, id] { Tell(id, KivPageNotify::SelChange); });
     } else if (auto* list = qobject_cast<QListWidget*>(control)) {
         QObject::connect(list, &QListWidget::itemSelectionChanged, context,
                          [this, id] { Tell(id, KivPageNotify::SelChange); });
@@ -133,180 +166,97 @@ void QtPageControls::Connect(std::int32_t id, QWidget* control) {
         QObject::connect(edit, &QLineEdit::textEdited, context,
                          [this, id] { Tell(id, KivPageNotify::EditChange); });
         edit->installEventFilter(focusWatch_.get());
+    } else if (qobject_cast<QPlainTextEdit*>(control)) {
+        control->installEventFilter(focusWatch_.get());
     }
 }
 
 CKivStream QtPageControls::GetText(std::int32_t id) const {
     QWidget* c = Control(id);
-    if (auto* edit = qobject_cast<QLineEdit*>(c)) return FromQt(edit->text());
-    if (auto* combo = qobject_cast<QComboBox*>(c)) return FromQt(combo->currentText());
-    if (auto* button = qobject_cast<QAbstractButton*>(c)) return FromQt(button->text());
-    if (auto* label = qobject_cast<QLabel*>(c)) return FromQt(label->text());
-    if (auto* group = qobject_cast<QGroupBox*>(c)) return FromQt(group->title());
-    return CKivStream();
+    // A combo box without an edit field names its selected item only.
+    if (auto* combo = qobject_cast<QComboBox*>(c); combo && !combo->isEditable())
+        return combo->currentIndex() >= 0 ? FromQt(combo->currentText()) : CKivStream();
+    return kiv::qt::ControlText(c);
 }
 
 void QtPageControls::SetText(std::int32_t id, const CKivStream& text) {
-    QWidget* c = Control(id);
-    const QString t = ToQt(text);
-    ++updating_;
-    if (auto* edit = qobject_cast<QLineEdit*>(c)) {
-        edit->setText(t);
-    } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
-        combo->setCurrentText(t);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(c)) {
-        button->setText(t);
-        button->update();
-    } else if (auto* label = qobject_cast<QLabel*>(c)) {
-        label->setText(t);
-    } else if (auto* group = qobject_cast<QGroupBox*>(c)) {
-        group->setTitle(t);
-    }
-    --updating_;
+    const Quiet quiet(*this);
+    kiv::qt::SetControlText(Control(id), text);
 }
 
 void QtPageControls::SetCaption(const CKivStream& text) {
     if (form_) form_->window()->setWindowTitle(ToQt(text));
 }
 
-int QtPageControls::GetCheck(std::int32_t id) const {
-    QWidget* c = Control(id);
-    if (auto* check = qobject_cast<QCheckBox*>(c)) {
-        switch (check->checkState()) {
-        case Qt::Checked: return 1;
-        case Qt::PartiallyChecked: return 2;
-        default: return 0;
-        }
-    }
-    auto* button = qobject_cast<QAbstractButton*>(c);
-    return button && button->isChecked() ? 1 : 0;
-}
+int QtPageControls::GetCheck(std::int32_t id) const { return kiv::qt::ControlCheck(Control(id)); }
 
 void QtPageControls::SetCheck(std::int32_t id, int state) {
-    QWidget* c = Control(id);
-    ++updating_;
-    if (auto* check = qobject_cast<QCheckBox*>(c)) {
-        check->setCheckState(state == 1 ? Qt::Checked
-                                        : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(c)) {
-        button->setChecked(state != 0);
-    }
-    --updating_;
-}
-
-QList<QAbstractButton*> QtPageControls::RadioGroup(std::int32_t firstId) const {
-    auto* first = qobject_cast<QRadioButton*>(Control(firstId));
-    if (first == nullptr) return {};
-    QList<QAbstractButton*> buttons;
-    bool started = false;
-    for (QRadioButton* b :
-         first->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
-        started = started || b == first;
-        if (started) buttons.push_back(b);
-    }
-    return buttons;
+    const Quiet quiet(*this);
+    kiv::qt::SetControlCheck(Control(id), state);
 }
 
 int QtPageControls::GetRadio(std::int32_t firstId) const {
-    const QList<QAbstractButton*> buttons = RadioGroup(firstId);
-    for (qsizetype i = 0; i < buttons.size(); ++i)
-        if (buttons[i]->isChecked()) return static_cast<int>(i);
-    return -1;
+    return kiv::qt::RadioPosition(kiv::qt::RadioGroup(Control(firstId)));
 }
 
 void QtPageControls::SetRadio(std::int32_t firstId, int position) {
-    const QList<QAbstractButton*> buttons = RadioGroup(firstId);
-    ++updating_;
-    for (qsizetype i = 0; i < buttons.size(); ++i) {
-        // An exclusive button refuses to be cleared on its own, but -1 clears the whole group.
-        QAbstractButton* b = buttons[i];
-        const bool exclusive = b->autoExclusive();
-        b->setAutoExclusive(false);
-        b->setChecked(i == position);
-        b->setAutoExclusive(exclusive);
-    }
-    --updating_;
+    const Quiet quiet(*this);
+    kiv::qt::SetRadioPosition(kiv::qt::RadioGroup(Control(firstId)), position);
 }
 
 void QtPageControls::SetItems(std::int32_t id, const std::vector<CKivStream>& items) {
-    QWidget* c = Control(id);
-    ++updating_;
-    if (auto* list = qobject_cast<QListWidget*>(c)) {
-        list->clear();
-        for (const CKivStream& item : items) list->addItem(ToQt(item));
-    } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
-        combo->clear();
-        for (const CKivStream& item : items) combo->addItem(ToQt(item));
-        combo->setCurrentIndex(-1);
-    }
-    --updating_;
+    const Quiet quiet(*this);
+    kiv::qt::SetControlItems(Control(id), items);
 }
 
 int QtPageControls::GetCount(std::int32_t id) const {
-    QWidget* c = Control(id);
-    if (auto* list = qobject_cast<QListWidget*>(c)) return list->count();
-    if (auto* combo = qobject_cast<QComboBox*>(c)) return combo->count();
-    return 0;
+    return kiv::qt::ControlItemCount(Control(id));
 }
 
 CKivStream QtPageControls::GetItemText(std::int32_t id, int index) const {
-    QWidget* c = Control(id);
-    if (auto* list = qobject_cast<QListWidget*>(c)) {
-        const QListWidgetItem* item = list->item(index);
-        return item ? FromQt(item->text()) : CKivStream();
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(c))
-        return index >= 0 && index < combo->count() ? FromQt(combo->itemText(index))
-                                                    : CKivStream();
-    return CKivStream();
+    return kiv::qt::ControlItemText(Control(id), index);
 }
 
 void QtPageControls::AddItem(std::int32_t id, const CKivStream& text) {
     QWidget* c = Control(id);
-    ++updating_;
-    if (auto* list = qobject_cast<QListWidget*>(c)) list->addItem(ToQt(text));
-    else if (auto* combo = qobject_cast<QComboBox*>(c)) combo->addItem(ToQt(text));
-    --updating_;
+    const Quiet quiet(*this);
+    if (auto* list = qobject_cast<QListWidget*>(c)) {
+        list->addItem(ToQt(text));
+    } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
+        // The text typed into an editable combo box stays.
+        const QString typed = combo->currentText();
+        combo->addItem(ToQt(text));
+        if (combo->isEditable()) combo->setCurrentText(typed);
+    }
 }
 
 void QtPageControls::SetItemText(std::int32_t id, int index, const CKivStream& text) {
     QWidget* c = Control(id);
-    ++updating_;
+    const Quiet quiet(*this);
     if (auto* list = qobject_cast<QListWidget*>(c)) {
         if (QListWidgetItem* item = list->item(index)) item->setText(ToQt(text));
     } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
         if (index >= 0 && index < combo->count()) combo->setItemText(index, ToQt(text));
     }
-    --updating_;
 }
 
 void QtPageControls::DeleteItem(std::int32_t id, int index) {
     QWidget* c = Control(id);
-    ++updating_;
+    const Quiet quiet(*this);
     if (auto* list = qobject_cast<QListWidget*>(c)) {
         delete list->takeItem(index);
     } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
         if (index >= 0 && index < combo->count()) combo->removeItem(index);
     }
-    --updating_;
 }
 
 int QtPageControls::GetSelection(std::int32_t id) const {
-    QWidget* c = Control(id);
-    if (auto* combo = qobject_cast<QComboBox*>(c)) return combo->currentIndex();
-    const std::vector<int> selected = GetSelections(id);
-    return selected.empty() ? -1 : selected.front();
+    return kiv::qt::ControlSelection(Control(id));
 }
 
 void QtPageControls::SetSelection(std::int32_t id, int index) {
-    QWidget* c = Control(id);
-    if (auto* combo = qobject_cast<QComboBox*>(c)) {
-        ++updating_;
-        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-        --updating_;
-        return;
-    }
-    SetSelections(id, index >= 0 ? std::vector<int>{index} : std::vector<int>{});
+    const Quiet quiet(*this);
+    kiv::qt::SetControlSelection(Control(id), index);
 }
 
 std::vector<int> QtPageControls::GetSelections(std::int32_t id) const {
@@ -321,13 +271,12 @@ std::vector<int> QtPageControls::GetSelections(std::int32_t id) const {
 void QtPageControls::SetSelections(std::int32_t id, const std::vector<int>& indices) {
     auto* list = qobject_cast<QListWidget*>(Control(id));
     if (list == nullptr) return;
-    ++updating_;
+    const Quiet quiet(*this);
     list->clearSelection();
     for (int i : indices)
         if (QListWidgetItem* item = list->item(i)) item->setSelected(true);
     if (!indices.empty() && list->item(indices.front()))
         list->setCurrentItem(list->item(indices.front()), QItemSelectionModel::NoUpdate);
-    --updating_;
 }
 
 void QtPageControls::Enable(std::int32_t id, bool enable) {
@@ -339,30 +288,26 @@ bool QtPageControls::IsEnabled(std::int32_t id) const {
     return c && c->isEnabled();
 }
 
+void QtPageControls::Show(std::int32_t id, bool show) {
+    if (QWidget* c = Control(id)) c->setVisible(show);
+}
+
 void QtPageControls::SetSpinRange(std::int32_t spinId, int lower, int upper) {
     if (auto* spin = qobject_cast<QSpinBox*>(Control(spinId))) {
-        ++updating_;
+        const Quiet quiet(*this);
         spin->setRange(lower, upper);
-        --updating_;
     }
 }
 
 void QtPageControls::SetSpinPosition(std::int32_t spinId, int position) {
     if (auto* spin = qobject_cast<QSpinBox*>(Control(spinId))) {
-        ++updating_;
+        const Quiet quiet(*this);
         spin->setValue(position);
-        --updating_;
     }
 }
 
-void QtPageControls::SetFocus(std::int32_t id) {
-    QWidget* c = Control(id);
-    if (c == nullptr) return;
-    c->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(c)) edit->selectAll();
-}
+void QtPageControls::SetFocus(std::int32_t id) { kiv::qt::FocusControl(Control(id)); }
 
 void QtPageControls::ShowMessage(const CKivStream& text) {
-    QMessageBox::warning(form_ ? form_->window() : nullptr, LoadQtString(kProgramTitle),
-                         ToQt(text));
+    kiv::qt::ShowWarning(form_ ? form_->window() : nullptr, text);
 }

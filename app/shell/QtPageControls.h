@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "app/engine/settings/KivPageControls.h"
-
-class QAbstractButton;
 
 // The controls of a settings page or small dialog built from a Qt Designer form. Controls are
 // found by the int property "id" the form gives them; a radio group is the radio buttons of the
@@ -50,6 +49,7 @@ public:
     void SetSelections(std::int32_t id, const std::vector<int>& indices) override;
     void Enable(std::int32_t id, bool enable) override;
     bool IsEnabled(std::int32_t id) const override;
+    void Show(std::int32_t id, bool show) override;
     void SetSpinRange(std::int32_t spinId, int lower, int upper) override;
     void SetSpinPosition(std::int32_t spinId, int position) override;
     void SetFocus(std::int32_t id) override;
@@ -57,9 +57,9 @@ public:
 
 private:
     class FocusWatch;
+    class Quiet;
     void Connect(std::int32_t id, QWidget* control);
     void Tell(std::int32_t id, KivPageNotify code);
-    QList<QAbstractButton*> RadioGroup(std::int32_t firstId) const;
 
     QPointer<QWidget> form_;
     Notify notify_;

@@ -3,19 +3,13 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QBuffer>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QTextEdit>
 #include <QUiLoader>
 #include <QVBoxLayout>
@@ -24,12 +18,9 @@
 #include "app/engine/dialog/CKivAtomWnd.h"
 #include "app/engine/dialog/CKivPlugInDialog.h"
 #include "app/shell/QtAtomWidget.h"
-#include "app/shell/QtCp932.h"
+#include "app/shell/QtControlAccess.h"
 
 namespace {
-
-// The program's title, which its message boxes carry.
-constexpr unsigned kProgramTitle = 128;
 
 // The form's top widget becomes the dialog itself, so that its title, size and layout are the
 // dialog's and no second window appears.
@@ -183,164 +174,50 @@ QtAtomWidget* QtPlugInDialog::Preview(std::int32_t id) const {
 bool QtPlugInDialog::HasControl(std::int32_t id) const { return Control(id) != nullptr; }
 
 CKivStream QtPlugInDialog::GetText(std::int32_t id) const {
-    QWidget* c = Control(id);
-    if (auto* edit = qobject_cast<QLineEdit*>(c)) return FromQt(edit->text());
-    if (auto* combo = qobject_cast<QComboBox*>(c)) return FromQt(combo->currentText());
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(c)) return FromQt(plain->toPlainText());
-    if (auto* rich = qobject_cast<QTextEdit*>(c)) return FromQt(rich->toPlainText());
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(c)) return FromQt(spin->text());
-    if (auto* button = qobject_cast<QAbstractButton*>(c)) return FromQt(button->text());
-    if (auto* label = qobject_cast<QLabel*>(c)) return FromQt(label->text());
-    if (auto* group = qobject_cast<QGroupBox*>(c)) return FromQt(group->title());
-    return c ? FromQt(c->windowTitle()) : CKivStream();
+    return kiv::qt::ControlText(Control(id));
 }
 
 void QtPlugInDialog::SetText(std::int32_t id, const CKivStream& text) {
-    QWidget* c = Control(id);
-    const QString t = ToQt(text);
     ++updating_;
-    if (auto* edit = qobject_cast<QLineEdit*>(c)) {
-        edit->setText(t);
-    } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
-        combo->setCurrentText(t);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(c)) {
-        plain->setPlainText(t);
-    } else if (auto* rich = qobject_cast<QTextEdit*>(c)) {
-        rich->setPlainText(t);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(c)) {
-        button->setText(t);
-    } else if (auto* label = qobject_cast<QLabel*>(c)) {
-        label->setText(t);
-    } else if (auto* group = qobject_cast<QGroupBox*>(c)) {
-        group->setTitle(t);
-    } else if (c) {
-        c->setWindowTitle(t);
-    }
+    kiv::qt::SetControlText(Control(id), text);
     --updating_;
 }
 
-int QtPlugInDialog::GetCheck(std::int32_t id) const {
-    QWidget* c = Control(id);
-    if (auto* check = qobject_cast<QCheckBox*>(c)) {
-        switch (check->checkState()) {
-        case Qt::Checked: return 1;
-        case Qt::PartiallyChecked: return 2;
-        default: return 0;
-        }
-    }
-    auto* button = qobject_cast<QAbstractButton*>(c);
-    return button && button->isChecked() ? 1 : 0;
-}
+int QtPlugInDialog::GetCheck(std::int32_t id) const { return kiv::qt::ControlCheck(Control(id)); }
 
 void QtPlugInDialog::SetCheck(std::int32_t id, int state) {
-    QWidget* c = Control(id);
     ++updating_;
-    if (auto* check = qobject_cast<QCheckBox*>(c)) {
-        if (state == 2) check->setTristate(true);
-        check->setCheckState(state == 1 ? Qt::Checked
-                                        : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(c)) {
-        button->setChecked(state != 0);
-    }
+    kiv::qt::SetControlCheck(Control(id), state);
     --updating_;
-}
-
-QList<QAbstractButton*> QtPlugInDialog::RadioGroup(std::int32_t firstId) const {
-    auto* first = qobject_cast<QRadioButton*>(Control(firstId));
-    if (first == nullptr) return {};
-    if (QButtonGroup* group = first->group()) {
-        QList<QAbstractButton*> buttons = group->buttons();
-        const qsizetype at = buttons.indexOf(first);
-        return at < 0 ? buttons : buttons.mid(at);
-    }
-    QList<QAbstractButton*> buttons;
-    bool started = false;
-    for (QRadioButton* b :
-         first->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
-        started = started || b == first;
-        if (started) buttons.push_back(b);
-    }
-    return buttons;
 }
 
 int QtPlugInDialog::GetRadio(std::int32_t firstId) const {
-    const QList<QAbstractButton*> buttons = RadioGroup(firstId);
-    for (qsizetype i = 0; i < buttons.size(); ++i)
-        if (buttons[i]->isChecked()) return static_cast<int>(i);
-    return -1;
+    return kiv::qt::RadioPosition(kiv::qt::RadioGroup(Control(firstId)));
 }
 
 void QtPlugInDialog::SetRadio(std::int32_t firstId, int position) {
-    const QList<QAbstractButton*> buttons = RadioGroup(firstId);
     ++updating_;
-    for (qsizetype i = 0; i < buttons.size(); ++i) {
-        QAbstractButton* b = buttons[i];
-        // An exclusive button refuses to be cleared on its own, but -1 clears the whole group.
-        QButtonGroup* group = b->group();
-        const bool exclusive = group ? group->exclusive() : b->autoExclusive();
-        if (group) {
-            group->setExclusive(false);
-            b->setChecked(i == position);
-            group->setExclusive(exclusive);
-        } else {
-            b->setAutoExclusive(false);
-            b->setChecked(i == position);
-            b->setAutoExclusive(exclusive);
-        }
-    }
+    kiv::qt::SetRadioPosition(kiv::qt::RadioGroup(Control(firstId)), position);
     --updating_;
 }
 
 void QtPlugInDialog::SetItems(std::int32_t id, const std::vector<CKivStream>& items) {
-    QWidget* c = Control(id);
     ++updating_;
-    if (auto* list = qobject_cast<QListWidget*>(c)) {
-        list->clear();
-        for (const CKivStream& item : items) list->addItem(ToQt(item));
-    } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
-        combo->clear();
-        for (const CKivStream& item : items) combo->addItem(ToQt(item));
-        combo->setCurrentIndex(-1);
-    }
+    kiv::qt::SetControlItems(Control(id), items);
     --updating_;
 }
 
 CKivStream QtPlugInDialog::GetItemText(std::int32_t id, int index) const {
-    QWidget* c = Control(id);
-    if (auto* list = qobject_cast<QListWidget*>(c)) {
-        const QListWidgetItem* item = list->item(index);
-        return item ? FromQt(item->text()) : CKivStream();
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(c)) {
-        return index >= 0 && index < combo->count() ? FromQt(combo->itemText(index))
-                                                    : CKivStream();
-    }
-    return CKivStream();
+    return kiv::qt::ControlItemText(Control(id), index);
 }
 
 int QtPlugInDialog::GetSelection(std::int32_t id) const {
-    QWidget* c = Control(id);
-    if (auto* list = qobject_cast<QListWidget*>(c)) {
-        const QList<QListWidgetItem*> selected = list->selectedItems();
-        return selected.isEmpty() ? -1 : list->row(selected.first());
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(c)) return combo->currentIndex();
-    return -1;
+    return kiv::qt::ControlSelection(Control(id));
 }
 
 void QtPlugInDialog::SetSelection(std::int32_t id, int index) {
-    QWidget* c = Control(id);
     ++updating_;
-    if (auto* list = qobject_cast<QListWidget*>(c)) {
-        if (index >= 0 && index < list->count()) {
-            list->setCurrentRow(index);
-        } else {
-            list->clearSelection();
-            list->setCurrentRow(-1);
-        }
-    } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
-        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-    }
+    kiv::qt::SetControlSelection(Control(id), index);
     --updating_;
 }
 
@@ -364,14 +241,8 @@ void QtPlugInDialog::Repaint(std::int32_t id) {
     it->second->SetAtoms(&previewSources_[id]->GetAtoms());
 }
 
-void QtPlugInDialog::SetFocus(std::int32_t id) {
-    QWidget* c = Control(id);
-    if (c == nullptr) return;
-    c->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(c)) edit->selectAll();
-}
+void QtPlugInDialog::SetFocus(std::int32_t id) { kiv::qt::FocusControl(Control(id)); }
 
 void QtPlugInDialog::ShowMessage(const CKivStream& text) {
-    QMessageBox::warning(window_ ? static_cast<QWidget*>(window_.get()) : owner_.data(),
-                         LoadQtString(kProgramTitle), ToQt(text));
+    kiv::qt::ShowWarning(window_ ? static_cast<QWidget*>(window_.get()) : owner_.data(), text);
 }

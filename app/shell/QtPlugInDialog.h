@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -9,7 +8,6 @@
 
 #include "app/engine/dialog/KivDialogControls.h"
 
-class QAbstractButton;
 class QDialog;
 class QtAtomWidget;
 
@@ -55,8 +53,6 @@ private:
     class FormWindow;
     void Connect(std::int32_t id, QWidget* control);
     void Notify(std::int32_t id, KivDialogNotify code);
-    // The radio buttons of the group that starts at the first one, in order.
-    QList<QAbstractButton*> RadioGroup(std::int32_t firstId) const;
 
     QPointer<QWidget> owner_;
     std::unique_ptr<FormWindow> window_;

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/engine/settings/CKivAboutDlg.h"
+#include "app/engine/settings/CKivDocSheet.h"
 #include "app/engine/settings/CKivLayerShowDialog.h"
 #include "app/engine/settings/CKivSettingsPage.h"
 #include "app/shell/QtCp932.h"
@@ -12,13 +13,14 @@
 
 namespace {
 
-constexpr std::int32_t kOkButton = 1;
-constexpr std::int32_t kCancelButton = 2;
-constexpr std::int32_t kHelpButton = 9;
+// The buttons of a sheet's own that its window may show.
+constexpr std::int32_t kSheetButtons[] = {CKivDocSheet::kDefaultButton,
+                                          CKivPropertySheet::kHelpButton};
 
 }  // namespace
 
-QtDocSheet::QtDocSheet(CKivDocSheet& sheet, QWidget* owner) : QDialog(owner), sheet_(sheet) {
+QtPropertySheet::QtPropertySheet(CKivPropertySheet& sheet, QWidget* owner)
+    : QDialog(owner), sheet_(sheet) {
     frame_ = new QWidget(this);
     Ui::KivDocSheet().setupUi(frame_);
     auto* layout = new QVBoxLayout(this);
@@ -28,14 +30,19 @@ QtDocSheet::QtDocSheet(CKivDocSheet& sheet, QWidget* owner) : QDialog(owner), sh
     tabs_ = frame_->findChild<QTabWidget*>();
     buttons_ = std::make_unique<QtPageControls>(
         frame_, [this](std::int32_t id, KivPageNotify) { OnButton(id); });
-    buttons_->SetText(CKivDocSheet::kDefaultButton, sheet.GetDefaultButtonText());
+    for (std::int32_t id : kSheetButtons) {
+        buttons_->Show(id, sheet.ShowsButton(id));
+        const CKivStream text = sheet.GetButtonText(id);
+        if (!text.IsEmpty()) buttons_->SetText(id, text);
+    }
 
-    for (int i = 0; i < CKivDocSheet::kPageCount; ++i) {
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
         QWidget* form = KivBuildSettingsForm(sheet.GetPage(i).GetDialogId(), tabs_);
-        pages_[i] = std::make_unique<QtPageControls>(
-            form, [this](std::int32_t id, KivPageNotify code) { sheet_.OnNotify(id, code); });
+        if (form == nullptr) form = new QWidget(tabs_);
+        pages_.push_back(std::make_unique<QtPageControls>(
+            form, [this](std::int32_t id, KivPageNotify code) { sheet_.OnNotify(id, code); }));
         tabs_->addTab(form, form->windowTitle());
-        sheet.SetControls(i, pages_[i].get());
+        sheet.SetControls(i, pages_.back().get());
     }
     const int start = sheet.GetStartPage();
     tabs_->setCurrentIndex(start);
@@ -44,21 +51,21 @@ QtDocSheet::QtDocSheet(CKivDocSheet& sheet, QWidget* owner) : QDialog(owner), sh
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
 }
 
-QtDocSheet::~QtDocSheet() {
-    for (int i = 0; i < CKivDocSheet::kPageCount; ++i) sheet_.SetControls(i, nullptr);
+QtPropertySheet::~QtPropertySheet() {
+    for (int i = 0; i < sheet_.GetPageCount(); ++i) sheet_.SetControls(i, nullptr);
 }
 
-QPushButton* QtDocSheet::Button(int id) const {
+QPushButton* QtPropertySheet::Button(int id) const {
     return qobject_cast<QPushButton*>(buttons_->Control(id));
 }
 
-int QtDocSheet::Run() {
+int QtPropertySheet::Run() {
     const int result = exec();
     sheet_.Close();
-    return result == CKivDocSheet::kOk ? CKivDocSheet::kOk : CKivDocSheet::kCancel;
+    return result == CKivPropertySheet::kOk ? CKivPropertySheet::kOk : CKivPropertySheet::kCancel;
 }
 
-void QtDocSheet::OnTabChanged(int index) {
+void QtPropertySheet::OnTabChanged(int index) {
     if (switching_) return;
     if (sheet_.ChangePage(index)) {
         shown_ = index;
@@ -70,28 +77,23 @@ void QtDocSheet::OnTabChanged(int index) {
     switching_ = false;
 }
 
-void QtDocSheet::OnButton(int id) {
+void QtPropertySheet::OnButton(int id) {
     switch (id) {
-    case kOkButton:
-        if (sheet_.OnOK()) done(CKivDocSheet::kOk);
+    case CKivPropertySheet::kOkButton:
+        if (sheet_.OnOK()) done(CKivPropertySheet::kOk);
         break;
-    case kCancelButton:
+    case CKivPropertySheet::kCancelButton:
         reject();
         break;
-    case CKivDocSheet::kDefaultButton:
-        if (sheet_.OnSetDefault()) done(CKivDocSheet::kOk);
-        break;
-    case kHelpButton:
-        sheet_.OnHelp();
-        break;
     default:
+        if (const int result = sheet_.OnButton(id); result != 0) done(result);
         break;
     }
 }
 
-void QtDocSheet::reject() {
+void QtPropertySheet::reject() {
     sheet_.OnCancel();
-    done(CKivDocSheet::kCancel);
+    done(CKivPropertySheet::kCancel);
 }
 
 QtFormDialog::QtFormDialog(std::int32_t dialogId, QWidget* owner, QtPageControls::Notify notify)
@@ -103,13 +105,20 @@ QtFormDialog::QtFormDialog(std::int32_t dialogId, QWidget* owner, QtPageControls
     setWindowTitle(form->windowTitle());
     controls_ = std::make_unique<QtPageControls>(
         form, [this, notify = std::move(notify)](std::int32_t id, KivPageNotify code) {
-            if (id == kOkButton && code == KivPageNotify::Clicked) accept();
-            else if (id == kCancelButton && code == KivPageNotify::Clicked) reject();
-            else if (notify) notify(id, code);
+            const bool clicked = code == KivPageNotify::Clicked;
+            if (clicked && id == CKivPropertySheet::kOkButton) {
+                if (!okCheck_ || okCheck_()) done(CKivPropertySheet::kOk);
+            } else if (clicked && id == CKivPropertySheet::kCancelButton) {
+                reject();
+            } else if (notify) {
+                notify(id, code);
+            }
         });
 }
 
 QtFormDialog::~QtFormDialog() = default;
+
+void QtFormDialog::reject() { done(CKivPropertySheet::kCancel); }
 
 int QtRunLayerShowDialog(CKivLayerShowDialog& dialog, QWidget* owner) {
     QtPageControls* controls = nullptr;
@@ -119,7 +128,7 @@ int QtRunLayerShowDialog(CKivLayerShowDialog& dialog, QWidget* owner) {
                         });
     controls = &window.Controls();
     dialog.OnInitDialog(*controls);
-    return window.exec() == QDialog::Accepted ? 1 : 2;
+    return window.exec() == CKivPropertySheet::kOk ? 1 : 2;
 }
 
 void QtShowAboutBox(QWidget* owner) {

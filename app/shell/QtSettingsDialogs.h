@@ -1,25 +1,27 @@
 #pragma once
 
 #include <QDialog>
-#include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
-#include "app/engine/settings/CKivDocSheet.h"
+#include "app/engine/settings/CKivPropertySheet.h"
 #include "app/shell/QtPageControls.h"
 
 class CKivLayerShowDialog;
 class QPushButton;
 class QTabWidget;
 
-// The window of the document settings sheet: one tab per page, each page's form with its
-// controls, and the buttons OK, Cancel, the defaults button and Help. It only shows and
-// forwards; the sheet decides. Escape and the close button are Cancel.
-class QtDocSheet final : public QDialog {
+// The window of a settings sheet: one tab per page, each page's form with its controls, and the
+// buttons OK, Cancel and those of the sheet's own it shows (the document sheet's defaults button
+// and Help). It only shows and forwards; the sheet decides. Escape and the close button are
+// Cancel.
+class QtPropertySheet final : public QDialog {
 public:
-    QtDocSheet(CKivDocSheet& sheet, QWidget* owner);
-    ~QtDocSheet() override;
+    QtPropertySheet(CKivPropertySheet& sheet, QWidget* owner);
+    ~QtPropertySheet() override;
 
-    // Modal; 1 OK (the defaults button included), 2 Cancel.
+    // Modal; the sheet's result: 1 OK (or a button of its own that ends it so), 2 Cancel.
     int Run();
 
     QTabWidget* Tabs() const { return tabs_; }
@@ -33,25 +35,31 @@ private:
     void OnButton(int id);
     void OnTabChanged(int index);
 
-    CKivDocSheet& sheet_;
+    CKivPropertySheet& sheet_;
     QTabWidget* tabs_ = nullptr;
     QWidget* frame_ = nullptr;
     std::unique_ptr<QtPageControls> buttons_;
-    std::array<std::unique_ptr<QtPageControls>, CKivDocSheet::kPageCount> pages_;
+    std::vector<std::unique_ptr<QtPageControls>> pages_;
     int shown_ = -1;
     bool switching_ = false;
 };
 
-// A small dialog built from its form, whose buttons 1 and 2 end it with OK and Cancel.
+// A small dialog built from its form, whose buttons 1 and 2 end it with OK (1) and Cancel (2);
+// Escape and the close button are Cancel.
 class QtFormDialog final : public QDialog {
 public:
     // notify gets what the user does with the other controls.
     QtFormDialog(std::int32_t dialogId, QWidget* owner, QtPageControls::Notify notify);
     ~QtFormDialog() override;
     QtPageControls& Controls() const { return *controls_; }
+    // Asked when OK is pressed: false keeps the dialog open.
+    void SetOkCheck(std::function<bool()> check) { okCheck_ = std::move(check); }
+
+    void reject() override;
 
 private:
     std::unique_ptr<QtPageControls> controls_;
+    std::function<bool()> okCheck_;
 };
 
 // The layer display dialog over the dialog's records: 1 OK, 2 Cancel.

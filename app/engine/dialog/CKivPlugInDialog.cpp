@@ -1,11 +1,10 @@
 #include "app/engine/dialog/CKivPlugInDialog.h"
 
-#include <charconv>
-#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "app/engine/CKivCommandEngine.h"
+#include "app/engine/KivEditNumbers.h"
 #include "app/engine/dialog/CKivAtomWnd.h"
 #include "app/engine/dialog/CKivDialogItem.h"
 #include "app/engine/dialog/KivDialogTemplates.h"
@@ -14,58 +13,9 @@
 
 namespace {
 
-// String resources of the program: the messages for an edit whose text is not a number.
-constexpr unsigned kEnterInteger = 61712;
-constexpr unsigned kEnterNumber = 61713;
-
-std::string_view TrimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// The number must be the whole text, blanks around it aside; a leading '+' is allowed.
-std::string_view NumberText(std::string_view text) {
-    text = TrimBlanks(text);
-    if (!text.empty() && text[0] == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text[0] == '-') return {};
-    }
-    return text;
-}
-
-bool ReadInt(const CKivStream& text, std::int32_t& value) {
-    const std::string_view t = NumberText(text.Str());
-    if (t.empty()) return false;
-    std::int32_t v = 0;
-    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v, 10);
-    if (error != std::errc() || end != t.data() + t.size()) return false;
-    value = v;
-    return true;
-}
-
-// Decimal numbers only: no infinities, no "nan", nothing out of range.
-bool ReadDouble(const CKivStream& text, double& value) {
-    const std::string_view t = NumberText(text.Str());
-    if (t.empty()) return false;
-    double v = 0.0;
-    const auto [end, error] =
-        std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
-    if (error != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
-
 CKivStream IntText(std::int32_t value) {
     CKivStream text;
     text.Format("%d", static_cast<int>(value));
-    return text;
-}
-
-// As many digits as a double holds, without trailing zeros.
-CKivStream DoubleText(double value) {
-    CKivStream text;
-    text.Format("%.15g", value);
     return text;
 }
 
@@ -154,7 +104,7 @@ bool CKivPlugInDialog::Exchange(CKivDialogItem& item, bool save) {
         if (variable == nullptr) break;
         if (!save) {
             c.SetText(id, IntText(*variable));
-        } else if (!ReadInt(c.GetText(id), *variable)) {
+        } else if (!kiv::ReadEditInt(c.GetText(id), *variable)) {
             RefuseNumber(id, true);
             return false;
         }
@@ -163,8 +113,8 @@ bool CKivPlugInDialog::Exchange(CKivDialogItem& item, bool save) {
     case BK_DOUBLE:
         if (item.doubleVariable == nullptr) break;
         if (!save) {
-            c.SetText(id, DoubleText(*item.doubleVariable));
-        } else if (!ReadDouble(c.GetText(id), *item.doubleVariable)) {
+            c.SetText(id, kiv::EditDoubleText(*item.doubleVariable));
+        } else if (!kiv::ReadEditDouble(c.GetText(id), *item.doubleVariable)) {
             RefuseNumber(id, false);
             return false;
         }
@@ -172,10 +122,10 @@ bool CKivPlugInDialog::Exchange(CKivDialogItem& item, bool save) {
     case BK_ANGLE:
         if (item.angleVariable == nullptr) break;
         if (!save) {
-            c.SetText(id, DoubleText(item.angleVariable->GetDeg(0)));
+            c.SetText(id, kiv::EditDoubleText(item.angleVariable->GetDeg(0)));
         } else {
             double degrees = 0.0;
-            if (!ReadDouble(c.GetText(id), degrees)) {
+            if (!kiv::ReadEditDouble(c.GetText(id), degrees)) {
                 RefuseNumber(id, false);
                 return false;
             }
@@ -240,7 +190,7 @@ bool CKivPlugInDialog::Exchange(CKivDialogItem& item, bool save) {
 
 void CKivPlugInDialog::RefuseNumber(std::int32_t controlId, bool integer) {
     CKivStream text;
-    text.LoadStringA(integer ? kEnterInteger : kEnterNumber);
+    text.LoadStringA(integer ? kiv::kEnterIntegerMessage : kiv::kEnterNumberMessage);
     controls_->ShowMessage(text);
     controls_->SetFocus(controlId);
 }

@@ -30,26 +30,19 @@ Page& DocPage(CKivDoc& document, KivDocPageSlot slot, Args&&... args) {
 
 }  // namespace
 
-CKivDocSheet::CKivDocSheet(CKivDoc& document) : document_(document) {
+CKivDocSheet::CKivDocSheet(CKivDoc& document)
+    : CKivPropertySheet(kCaptionString, &gRememberedPage), document_(document) {
     CKivDoc& d = document;
     const CKivInst& inst = d.GetInst();
-    pages_ = {
-        &DocPage<CKivCfLayerPage>(d, KivDocPageSlot::Layer, d.Layer, inst),
-        &DocPage<CKivCfGridPage>(d, KivDocPageSlot::Grid, d.Grid, inst),
-        &DocPage<CKivCfStylePage>(d, KivDocPageSlot::Style, d.Style, inst),
-        &DocPage<CKivCfNumberPage>(d, KivDocPageSlot::Number, d.Number, inst),
-        &DocPage<CKivCfSizePage>(d, KivDocPageSlot::Size, d.Size, inst),
-        &DocPage<CKivCfTextPage>(d, KivDocPageSlot::Text, d.Text, inst),
-        &DocPage<CKivCfPaperPage>(d, KivDocPageSlot::Paper, d.Paper, inst),
-        &DocPage<CKivCfPrintPage>(d, KivDocPageSlot::Print, d.Print, inst),
-        &DocPage<CKivCfInfoPage>(d, KivDocPageSlot::Info, d.Info),
-    };
-}
-
-CKivStream CKivDocSheet::GetCaption() const {
-    CKivStream text;
-    text.LoadStringA(kCaptionString);
-    return text;
+    AddPage(DocPage<CKivCfLayerPage>(d, KivDocPageSlot::Layer, d.Layer, inst));
+    AddPage(DocPage<CKivCfGridPage>(d, KivDocPageSlot::Grid, d.Grid, inst));
+    AddPage(DocPage<CKivCfStylePage>(d, KivDocPageSlot::Style, d.Style, inst));
+    AddPage(DocPage<CKivCfNumberPage>(d, KivDocPageSlot::Number, d.Number, inst));
+    AddPage(DocPage<CKivCfSizePage>(d, KivDocPageSlot::Size, d.Size, inst));
+    AddPage(GetTextPage(d));
+    AddPage(DocPage<CKivCfPaperPage>(d, KivDocPageSlot::Paper, d.Paper, inst));
+    AddPage(DocPage<CKivCfPrintPage>(d, KivDocPageSlot::Print, d.Print, inst));
+    AddPage(DocPage<CKivCfInfoPage>(d, KivDocPageSlot::Info, d.Info));
 }
 
 CKivStream CKivDocSheet::GetDefaultButtonText() const {
@@ -58,48 +51,15 @@ CKivStream CKivDocSheet::GetDefaultButtonText() const {
     return text;
 }
 
-int CKivDocSheet::GetStartPage() const { return gRememberedPage; }
-
 int CKivDocSheet::GetRememberedPage() { return gRememberedPage; }
 
 void CKivDocSheet::SetRememberedPage(int index) {
     gRememberedPage = index >= 0 && index < kPageCount ? index : 0;
 }
 
-void CKivDocSheet::SetControls(int index, KivPageControls* controls) {
-    if (index >= 0 && index < kPageCount) controls_[index] = controls;
-}
-
-void CKivDocSheet::ShowPage(int index) {
-    if (index < 0 || index >= kPageCount || controls_[index] == nullptr) return;
-    active_ = index;
-    if (shown_[index]) return;
-    shown_[index] = true;
-    pages_[index]->OnInitDialog(*controls_[index]);
-}
-
-bool CKivDocSheet::ChangePage(int index) {
-    if (index == active_) return true;
-    if (active_ >= 0 && !pages_[active_]->UpdateData(*controls_[active_], true)) return false;
-    ShowPage(index);
-    return true;
-}
-
-void CKivDocSheet::OnNotify(std::int32_t id, KivPageNotify code) {
-    if (active_ < 0) return;
-    pages_[active_]->OnNotify(*controls_[active_], id, code);
-}
-
-bool CKivDocSheet::OnOK() {
-    if (active_ >= 0 && !pages_[active_]->UpdateData(*controls_[active_], true)) return false;
-    for (int i = 0; i < kPageCount; ++i)
-        if (shown_[i]) pages_[i]->OnOK();
-    return true;
-}
-
-void CKivDocSheet::OnCancel() {
-    for (int i = 0; i < kPageCount; ++i)
-        if (shown_[i]) pages_[i]->OnCancel();
+CKivCfTextPage& CKivDocSheet::GetTextPage(CKivDoc& document) {
+    return DocPage<CKivCfTextPage>(document, KivDocPageSlot::Text, document.Text,
+                                   document.GetInst());
 }
 
 bool CKivDocSheet::OnSetDefault() {
@@ -111,8 +71,18 @@ void CKivDocSheet::OnHelp() {
     if (CKivAppCore* app = KivGetApp()) app->OnCommand(ID_HELP_INDEX);
 }
 
-void CKivDocSheet::Close() {
-    if (active_ >= 0) gRememberedPage = active_;
+bool CKivDocSheet::ShowsButton(std::int32_t id) const {
+    return id == kDefaultButton || id == kHelpButton;
+}
+
+CKivStream CKivDocSheet::GetButtonText(std::int32_t id) const {
+    return id == kDefaultButton ? GetDefaultButtonText() : CKivStream();
+}
+
+int CKivDocSheet::OnButton(std::int32_t id) {
+    if (id == kDefaultButton) return OnSetDefault() ? kOk : 0;
+    if (id == kHelpButton) OnHelp();
+    return 0;
 }
 
 int CKivDoc::EditSettings() {

@@ -1,12 +1,11 @@
 #include "app/engine/settings/CKivSettingsPage.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "app/engine/CKivAppCore.h"
+#include "app/engine/KivEditNumbers.h"
 #include "base/CKivAngle.h"
 #include "base/CKivColor.h"
 #include "base/CKivFont.h"
@@ -15,72 +14,26 @@
 
 namespace {
 
-// String resources of the program: the messages for an edit whose text is not a number.
-constexpr unsigned kEnterInteger = 61712;
-constexpr unsigned kEnterNumber = 61713;
-
 // A colour's text is at most eight hexadecimal digits; one more character is read so that a
 // longer text does not pass as a shorter colour.
 constexpr std::size_t kColorTextLength = 9;
 
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// The number is the whole text, blanks around it aside; a leading '+' is taken.
-std::string_view NumberText(std::string_view text) {
-    text = Trimmed(text);
-    if (!text.empty() && text[0] == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text[0] == '-') return {};
-    }
-    return text;
-}
-
-}  // namespace
-
-bool KivDdx::ReadInt(const CKivStream& text, int& value) {
-    const std::string_view t = NumberText(text.Str());
-    if (t.empty()) return false;
-    int v = 0;
-    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v, 10);
-    if (error != std::errc() || end != t.data() + t.size()) return false;
-    value = v;
-    return true;
-}
-
-// Decimal numbers only: no infinities, no "nan", nothing out of range.
-bool KivDdx::ReadDouble(const CKivStream& text, double& value) {
-    const std::string_view t = NumberText(text.Str());
-    if (t.empty()) return false;
-    double v = 0.0;
-    const auto [end, error] =
-        std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
-    if (error != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
-
-namespace {
-
-void RefuseNumber(KivPageControls& c, std::int32_t id, bool integer) {
+void Refuse(KivPageControls& c, std::int32_t id, unsigned message) {
     CKivStream text;
-    text.LoadStringA(integer ? kEnterInteger : kEnterNumber);
+    text.LoadStringA(message);
     c.ShowMessage(text);
     c.SetFocus(id);
 }
 
 }  // namespace
 
-CKivStream KivDdx::DoubleText(double value) {
-    char buffer[64];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    if (error != std::errc()) return CKivStream("0");
-    return CKivStream(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+bool KivDdx::ReadInt(const CKivStream& text, int& value) { return kiv::ReadEditInt(text, value); }
+
+bool KivDdx::ReadDouble(const CKivStream& text, double& value) {
+    return kiv::ReadEditDouble(text, value);
 }
+
+CKivStream KivDdx::DoubleText(double value) { return kiv::EditDoubleText(value); }
 
 namespace {
 
@@ -120,7 +73,22 @@ bool KivDdx::Int(KivPageControls& c, bool save, std::int32_t id, int& value) {
         return true;
     }
     if (ReadInt(c.GetText(id), value)) return true;
-    RefuseNumber(c, id, true);
+    Refuse(c, id, kiv::kEnterIntegerMessage);
+    return false;
+}
+
+bool KivDdx::Positive(KivPageControls& c, bool save, std::int32_t id, unsigned& value) {
+    if (!c.HasControl(id)) return true;
+    if (!save) {
+        c.SetText(id, CKivStream(std::string_view(std::to_string(value))));
+        return true;
+    }
+    int read = 0;
+    if (ReadInt(c.GetText(id), read) && read > 0) {
+        value = static_cast<unsigned>(read);
+        return true;
+    }
+    Refuse(c, id, kiv::kEnterPositiveMessage);
     return false;
 }
 
@@ -131,7 +99,7 @@ bool KivDdx::Double(KivPageControls& c, bool save, std::int32_t id, double& valu
         return true;
     }
     if (ReadDouble(c.GetText(id), value)) return true;
-    RefuseNumber(c, id, false);
+    Refuse(c, id, kiv::kEnterNumberMessage);
     return false;
 }
 
@@ -200,6 +168,16 @@ std::vector<CKivStream> KivDdx::Names(const CKivList<CKivStream*>& list) {
         names.push_back(name ? *name : CKivStream());
     }
     return names;
+}
+
+std::vector<CKivStream> KivDdx::Strings(std::span<const unsigned> ids) {
+    std::vector<CKivStream> texts;
+    for (unsigned id : ids) {
+        CKivStream text;
+        text.LoadStringA(id);
+        texts.push_back(text);
+    }
+    return texts;
 }
 
 std::vector<CKivStream> CKivFaceCombo::Items(const CKivInst& inst) {

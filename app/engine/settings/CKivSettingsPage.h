@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "app/engine/CKivDoc.h"
@@ -56,6 +57,8 @@ private:
 struct KIV_CORE_API KivDdx {
     static bool Int(KivPageControls& c, bool save, std::int32_t id, int& value);
     static bool Double(KivPageControls& c, bool save, std::int32_t id, double& value);
+    // A whole number above 0.
+    static bool Positive(KivPageControls& c, bool save, std::int32_t id, unsigned& value);
     // Degrees in (-180, 180]; the text read back becomes a new angle in degrees.
     static bool Angle(KivPageControls& c, bool save, std::int32_t id, CKivAngle& value);
     static void Text(KivPageControls& c, bool save, std::int32_t id, CKivStream& value);
@@ -74,6 +77,8 @@ struct KIV_CORE_API KivDdx {
     // Double-precision numbers as the edits show them: fifteen significant digits, shortest.
     static CKivStream DoubleText(double value);
     static std::vector<CKivStream> Names(const CKivList<CKivStream*>& list);
+    // The string resources of the ids, in order: the items of a list the program names.
+    static std::vector<CKivStream> Strings(std::span<const unsigned> ids);
 };
 
 // The face list of a text style: the installed faces and the vector font's name, sorted. A

@@ -10,7 +10,7 @@
 enum class KivPageNotify : std::int32_t {
     Clicked,     // a button, check box or radio button was clicked
     KillFocus,   // an edit lost the focus
-    SelChange,   // the user chose another item of a list or combo box
+    SelChange,   // the user chose another item of a list, combo box or tab strip
     EditChange,  // the user changed the text of an edit (typing, or its spin arrows)
 };
 
@@ -23,8 +23,9 @@ public:
     virtual ~KivPageControls();
 
     virtual bool HasControl(std::int32_t id) const = 0;
-    // The text of an edit, the selected item's text of a combo box ("" when none is selected),
-    // or the caption of any other control.
+    // The text of an edit (a multi-line edit's lines end in a line feed each but the last), of
+    // an editable combo box's edit field, the selected item's text of any other combo box (""
+    // when none is selected), or the caption of any other control.
     virtual CKivStream GetText(std::int32_t id) const = 0;
     virtual void SetText(std::int32_t id, const CKivStream& text) = 0;
     // The window's own title.
@@ -37,15 +38,15 @@ public:
     virtual int GetRadio(std::int32_t firstId) const = 0;
     virtual void SetRadio(std::int32_t firstId, int position) = 0;
 
-    // Items of a list or combo box, in order; SetItems selects nothing.
+    // Items of a list, combo box or tab strip, in order; SetItems selects nothing.
     virtual void SetItems(std::int32_t id, const std::vector<CKivStream>& items) = 0;
     virtual int GetCount(std::int32_t id) const = 0;
     virtual CKivStream GetItemText(std::int32_t id, int index) const = 0;
     virtual void AddItem(std::int32_t id, const CKivStream& text) = 0;
     virtual void SetItemText(std::int32_t id, int index, const CKivStream& text) = 0;
     virtual void DeleteItem(std::int32_t id, int index) = 0;
-    // The selected item of a combo box or single-selection list, -1 for none; an index out of
-    // range selects nothing.
+    // The selected item of a combo box, tab strip or single-selection list, -1 for none; an
+    // index out of range selects nothing.
     virtual int GetSelection(std::int32_t id) const = 0;
     virtual void SetSelection(std::int32_t id, int index) = 0;
     // A list of multiple selection: the selected items in ascending order; setting selects
@@ -54,6 +55,8 @@ public:
     virtual void SetSelections(std::int32_t id, const std::vector<int>& indices) = 0;
 
     virtual void Enable(std::int32_t id, bool enable) = 0;
+    // A hidden control takes no room and no input; a group box hides the controls inside it.
+    virtual void Show(std::int32_t id, bool show) = 0;
     virtual bool IsEnabled(std::int32_t id) const = 0;
     // The spin arrows of an edit: the range they step in (typed values are not bound by it) and
     // the position they start from.

@@ -76,6 +76,10 @@ public:
         Record("Message " + Cp932ToUtf8(text.Str()));
     }
     void ShowAboutBox() override { Record("About"); }
+    int RunInstSheet(CKivInstSheet&) override {
+        Record("InstSheet");
+        return 2;
+    }
 
 private:
     void Record(std::string call) {
@@ -298,13 +302,12 @@ TEST_F(CKivAppCoreTest, FileAndExitCommandsGoToTheHost) {
     EXPECT_TRUE(app.OnCommand(ID_FILE_NEW));
     EXPECT_TRUE(app.OnCommand(ID_APP_EXIT));
     EXPECT_TRUE(app.OnCommand(ID_APP_ABOUT));
-    EXPECT_EQ(host_.calls, (Calls{"New", "Close", "About"}));
-    // Commands that belong to dialogs and sheets are not the application object's own yet.
+    EXPECT_TRUE(app.OnCommand(ID_SYSTEM_SETTINGS));
+    EXPECT_EQ(host_.calls, (Calls{"New", "Close", "About", "InstSheet"}));
+    // A command of a plug-in is not the application object's own.
     KivCommandState state;
-    for (std::uint32_t id : {ID_SYSTEM_SETTINGS, 49001u}) {
-        EXPECT_FALSE(app.OnCommand(id)) << id;
-        EXPECT_FALSE(app.OnUpdateCommand(id, state)) << id;
-    }
+    EXPECT_FALSE(app.OnCommand(49001u));
+    EXPECT_FALSE(app.OnUpdateCommand(49001u, state));
 }
 
 constexpr char kNoHelp[] = "Message ﾍﾙﾌﾟがｲﾝｽﾄｰﾙされていません。";

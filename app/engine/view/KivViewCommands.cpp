@@ -8,6 +8,7 @@
 #include "app/engine/KivPluginProtocol.h"
 #include "app/engine/bars/CKivSelectorDialog.h"
 #include "app/engine/bars/KivSelectorHost.h"
+#include "app/engine/parts/KivPartsTools.h"
 #include "app/engine/settings/CKivDocSheet.h"
 #include "app/engine/settings/CKivLayerShowDialog.h"
 #include "app/engine/view/KivGuides.h"
@@ -116,6 +117,7 @@ bool KivViewCommands::OnCommand(std::uint32_t id) {
             KivRunSelectorCommand(id, {&document_.GetInst(), &document_, engine_, definitions_},
                                   *host);
         return true;
+    case ID_FILE_PRINT: window_.Print(); return true;
     case ID_FILE_PRINT_PREVIEW:
         state.ToggleDisplayMode();
         window_.Invalidate();
@@ -129,6 +131,19 @@ bool KivViewCommands::OnCommand(std::uint32_t id) {
         return true;
     case ID_LAYER_DISPLAY:
         if (CKivLayerShowDialog::EditLayerDisplay(state, document_) != 0) window_.Invalidate();
+        return true;
+    case ID_AUX_TOGGLE:
+        // Only this view's flag: the next update of the views takes the layer's own again.
+        if (CKivDisplayer* record = AuxRecord()) {
+            record->SetDisplay(record->IsDisplay() ? 0 : 1);
+            window_.Invalidate();
+        }
+        return true;
+    case ID_PARTS_LOAD:
+        if (engine_ != nullptr) KivStartPartsPlacing(document_, *engine_);
+        return true;
+    case ID_PARTS_SAVE:
+        if (engine_ != nullptr) KivStartPartsRegistering(document_, *engine_);
         return true;
     default: return false;
     }
@@ -172,8 +187,23 @@ bool KivViewCommands::OnUpdateCommand(std::uint32_t id, KivCommandState& out) co
         s.checked = mode == EM_ZOOM_WINDOW;
         break;
     case ID_FILE_PRINT_PREVIEW: s.checked = state.IsPreview() != 0; break;
+    case ID_FILE_PRINT:
     case ID_FILE_PAGE_SETUP:
     case ID_LAYER_DISPLAY: break;
+    case ID_AUX_TOGGLE: {
+        const CKivDisplayer* record = AuxRecord();
+        s.enabled = record != nullptr;
+        s.checked = record != nullptr && record->IsDisplay() != 0;
+        break;
+    }
+    case ID_PARTS_LOAD:
+        s.enabled = engine_ != nullptr;
+        s.checked = mode == EM_PARTS_PLACE;
+        break;
+    case ID_PARTS_SAVE:
+        s.enabled = engine_ != nullptr;
+        s.checked = mode == EM_PARTS_PICK;
+        break;
     case ID_WRITE_LAYER:
     case ID_SCALE:
     case ID_LINE_TYPE:
@@ -244,6 +274,13 @@ void KivViewCommands::OnModeCommand(std::uint32_t id) {
     }
 }
 
+CKivDisplayer* KivViewCommands::AuxRecord() const {
+    std::vector<CKivDisplayer>& records = window_.GetViewState().GetDisplayers();
+    const int aux = document_.Layer.WriteAux;
+    if (aux < 0 || aux >= static_cast<int>(records.size())) return nullptr;
+    return &records[static_cast<std::size_t>(aux)];
+}
+
 void KivViewCommands::ClearAllSelections() {
     if (const CKivAppCore* app = KivGetApp())
         for (CKivDoc* document : app->GetDocuments()) document->ClearSelection();
@@ -269,7 +306,10 @@ void KivViewCommands::OnMouseMove(const CKivPoint& pixel) {
     Input(pixel, IE_MOVE);
 }
 
-void KivViewCommands::OnLeftButtonDown(const CKivPoint& pixel) { Input(pixel, IE_PRESS); }
+void KivViewCommands::OnLeftButtonDown(const CKivPoint& pixel) {
+    Input(pixel, IE_PRESS);
+    if (engine_ != nullptr) KivServePartsTool(document_, *engine_, window_.GetViewState(), pixel);
+}
 
 void KivViewCommands::OnLeftButtonUp(const CKivPoint& pixel) {
     Input(pixel, IE_RELEASE);

@@ -10,6 +10,7 @@
 #include "base/CKivPoint.h"
 
 class CKivCommandEngine;
+class CKivDisplayer;
 class CKivDoc;
 class CKivMenuDefinition;
 class KivSelectorHost;
@@ -45,6 +46,9 @@ public:
     virtual void ShowContextMenu(const KivMenuItem& menu, const CKivPoint& pixel) = 0;
     // The selector dialogs and bars of the main window; null: none (the dialogs do not open).
     virtual KivSelectorHost* GetSelectorHost() { return nullptr; }
+    // Prints the drawing with the layers this window shows: the print dialog, then one page.
+    // Without a printer to print on, nothing.
+    virtual void Print() {}
 };
 
 // The commands of one drawing view and the road of its mouse input to the command engine,
@@ -97,6 +101,8 @@ private:
     void UndoRedo(bool redo);
     void ClearAllSelections();
     std::int32_t RequestKind() const;
+    // This view's record of the drawing's auxiliary layer; null when the view has none.
+    CKivDisplayer* AuxRecord() const;
 
     KivViewWindow& window_;
     CKivDoc& document_;

@@ -113,7 +113,7 @@ TEST_F(QtSettingsDialogsTest, PageSetupChangesTheDrawingOnOk) {
     document_->Paper.Scale = CKivScale(1, 1);
     document_->Paper.Unit = 0;
     Command(ID_FILE_PAGE_SETUP, [&](QWidget* modal) {
-        auto* sheet = dynamic_cast<QtDocSheet*>(modal);
+        auto* sheet = dynamic_cast<QtPropertySheet*>(modal);
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->windowTitle(), QString::fromUtf8("ﾍﾟｰｼﾞ設定"));
         EXPECT_EQ(sheet->Button(CKivDocSheet::kDefaultButton)->text(),
@@ -146,7 +146,7 @@ TEST_F(QtSettingsDialogsTest, LayerPageWorksOnTheTableAndCancelPutsItBack) {
     const int layers = document_->Layer.GetCount();
     const std::uint32_t colour = document_->Layer.GetAt(0)->GetColor().GetRGB();
     Command(ID_FILE_PAGE_SETUP, [&](QWidget* modal) {
-        auto* sheet = dynamic_cast<QtDocSheet*>(modal);
+        auto* sheet = dynamic_cast<QtPropertySheet*>(modal);
         ASSERT_NE(sheet, nullptr);
         QtPageControls& page = sheet->Page(CKivDocSheet::kLayerPage);
         EXPECT_EQ(Find<QListWidget>(page, 1100)->count(), layers);

@@ -98,6 +98,19 @@ CKivDialogItem* KivPluginHarness::Binding(std::int32_t controlId) {
     return nullptr;
 }
 
+CKivDialogItem* KivPluginHarness::Binding(std::int32_t controlId, std::int32_t kind) {
+    for (const auto& b : engine_->GetBindings())
+        if (b->controlId == controlId && b->kind == kind) return b.get();
+    return nullptr;
+}
+
+void KivPluginHarness::NotifyDialog(std::int32_t controlId) {
+    CKivDialogItem* button = Binding(controlId, BK_BUTTON);
+    if (button != nullptr && button->intVariable != nullptr) *button->intVariable = 1;
+    if (DialogCallback callback = Request().callback) callback(controlId);
+    if (button != nullptr && button->intVariable != nullptr) *button->intVariable = 0;
+}
+
 std::vector<const CKivObject*> KivPluginHarness::Elements(std::uint32_t kinds,
                                                           int drawing) const {
     std::vector<const CKivObject*> out;

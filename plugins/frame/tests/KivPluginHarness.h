@@ -61,6 +61,12 @@ protected:
     void AnswerDialog(int end);
     // The binding of the open request's dialog for that control id, null when there is none.
     CKivDialogItem* Binding(std::int32_t controlId);
+    // The binding of that kind (BK_) for the control id: a control may be bound twice, e.g. as
+    // a text and as a plain control whose text the plug-in sets.
+    CKivDialogItem* Binding(std::int32_t controlId, std::int32_t kind);
+    // A change of a control of the open dialog, reported to its callback as the dialog does: a
+    // bound button reads 1 only while the callback runs.
+    void NotifyDialog(std::int32_t controlId);
 
     // The path (UTF-8) that the plug-in's file dialogs answer with; nullopt: they are cancelled.
     void ChooseFile(std::optional<std::string> path) { host_.chosenFile = std::move(path); }

@@ -19,6 +19,7 @@ public:
         std::vector<CKivStream> items;
         std::vector<int> selected;
         bool enabled = true;
+        bool visible = true;
         int spinLower = 0, spinUpper = 0, spinPosition = 0;
     };
 
@@ -31,6 +32,11 @@ public:
     }
 
     Control& operator[](std::int32_t id) { return controls_.at(id); }
+    // A combo box with an edit field: its text is what was typed, whatever is selected.
+    KivFakeControls& Editable(std::int32_t id) {
+        editables_.insert(id);
+        return *this;
+    }
     std::string Utf8(std::int32_t id) const {
         return kiv::platform::Cp932ToUtf8(GetText(id).Str());
     }
@@ -39,7 +45,7 @@ public:
     CKivStream GetText(std::int32_t id) const override {
         const Control* c = Find(id);
         if (c == nullptr) return {};
-        if (!c->items.empty() || IsCombo(id)) {
+        if (editables_.count(id) == 0 && (!c->items.empty() || IsCombo(id))) {
             const int i = c->selected.empty() ? -1 : c->selected.front();
             return i >= 0 && i < static_cast<int>(c->items.size()) ? c->items[i] : CKivStream();
         }
@@ -105,8 +111,13 @@ public:
         Control* c = Find(id);
         if (c == nullptr) return;
         c->selected.clear();
-        if (index >= 0 && index < static_cast<int>(c->items.size())) c->selected.push_back(index);
+        if (index >= 0 && index < static_cast<int>(c->items.size())) {
+            c->selected.push_back(index);
+            if (editables_.count(id) != 0) c->text = c->items[index];
+        }
     }
+    // The user picks an item of a combo box or tab strip.
+    void Choose(std::int32_t id, int index) { SetSelection(id, index); }
     std::vector<int> GetSelections(std::int32_t id) const override {
         return Find(id) ? Find(id)->selected : std::vector<int>{};
     }
@@ -122,6 +133,9 @@ public:
         if (Control* c = Find(id)) c->enabled = enable;
     }
     bool IsEnabled(std::int32_t id) const override { return Find(id) && Find(id)->enabled; }
+    void Show(std::int32_t id, bool show) override {
+        if (Control* c = Find(id)) c->visible = show;
+    }
     void SetSpinRange(std::int32_t id, int lower, int upper) override {
         if (Control* c = Find(id)) {
             c->spinLower = lower;
@@ -159,4 +173,5 @@ private:
     std::map<std::int32_t, Control> controls_;
     std::vector<std::vector<std::int32_t>> radios_;
     std::set<std::int32_t> combos_;
+    std::set<std::int32_t> editables_;
 };

@@ -1,0 +1,194 @@
+#include "app/engine/parts/KivPartsTools.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/engine/CKivAppCore.h"
+#include "app/engine/CKivCommandEngine.h"
+#include "app/engine/CKivDoc.h"
+#include "app/engine/CKivInputHandler.h"
+#include "app/engine/KivDocumentHost.h"
+#include "app/engine/KivEngineHost.h"
+#include "app/engine/parts/CKivPartsDialog.h"
+#include "app/engine/view/CKivViewState.h"
+#include "base/CKivFile.h"
+#include "base/CKivFileException.h"
+#include "base/CKivList.h"
+#include "base/CKivNarrow.h"
+#include "model/elements/CKivObject.h"
+#include "model/settings/CKivInst.h"
+#include "model/settings/CKivParts.h"
+#include "platform/FilePath.h"
+
+namespace {
+
+// String resources of the program.
+constexpr unsigned kNoMark = 40437;
+constexpr unsigned kHoldsObject = 40438;
+constexpr unsigned kNotSaved = 40439;  // %1: the part file
+constexpr unsigned kFileNotOpened = 192;
+
+constexpr int kOk = 1;
+
+void Message(const CKivDoc& document, const CKivStream& text) {
+    if (KivDocumentHost* host = document.GetHost()) host->ShowMessage(text);
+}
+
+CKivStream Text(unsigned id) {
+    CKivStream text;
+    text.LoadStringA(id);
+    return text;
+}
+
+void NotSaved(const CKivDoc& document, const CKivStream& path) {
+    std::string text = Text(kNotSaved).Str();
+    if (const std::size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, path.Str());
+    Message(document, CKivStream(std::string_view(text)));
+}
+
+// Ends the running command and enters the mode with nothing of the old one left on the screen;
+// the part's frame is first drawn by the next move, which is where the engine's overlay starts.
+void Enter(CKivCommandEngine& engine, std::int32_t mode) {
+    engine.UnloadCommand();
+    if (CKivDoc* shown = engine.GetRubberDocument()) shown->DrawFeedback();
+    engine.SetMode(mode);
+    engine.GetInputHandler().SetDragFlag(0);
+    // A press before any move then finds no frame to take away, and draws none.
+    engine.GetRubber().document = nullptr;
+}
+
+// The group's elements, groups stood for by their members, in the order selecting the group
+// lists them.
+void Members(CKivObject* group, CKivList<CKivObject*>& out) {
+    std::vector<std::pair<const CKivList<CKivObject*>*, CKivNode*>> stack;
+    stack.emplace_back(&group->GetMember(), group->GetMember().GetHeadPosition());
+    while (!stack.empty()) {
+        CKivNode*& pos = stack.back().second;
+        if (pos == nullptr) {
+            stack.pop_back();
+            continue;
+        }
+        CKivObject* object = stack.back().first->GetNext(pos);
+        if (object == nullptr) continue;
+        if (object->GetId() == OB_COMPOSE)
+            stack.emplace_back(&object->GetMember(), object->GetMember().GetHeadPosition());
+        else
+            out.AddTail(object);
+    }
+}
+
+void Place(CKivDoc& document, CKivCommandEngine& engine, const CKivPoint& point) {
+    const PartsPlacement& p = engine.GetPartsPlacement();
+    CKivObject* group = nullptr;
+    try {
+        group = CKivParts(&document.GetInst(), p.filePath)
+                    .Load(&document, point, p.basePoint, p.factors, p.rotation);
+    } catch (const CKivFileException& error) {
+        // Gone since it was chosen: nothing is placed, and the user hears why.
+        CKivStream text = Text(kFileNotOpened);
+        Message(document, text + CKivStream("\n") + error.GetFileName());
+    }
+    if (group == nullptr) return;
+    CKivList<CKivObject*> placed;
+    placed.AddTail(group);
+    document.DrawList(placed);
+    document.SetModifiedFlag();
+}
+
+// The dialog in register mode, the question before an existing file is replaced, and the write.
+void SaveGroup(CKivDoc& document, CKivCommandEngine& engine, CKivObject* group) {
+    KivDocumentHost* host = document.GetHost();
+    if (host == nullptr) return;
+    CKivPartsDialog dialog(CKivPartsDialog::kRegister, engine.GetPartsPlacement(),
+                           &document.GetInst(), KivPartsRoot(document.GetInst()));
+    if (host->RunPartsDialog(dialog) != kOk || dialog.GetFileName().IsEmpty()) return;
+    const CKivStream path = dialog.GetPath();
+    CKivFile probe;
+    if (probe.Open(path, CKivFile::kReadText) != 0) {
+        probe.Close();
+        CKivPartsSaveDialog ask(path);
+        if (host->RunPartsSaveDialog(ask) != kOk) return;
+    }
+    // Only the group is written, whatever else the drawing has selected.
+    CKivList<CKivObject*> members;
+    Members(group, members);
+    int saved = 0;
+    try {
+        saved = CKivParts(&document.GetInst(), path).Save(&document, members);
+    } catch (const CKivFileException&) {
+        saved = 0;
+    }
+    if (saved == 0) NotSaved(document, path);
+}
+
+void Register(CKivDoc& document, CKivCommandEngine& engine, const CKivViewState& view,
+              const CKivPoint& point) {
+    CKivObject* picked = document.PickObject(view, point, CKivNarrow(NARROW_TYPE, OB_COMPOSE));
+    if (picked == nullptr) {
+        engine.GetHost().Beep();
+        return;
+    }
+    while (picked->GetOwner() != nullptr) picked = picked->GetOwner();
+    if (picked->GetId() != OB_COMPOSE) {
+        engine.GetHost().Beep();
+        return;
+    }
+    if (CKivParts::CheckMark(picked) == 0) {
+        // A part is placed by one of its marks.
+        Message(document, Text(kNoMark));
+        return;
+    }
+    if (CKivParts::CheckOle(picked) != 0) {
+        Message(document, Text(kHoldsObject));
+        return;
+    }
+    document.Select(picked);
+    SaveGroup(document, engine, picked);
+    document.Deselect(picked);
+}
+
+}  // namespace
+
+std::string KivPartsRoot(const CKivInst& inst) {
+    const CKivAppCore* app = KivGetApp();
+    const CKivStream base = app != nullptr ? app->GetAppFolder() : CKivStream();
+    return kiv::platform::ResolveFolder(inst.File.PartsFolder.Str(), base.Str());
+}
+
+void KivStartPartsPlacing(CKivDoc& document, CKivCommandEngine& engine) {
+    Enter(engine, EM_PARTS_PLACE);
+    PartsPlacement& placement = engine.GetPartsPlacement();
+    CKivPartsDialog dialog(CKivPartsDialog::kLoad, placement, &document.GetInst(),
+                           KivPartsRoot(document.GetInst()));
+    KivDocumentHost* host = document.GetHost();
+    if (host != nullptr && host->RunPartsDialog(dialog) == kOk)
+        placement.filePath = dialog.GetPath();
+    else
+        engine.SetMode(EM_COMMAND);
+}
+
+void KivStartPartsRegistering(CKivDoc&, CKivCommandEngine& engine) {
+    Enter(engine, EM_PARTS_PICK);
+}
+
+bool KivServePartsTool(CKivDoc& document, CKivCommandEngine& engine, CKivViewState& view,
+                       const CKivPoint& pixel) {
+    const std::int32_t mode = engine.GetMode();
+    if (mode != EM_PARTS_PLACE && mode != EM_PARTS_PICK) return false;
+    CKivPoint point;
+    {
+        // Paper millimetres also in preview display, where the view's units are the sheet's.
+        KivDrawingUnits units(view);
+        point = view.ScreenToDrawing(pixel);
+    }
+    // Back first: a message box or dialog of the tool must not leave the mode behind if the
+    // tool is left by an exception.
+    engine.SetMode(EM_COMMAND);
+    if (mode == EM_PARTS_PLACE)
+        Place(document, engine, point);
+    else
+        Register(document, engine, view, point);
+    return true;
+}

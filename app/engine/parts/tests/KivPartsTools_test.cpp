@@ -1,0 +1,360 @@
+// The view's parts tools and auxiliary-layer toggle through its commands and mouse, without a
+// window: the real command engine, a recording window and a host that plays the dialogs.
+#include "app/engine/parts/KivPartsTools.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/engine/CKivCommandEngine.h"
+#include "app/engine/KivCommandIds.h"
+#include "app/engine/parts/tests/KivPartsFakes.h"
+#include "app/engine/tests/KivDocFixture.h"
+#include "app/engine/tests/KivEngineTestKit.h"
+#include "app/engine/view/KivViewCommands.h"
+#include "base/CKivAtom.h"
+#include "model/elements/CKivObMark.h"
+#include "model/settings/CKivParts.h"
+
+namespace {
+
+using namespace kiv_parts_test;
+namespace fs = std::filesystem;
+
+// A drawing window of 800 x 600 pixels that records its invalidations and routes the engine's
+// overlay to its canvas.
+class PartsWindow final : public KivDocView, public KivViewWindow {
+public:
+    PartsWindow(const CKivInst& inst, CKivDoc& doc)
+        : state(inst), guides(state), renderer(state, inst), doc_(doc) {
+        state.SetDocument(&doc);
+        state.SetClientSize(800, 600);
+        state.OnDocumentUpdate();
+        renderer.AttachCanvas(&canvas);
+        doc_.AddView(this);
+    }
+    ~PartsWindow() override { doc_.RemoveView(this); }
+
+    CKivViewState& GetViewState() override { return state; }
+    const KivGuides& GetGuides() const override { return guides; }
+    CKivRenderer& GetRenderer() override { return renderer; }
+    int IsWindowVisible() const override { return 1; }
+    void RedrawObject(const CKivObject*, int) override {}
+    void DrawFeedback() override {
+        if (engine) engine->DrawRubber(renderer, &doc_);
+    }
+    void DrawReferenceMark() override {}
+    void DrawGuides() override {}
+    void UpdateDisplayers() override { state.UpdateDisplayers(); }
+    void SetExtent(const CKivPoint&) override {}
+    void Invalidate() override { ++invalidations; }
+    void SetGuideMode(int) override {}
+    void Scroll(KivScrollBar, KivScrollRequest, int) override {}
+    void PostCommand(std::uint32_t) override {}
+    void ShowContextMenu(const KivMenuItem&, const CKivPoint&) override {}
+
+    CKivPoint PixelOf(const CKivPoint& paper) {
+        KivDrawingUnits units(state);
+        return state.DrawingToScreen(paper);
+    }
+
+    CKivViewState state;
+    KivGuides guides;
+    CKivRenderer renderer;
+    KivRecordingCanvas canvas;
+    CKivCommandEngine* engine = nullptr;
+    int invalidations = 0;
+
+private:
+    CKivDoc& doc_;
+};
+
+// Plays the parts dialogs with the function the test gives; the overwrite question answers as
+// set. Messages are recorded (UTF-8).
+class PartsHost final : public KivDocumentHost {
+public:
+    void ShowMessage(const CKivStream& text) override {
+        messages.push_back(kiv::platform::Cp932ToUtf8(text.Str()));
+    }
+    std::optional<std::string> AskSaveFileName(const std::string&, const CKivStream&,
+                                               const CKivStream&) override {
+        return std::nullopt;
+    }
+    int RunPartsDialog(CKivPartsDialog& dialog) override {
+        ++dialogs;
+        if (!play) return 2;
+        KivFakeControls controls = KivPartsControls(dialog.GetMode());
+        KivFakePartsWindow window;
+        dialog.SetWindow(&controls, &window);
+        dialog.OnInitDialog();
+        const int result = play(dialog, controls) && dialog.OnOK() ? 1 : 2;
+        dialog.SetWindow(nullptr, nullptr);
+        return result;
+    }
+    int RunPartsSaveDialog(CKivPartsSaveDialog& dialog) override {
+        asked.push_back(dialog.GetPath().Str());
+        return overwrite;
+    }
+
+    // Returns false to cancel.
+    std::function<bool(CKivPartsDialog&, KivFakeControls&)> play;
+    int overwrite = 1;
+    int dialogs = 0;
+    std::vector<std::string> asked;
+    std::vector<std::string> messages;
+};
+
+class KivPartsToolsTest : public KivDocFixture {
+protected:
+    void SetUp() override {
+        KivDocFixture::SetUp();
+        // The drawing again, now with a host for the dialogs.
+        doc_->RemoveView(view_.get());
+        view_.reset();
+        doc_ = std::make_unique<CKivDoc>(*inst_, &host_);
+        doc_->Layer.RemoveAll();
+        for (int i = 0; i < 3; ++i) doc_->Layer.Append();
+        view_ = std::make_unique<KivRecordingView>(*inst_, *doc_);
+        doc_->AddView(view_.get());
+
+        root_ = folder_ / "Parts";
+        fs::create_directories(root_);
+        inst_->File.PartsFolder = CKivStream(std::string_view(root_.string()));
+        engine_ = std::make_unique<CKivCommandEngine>(*inst_, &engineHost_, "/nowhere/");
+        window_ = std::make_unique<PartsWindow>(*inst_, *doc_);
+        window_->engine = engine_.get();
+        commands_ = std::make_unique<KivViewCommands>(*window_, *doc_, engine_.get(), nullptr);
+    }
+    void TearDown() override {
+        commands_.reset();
+        window_.reset();
+        engine_.reset();
+        KivDocFixture::TearDown();
+    }
+
+    void Click(const CKivPoint& paper) {
+        const CKivPoint pixel = window_->PixelOf(paper);
+        commands_->OnMouseMove(pixel);
+        commands_->OnLeftButtonDown(pixel);
+        commands_->OnLeftButtonUp(pixel);
+    }
+    KivCommandState State(std::uint32_t id) const {
+        KivCommandState state;
+        EXPECT_TRUE(commands_->OnUpdateCommand(id, state)) << id;
+        return state;
+    }
+    CKivObMark* Mark(const CKivPoint& at) {
+        auto* e = new CKivObMark(inst_.get(), doc_.get());
+        e->Set(at, 0, 0, "mark");
+        doc_->HistoryAdd(e);  // a member: the group shows it
+        return e;
+    }
+    // A group of a 10 mm line from (x, 0) and, when marked, a mark at its start.
+    CKivObCompose* Piece(double x, bool marked) {
+        CKivList<CKivObject*> members;
+        members.AddTail(Line({x, 0}, {x + 10, 0}, "piece", 0, false));
+        if (marked) members.AddTail(Mark({x, 0}));
+        return Group(members, "group");
+    }
+
+    PartsHost host_;
+    KivRecordingEngineHost engineHost_;
+    fs::path root_;
+    std::unique_ptr<CKivCommandEngine> engine_;
+    std::unique_ptr<PartsWindow> window_;
+    std::unique_ptr<KivViewCommands> commands_;
+};
+
+TEST_F(KivPartsToolsTest, AClickPlacesTheChosenPartByItsMarkInOneUndoStep) {
+    WritePart(root_ / "box.xdf");
+    host_.play = [](CKivPartsDialog& dialog, KivFakeControls& c) {
+        dialog.OnPartClicked(0);
+        c[CKivPartsDialog::kFactorX].text = "2";
+        return true;
+    };
+    EXPECT_TRUE(State(ID_PARTS_LOAD).enabled);
+    commands_->OnCommand(ID_PARTS_LOAD);
+    EXPECT_EQ(engine_->GetMode(), EM_PARTS_PLACE);
+    EXPECT_TRUE(State(ID_PARTS_LOAD).checked);
+    EXPECT_EQ(engine_->GetPartsPlacement().filePath.Str(), (root_ / "box.xdf").string());
+    EXPECT_EQ(commands_->GetCursor(), KivCursor::CrossHair);
+
+    Click({50, 30});
+    EXPECT_EQ(engine_->GetMode(), EM_COMMAND);
+    EXPECT_FALSE(State(ID_PARTS_LOAD).checked);
+    ASSERT_EQ(doc_->DisplayCount(), 3);
+    const CKivRect placed = doc_->DisplayObjectRect();
+    EXPECT_NEAR(placed.p1.x, 50, 1e-6);
+    EXPECT_NEAR(placed.p1.y, 30, 1e-6);
+    EXPECT_NEAR(placed.p2.x, 90, 1e-6);  // 20 mm wide, doubled
+    EXPECT_NEAR(placed.p2.y, 40, 1e-6);
+    EXPECT_EQ(doc_->IsModified(), 1);
+    // The frame that followed the cursor is gone again: each line drawn twice.
+    std::vector<std::string> lines;
+    for (const std::string& call : window_->canvas.calls)
+        if (call.rfind("line", 0) == 0) lines.push_back(call);
+    EXPECT_FALSE(lines.empty());
+    EXPECT_EQ(lines.size() % 2, 0u);
+
+    commands_->OnCommand(ID_UNDO);
+    EXPECT_EQ(doc_->DisplayCount(), 0);
+    // A second click does nothing: one click places one part.
+    Click({50, 30});
+    EXPECT_EQ(doc_->DisplayCount(), 0);
+}
+
+TEST_F(KivPartsToolsTest, CancelledOrVanishedPartsPlaceNothing) {
+    WritePart(root_ / "box.xdf");
+    host_.play = [](CKivPartsDialog&, KivFakeControls&) { return false; };
+    commands_->OnCommand(ID_PARTS_LOAD);
+    EXPECT_EQ(engine_->GetMode(), EM_COMMAND);
+
+    host_.play = [](CKivPartsDialog& dialog, KivFakeControls&) {
+        dialog.OnPartClicked(0);
+        return true;
+    };
+    commands_->OnCommand(ID_PARTS_LOAD);
+    fs::remove(root_ / "box.xdf");
+    Click({0, 0});
+    EXPECT_EQ(engine_->GetMode(), EM_COMMAND);
+    EXPECT_EQ(doc_->DisplayCount(), 0);
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_NE(host_.messages[0].find("box.xdf"), std::string::npos);
+}
+
+TEST_F(KivPartsToolsTest, RegistrationRefusesWhatIsNoMarkedGroup) {
+    Line({0, 50}, {10, 50}, "lone");
+    Piece(0, false);
+    const struct {
+        CKivPoint at;
+        int beeps;
+        const char* message;
+    } cases[] = {
+        {{100, 100}, 1, nullptr},                          // nothing there
+        {{5, 50}, 1, nullptr},                             // a line of no group
+        {{5, 0}, 0, "基準点用のマークがありません。"},  // a group without a mark
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.y);
+        engineHost_.beeps = 0;
+        host_.messages.clear();
+        commands_->OnCommand(ID_PARTS_SAVE);
+        EXPECT_TRUE(State(ID_PARTS_SAVE).checked);
+        EXPECT_EQ(commands_->GetCursor(), KivCursor::HandElement);
+        Click(c.at);
+        EXPECT_EQ(engine_->GetMode(), EM_COMMAND);
+        EXPECT_EQ(engineHost_.beeps, c.beeps);
+        EXPECT_EQ(host_.messages, c.message ? std::vector<std::string>{c.message}
+                                            : std::vector<std::string>{});
+        EXPECT_EQ(doc_->GetSelectionList().GetCount(), 0);
+    }
+    EXPECT_EQ(host_.dialogs, 0);
+}
+
+TEST_F(KivPartsToolsTest, AMarkedGroupIsWrittenAsAPartThatReadsBack) {
+    {
+        CKivList<CKivObject*> inner;
+        inner.AddTail(Line({0, 0}, {10, 0}, "a", 0, false));
+        inner.AddTail(Mark({0, 0}));
+        auto* nested = new CKivObCompose(inst_.get(), doc_.get());
+        nested->Set(inner, "inner");
+        doc_->HistoryAdd(nested);
+        CKivList<CKivObject*> members;
+        members.AddTail(nested);
+        members.AddTail(Line({0, 5}, {10, 5}, "b", 0, false));
+        Group(members, "outer");
+    }
+    CKivObLine* other = Line({0, 40}, {10, 40}, "other");
+    doc_->Select(other);  // left selected by some earlier work: not part of the part
+    host_.play = [](CKivPartsDialog& dialog, KivFakeControls& c) {
+        c[CKivPartsDialog::kName].text = "door.xdf";
+        dialog.OnNotify(CKivPartsDialog::kName, KivPageNotify::EditChange);
+        return true;
+    };
+    commands_->OnCommand(ID_PARTS_SAVE);
+    Click({5, 5});  // the outer group, picked through a member
+    EXPECT_EQ(engine_->GetMode(), EM_COMMAND);
+    EXPECT_TRUE(host_.asked.empty());
+
+    const CKivParts part(inst_.get(), CKivStream(std::string_view((root_ / "door.xdf").string())));
+    CKivList<CKivPoint*> marks;
+    ASSERT_EQ(part.GetMarkList(marks), 1);
+    ASSERT_EQ(marks.GetCount(), 1);
+    EXPECT_EQ(*marks.GetHead(), CKivPoint(0, 0));
+    delete marks.RemoveHead();
+    CKivList<CKivAtom*> atoms;
+    ASSERT_EQ(part.GetAtomList(atoms), 1);
+    EXPECT_EQ(atoms.GetCount(), 3);  // two lines and the mark's dot
+    while (atoms.GetCount() > 0) delete atoms.RemoveHead();
+    // The group is let go again; the earlier selection stays.
+    ASSERT_EQ(doc_->GetSelectionList().GetCount(), 1);
+    EXPECT_EQ(doc_->GetSelectionList().GetHead(), other);
+}
+
+TEST_F(KivPartsToolsTest, AnExistingPartIsReplacedOnlyWhenTheUserSaysSo) {
+    Piece(0, true);
+    WritePart(root_ / "NewParts.xdf",
+              kiv_parts_test::Line(0, 0, 1, 1) + kiv_parts_test::Mark(7, 7));
+    const auto bytes = [&] {
+        std::ifstream in(root_ / "NewParts.xdf", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    host_.play = [](CKivPartsDialog&, KivFakeControls&) { return true; };
+    host_.overwrite = 2;
+    commands_->OnCommand(ID_PARTS_SAVE);
+    Click({5, 0});
+    ASSERT_EQ(host_.asked, (std::vector<std::string>{(root_ / "NewParts.xdf").string()}));
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(doc_->GetSelectionList().GetCount(), 0);
+
+    host_.overwrite = 1;
+    commands_->OnCommand(ID_PARTS_SAVE);
+    Click({5, 0});
+    EXPECT_NE(bytes(), before);
+    EXPECT_TRUE(host_.messages.empty());
+}
+
+TEST_F(KivPartsToolsTest, AFailedWriteIsReported) {
+    Piece(0, true);
+    host_.play = [](CKivPartsDialog& dialog, KivFakeControls& c) {
+        c[CKivPartsDialog::kName].text = "missing/door.xdf";
+        dialog.OnNotify(CKivPartsDialog::kName, KivPageNotify::EditChange);
+        return true;
+    };
+    commands_->OnCommand(ID_PARTS_SAVE);
+    Click({5, 0});
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_NE(host_.messages[0].find("missing/door.xdf"), std::string::npos);
+}
+
+TEST_F(KivPartsToolsTest, AuxiliaryToggleChangesOnlyThisViewUntilTheNextUpdate) {
+    doc_->Layer.WriteAux = 2;
+    CKivViewState& state = window_->GetViewState();
+    ASSERT_EQ(state.IsLayerDisplayed(2), 1);
+    EXPECT_TRUE(State(ID_AUX_TOGGLE).checked);
+    commands_->OnCommand(ID_AUX_TOGGLE);
+    EXPECT_EQ(state.IsLayerDisplayed(2), 0);
+    EXPECT_EQ(state.IsLayerDisplayed(1), 1);
+    EXPECT_FALSE(State(ID_AUX_TOGGLE).checked);
+    EXPECT_EQ(window_->invalidations, 1);
+    EXPECT_EQ(doc_->Layer.GetAt(2)->IsShow(), 1);
+    state.ZoomIn();  // zooming keeps it
+    EXPECT_EQ(state.IsLayerDisplayed(2), 0);
+    state.OnDocumentUpdate();
+    EXPECT_EQ(state.IsLayerDisplayed(2), 1);
+
+    // A drawing whose auxiliary layer the view has no record of: nothing to toggle.
+    doc_->Layer.WriteAux = 9;
+    EXPECT_FALSE(State(ID_AUX_TOGGLE).enabled);
+    commands_->OnCommand(ID_AUX_TOGGLE);
+    EXPECT_EQ(window_->invalidations, 1);
+}
+
+}  // namespace

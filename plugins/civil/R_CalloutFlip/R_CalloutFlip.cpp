@@ -1,0 +1,32 @@
+// Turns a rebar balloon half round: the underline leaves the leader end the other way and the
+// mark moves to the other side. Every pick acts at once.
+
+#include "app/engine/KivLx.h"
+#include "base/CKivAngle.h"
+#include "model/elements/CKivObject.h"
+#include "plugins/civil/balloon/BalloonRewrite.h"
+#include "plugins/civil/balloon/CRebarBalloon.h"
+#include "plugins/frame/KivPluginFrame.h"
+
+using namespace kiv::plugin;
+
+KIV_PLUGIN_EXPORT void Ex_Init() {}
+
+KIV_PLUGIN_EXPORT void Ex_Command(CommandRequest* rq) {
+    Ask(rq, 210, InputKind::Element);
+    rq->filterMask = static_cast<std::int32_t>(OB_COMPOSE);
+}
+
+KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
+    if (ev->result == ER_CANCEL) return CancelFirstStep(FirstStepCancel::Stay, ev);
+    if (ev->result != ER_ACCEPT) return;
+    CRebarBalloon balloon;
+    if (balloon_edit::Load(balloon, ev->element, ev->document) != CRebarBalloon::kRebar)
+        return Refuse();
+    balloon.direction += CKivAngle(180.0, 0);
+    balloon_edit::Replace(balloon, ev->element, ev->document);
+}
+
+KIV_PLUGIN_EXPORT void Ex_Rubber(RubberData*) {}
+
+KIV_PLUGIN_EXPORT void Ex_Reset() {}

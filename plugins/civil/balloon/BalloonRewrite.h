@@ -1,0 +1,37 @@
+#pragma once
+
+// What the commands that change a balloon already in a drawing share: reading the picked group
+// back as a balloon they can work on, and replacing the group by the changed balloon as one undo
+// step.
+
+#include <algorithm>
+
+#include "app/engine/KivLx.h"
+#include "plugins/civil/balloon/CRebarBalloon.h"
+#include "plugins/frame/KivPluginFrame.h"
+
+namespace balloon_edit {
+
+// Reads element of doc into balloon: its kind (CRebarBalloon::Kind). A group from a drawing may
+// claim more arrowheads than its leader has segments; the count is held to the segments, so the
+// leader's junction is always one of its points.
+inline int Load(CRebarBalloon& balloon, CKivObject* element, CKivDoc* doc) {
+    const int kind = balloon.Load(element, doc);
+    if (kind == CRebarBalloon::kNotBalloon || balloon.PointCount() < 1)
+        return CRebarBalloon::kNotBalloon;
+    balloon.arrowedCount = std::clamp(balloon.arrowedCount, 0, balloon.PointCount() - 1);
+    return kind;
+}
+
+// Replaces group in doc by balloon: the selection cleared, the group deleted, the balloon
+// written and the action closed. A balloon that cannot be written beeps; the step is closed all
+// the same, so that one undo brings the old balloon back rather than riding on the next action.
+inline void Replace(CRebarBalloon& balloon, CKivObject* group, CKivDoc* doc) {
+    LX_select_reset(doc, nullptr);
+    LX_dbset_delete(doc, group);
+    balloon.CutTexts();
+    kiv::plugin::Written(balloon.Create(doc, 0));
+    kiv::plugin::CloseAction(doc);
+}
+
+}  // namespace balloon_edit

@@ -1,0 +1,55 @@
+#include "plugins/civil/balloon/RebarShapeDialog.h"
+
+#include "app/engine/KivLx.h"
+#include "base/CKivAtom.h"
+#include "base/CKivCircle.h"
+#include "base/CKivVoidList.h"
+#include "plugins/civil/balloon/CRebarBarList.h"
+
+namespace {
+
+constexpr int kCirclePreview = 1070;
+constexpr int kSymbol = 1049;
+constexpr int kSubscript = 1050;
+constexpr int kCount = 1051;
+constexpr int kBarName = 1052;
+constexpr int kTotalLength = 1038;
+constexpr int kShapePreview = 1130;
+constexpr int kBack = 1127;
+constexpr int kNext = 1128;
+
+constexpr int kNoBackground = -1;
+// The face colour of buttons (red in the low byte): the shape sits on it as on a button.
+constexpr int kButtonFace = 0xF0F0F0;
+
+}  // namespace
+
+void CRebarShapeDialog::Bind(CRebarBalloon& balloon, CRebarBarList& bars) {
+    LX_dialog_set_draw(kCirclePreview, kNoBackground);
+    LX_dialog_set_text(kSymbol, balloon.symbol, CRebarBalloon::kTextSize);
+    LX_dialog_set_text(kSubscript, balloon.subscript, CRebarBalloon::kTextSize);
+    LX_dialog_set_int(kCount, &balloon.count);
+    LX_dialog_set_combo(kBarName, barName, CRebarBalloon::kTextSize, &bars.names);
+    LX_dialog_set_long(kTotalLength, &balloon.totalLength);
+    LX_dialog_set_draw(kShapePreview, kButtonFace);
+    LX_dialog_set_button(kBack, &back_);
+    LX_dialog_set_button(kNext, &next_);
+    Refresh();
+}
+
+void CRebarShapeDialog::Refresh() {
+    if (next_) shapes.Next();
+    if (back_) shapes.Back();
+
+    // The preview fits what it is given, so a unit circle fills it.
+    CKivCircle circle(CKivPoint(10, 10), 1);
+    CKivVoidList mark;
+    mark.AddTail(static_cast<CKivAtom*>(&circle));
+    LX_dialog_draw_atom(kCirclePreview, &mark);
+
+    // Without shape files there is nothing to show; an empty list clears the preview.
+    CKivVoidList atoms;
+    if (!shapes.IsEmpty()) remark_shape::ReadNumber(shapes.Current(), atoms);
+    LX_dialog_draw_atom(kShapePreview, &atoms);
+    remark_shape::Release(atoms);
+}

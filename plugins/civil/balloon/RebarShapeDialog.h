@@ -1,0 +1,31 @@
+#pragma once
+
+// Dialog 164 of the fabrication balloon: symbol, subscript, count, bar name and total length
+// bound straight to a balloon record, a circle preview, and a browser over the bar-shape files
+// with back and next buttons. Shared by the balloon commands that show it.
+
+#include "app/engine/KivPluginProtocol.h"
+#include "plugins/civil/balloon/CRebarBalloon.h"
+#include "plugins/civil/balloon/RemarkShape.h"
+
+class CRebarBarList;
+
+class CRebarShapeDialog {
+public:
+    static constexpr int kId = 164;
+
+    // Binds the controls to balloon, the bar name buffer, the bar names and the browse flags
+    // (the request must be the Dialog request of kId; balloon and bars must outlive it), then
+    // refreshes the previews once.
+    void Bind(CRebarBalloon& balloon, CRebarBarList& bars);
+    // The dialog callback's work: a pressed back or next button moves the browser, then the
+    // circle and the current shape are drawn into their previews.
+    void Refresh();
+
+    char barName[CRebarBalloon::kTextSize] = {};  // CP932, the combo box's text
+    CRemarkShapeList shapes;
+
+private:
+    int back_ = 0;  // set only while the callback runs for a press of the button
+    int next_ = 0;
+};
