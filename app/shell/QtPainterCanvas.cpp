@@ -10,11 +10,11 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/shell/QtImageCanvas.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -43,8 +43,13 @@ QtPainterCanvas::QtPainterCanvas(QPainter& painter, const KivPixelBox& clip)
 
 QtPainterCanvas::~QtPainterCanvas() { painter_.restore(); }
 
+QColor QtPainterCanvas::ToQColor(const CKivColor& color) {
+    const std::uint32_t v = color.GetRGB();
+    return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
+}
+
 void QtPainterCanvas::SetPen(KivPenStyle style, int width, const CKivColor& color) {
-    QPen pen(QtImageCanvas::ToQColor(color), width <= 1 ? 0 : width);
+    QPen pen(ToQColor(color), width <= 1 ? 0 : width);
     pen.setStyle(style == KivPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
@@ -53,11 +58,11 @@ void QtPainterCanvas::SetPen(KivPenStyle style, int width, const CKivColor& colo
 }
 
 void QtPainterCanvas::SetBrush(const CKivColor& color) {
-    painter_.setBrush(QtImageCanvas::ToQColor(color));
+    painter_.setBrush(ToQColor(color));
 }
 
 void QtPainterCanvas::SetTextColor(const CKivColor& color) {
-    textColor_ = QtImageCanvas::ToQColor(color);
+    textColor_ = ToQColor(color);
 }
 
 int QtPainterCanvas::SetRasterOp(int rop) {
@@ -75,7 +80,7 @@ void QtPainterCanvas::Line(KivPixel from, KivPixel to) {
 }
 
 void QtPainterCanvas::Pixel(KivPixel at, const CKivColor& color) {
-    painter_.fillRect(QRect(at.x, at.y, 1, 1), QtImageCanvas::ToQColor(color));
+    painter_.fillRect(QRect(at.x, at.y, 1, 1), ToQColor(color));
 }
 
 void QtPainterCanvas::Polyline(const KivPixel* points, int count) {

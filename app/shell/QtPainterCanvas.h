@@ -10,8 +10,9 @@ class QPainter;
 // The canvas over an open painter of any device: a printer's page, a PDF file, a picture. Pens
 // are cosmetic, so their widths are device dots whatever the painter's transform; nothing is
 // antialiased. A printed page draws in copy mode only, so a line's own end pixel does not
-// matter here as it does on the screen's back buffer.
-class QtPainterCanvas final : public KivCanvas {
+// matter here as it does on the screen's back buffer (QtImageCanvas builds on this one and sets
+// those pixels itself).
+class QtPainterCanvas : public KivCanvas {
 public:
     // painter: open, not owned; clip: the part of the device the drawing covers, dots.
     QtPainterCanvas(QPainter& painter, const KivPixelBox& clip);
@@ -34,6 +35,13 @@ public:
                   const int* advances) override;
     void Image(const KivPixelBox& box, const KivImage& image) override;
     KivPixelBox ClipBox() const override { return clip_; }
+
+    // A colour value (red in the low byte) as the toolkit's colour.
+    static QColor ToQColor(const CKivColor& color);
+
+protected:
+    int RasterOp() const { return rop_; }
+    void SetClip(const KivPixelBox& clip) { clip_ = clip; }
 
 private:
     QPainter& painter_;

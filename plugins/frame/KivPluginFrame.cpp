@@ -57,6 +57,18 @@ void CancelFirstStep(FirstStepCancel what, const EventData* event) {
     }
 }
 
+bool SelectionTaken(FirstStepCancel onCancel, const EventData* event) {
+    if (event->result == ER_CANCEL) {
+        CancelFirstStep(onCancel, event);
+        return false;
+    }
+    if (event->selectionCount <= 0) {
+        Refuse();
+        return false;
+    }
+    return true;
+}
+
 void Refuse() { LX_beep(); }
 
 bool Written(const CKivObject* element) {

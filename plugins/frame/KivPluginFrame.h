@@ -38,6 +38,9 @@ void AskLength(CommandRequest* request, int prompt, int flags, double offered,
 // selection) clearing the selection of the event's drawing and a beep.
 enum class FirstStepCancel { Stay, Beep, ClearSelection };
 void CancelFirstStep(FirstStepCancel what, const EventData* event);
+// The event of a first step that asks for a selection: Cancel does what, an empty selection is
+// refused. True when there is a selection to work on.
+bool SelectionTaken(FirstStepCancel onCancel, const EventData* event);
 
 // The answer to input a step cannot take: the system beep, no message.
 void Refuse();

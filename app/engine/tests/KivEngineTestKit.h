@@ -18,17 +18,22 @@
 #include "app/engine/view/KivGuides.h"
 #include "app/engine/view/tests/KivViewTestKit.h"
 
-class KivEngineTestView final : public KivDocView, public KivEngineView {
+// A view of a document without a window, over a recording canvas: one of the document's views
+// for its lifetime, so the engine's overlay reaches it. Window is the second face the view shows
+// (KivEngineView, or a window interface built on it); what a test watches is added by overriding.
+template <class Window>
+class KivTestDocView : public KivDocView, public Window {
 public:
-    KivEngineTestView(const CKivInst& inst, CKivDoc& doc)
+    KivTestDocView(const CKivInst& inst, CKivDoc& doc, int width, int height)
         : state(inst), guides(state), renderer(state, inst), doc_(doc) {
         state.SetDocument(&doc);
-        state.SetClientSize(1000, 1000);
-        state.UpdateDisplayers();
+        state.SetClientSize(width, height);
         renderer.AttachCanvas(&canvas);
         doc_.AddView(this);
     }
-    ~KivEngineTestView() override { doc_.RemoveView(this); }
+    ~KivTestDocView() override { doc_.RemoveView(this); }
+    KivTestDocView(const KivTestDocView&) = delete;
+    KivTestDocView& operator=(const KivTestDocView&) = delete;
 
     CKivViewState& GetViewState() override { return state; }
     const KivGuides& GetGuides() const override { return guides; }
@@ -36,7 +41,6 @@ public:
     int IsWindowVisible() const override { return 1; }
     void RedrawObject(const CKivObject*, int) override {}
     void DrawFeedback() override {
-        ++feedbacks;
         if (engine) engine->DrawRubber(renderer, &doc_);
     }
     void DrawReferenceMark() override {}
@@ -45,6 +49,27 @@ public:
     void SetExtent(const CKivPoint&) override {}
     void Invalidate() override {}
 
+    CKivViewState state;
+    KivGuides guides;
+    CKivRenderer renderer;
+    KivRecordingCanvas canvas;
+    CKivCommandEngine* engine = nullptr;
+
+private:
+    CKivDoc& doc_;
+};
+
+class KivEngineTestView final : public KivTestDocView<KivEngineView> {
+public:
+    KivEngineTestView(const CKivInst& inst, CKivDoc& doc) : KivTestDocView(inst, doc, 1000, 1000) {
+        state.UpdateDisplayers();
+    }
+
+    void DrawFeedback() override {
+        ++feedbacks;
+        KivTestDocView::DrawFeedback();
+    }
+
     // The pixel that stands for a point of paper mm.
     CKivPoint PixelOf(const CKivPoint& paper) {
         KivDrawingUnits units(state);
@@ -52,15 +77,7 @@ public:
         return CKivPoint(p.x, p.y);
     }
 
-    CKivViewState state;
-    KivGuides guides;
-    CKivRenderer renderer;
-    KivRecordingCanvas canvas;
-    CKivCommandEngine* engine = nullptr;
     int feedbacks = 0;
-
-private:
-    CKivDoc& doc_;
 };
 
 class KivRecordingEngineHost final : public KivEngineHost {

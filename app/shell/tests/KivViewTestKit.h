@@ -1,12 +1,20 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QSize>
+#include <memory>
+#include <string_view>
 
+#include "app/engine/CKivAppCore.h"
 #include "app/engine/CKivDoc.h"
+#include "app/engine/tests/KivTestHosts.h"
 #include "app/shell/CKivChild.h"
 #include "app/shell/CKivView.h"
+#include "app/shell/QtDocumentTemplate.h"
+#include "model/tests/KivSettingsProfile.h"
 
 // Opens the drawing's window in area (shown, 1200 x 900) and sizes it so that its view shows
 // 800 x 600 pixels of drawing; null when no window opened.
@@ -21,3 +29,51 @@ inline CKivView* KivOpenTestView(CKivDoc& document, QMdiArea& area) {
     QApplication::processEvents();
     return view;
 }
+
+// The application offscreen with the profile's folder as its program folder, and a new drawing in
+// its window. SetUp makes the application object; a test's own SetUp then prepares the program
+// folder, and calls StartCore, NewDocument and OpenView (under ASSERT_NO_FATAL_FAILURE) with its
+// own steps in between.
+class KivShellDrawingTest : public KivSettingsProfile {
+protected:
+    void SetUp() override {
+        KivSettingsProfile::SetUp();
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override {
+        area_.reset();
+        document_.reset();
+        if (core_) core_->ExitInstance(0);
+        core_.reset();
+        app_.reset();
+        KivSettingsProfile::TearDown();
+    }
+    void StartCore() {
+        core_ = std::make_unique<CKivAppCore>(
+            appHost_, CKivStream(std::string_view(folder_.string() + "/")));
+        ASSERT_TRUE(core_->InitInstance());
+    }
+    // host: the document's host, or null for none.
+    void NewDocument(KivDocumentHost* host) {
+        document_ = std::make_unique<CKivDoc>(*core_->GetInst(), host);
+        ASSERT_EQ(document_->OnNewDocument(), 1);
+    }
+    void OpenView() {
+        area_ = std::make_unique<QMdiArea>();
+        view_ = KivOpenTestView(*document_, *area_);
+        ASSERT_NE(view_, nullptr);
+    }
+
+    QuietAppHost appHost_;
+    QtDocumentHost docHost_;
+    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<CKivAppCore> core_;
+    std::unique_ptr<CKivDoc> document_;
+    std::unique_ptr<QMdiArea> area_;
+    CKivView* view_ = nullptr;
+
+private:
+    int argc_ = 1;
+    char name_[8] = "tavKiv";
+    char* argv_[2] = {name_, nullptr};
+};

@@ -62,47 +62,22 @@ void WithModal(const std::function<void()>& call, const std::function<void(QWidg
 
 // A drawing in its window with the length command in the program folder, and the program's
 // dialogs for the command engine.
-class QtInputDialogsTest : public KivSettingsProfile {
+class QtInputDialogsTest : public KivShellDrawingTest {
 protected:
     void SetUp() override {
-        KivSettingsProfile::SetUp();
-        app_ = std::make_unique<QApplication>(argc_, argv_);
+        KivShellDrawingTest::SetUp();
         std::filesystem::copy_file(KIV_TEST_LENGTH_PLUGIN, folder_ / "LengthPlugin.so");
         std::ofstream(folder_ / "tavKiv.imn", std::ios::binary)
             << "COMMAND\nLength 49002 LengthPlugin.so Length x\nEND\nENDALL\n";
         appHost_.engineHost = &engineHost_;
-        core_ = std::make_unique<CKivAppCore>(
-            appHost_, CKivStream(std::string_view(folder_.string() + "/")));
-        ASSERT_TRUE(core_->InitInstance());
-        document_ = std::make_unique<CKivDoc>(*core_->GetInst());
-        ASSERT_EQ(document_->OnNewDocument(), 1);
+        ASSERT_NO_FATAL_FAILURE(StartCore());
+        ASSERT_NO_FATAL_FAILURE(NewDocument(nullptr));
         document_->Grid.Reference = CKivPoint(0, 0);
-        area_ = std::make_unique<QMdiArea>();
-        view_ = KivOpenTestView(*document_, *area_);
-        ASSERT_NE(view_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenView());
         CKivValueDialog::Remembered() = CKivNumberDialog::Choices{};
-    }
-    void TearDown() override {
-        area_.reset();
-        document_.reset();
-        if (core_) core_->ExitInstance(0);
-        core_.reset();
-        app_.reset();
-        KivSettingsProfile::TearDown();
     }
 
     QtEngineHost engineHost_;
-    QuietAppHost appHost_;
-    std::unique_ptr<QApplication> app_;
-    std::unique_ptr<CKivAppCore> core_;
-    std::unique_ptr<CKivDoc> document_;
-    std::unique_ptr<QMdiArea> area_;
-    CKivView* view_ = nullptr;
-
-private:
-    int argc_ = 1;
-    char name_[8] = "tavKiv";
-    char* argv_[2] = {name_, nullptr};
 };
 
 TEST_F(QtInputDialogsTest, ALengthTypedIntoTheValueDialogReachesTheCommand) {

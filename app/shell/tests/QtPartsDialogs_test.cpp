@@ -46,30 +46,16 @@ namespace fs = std::filesystem;
 
 QPoint ToQt(const CKivPoint& p) { return QPoint(static_cast<int>(p.x), static_cast<int>(p.y)); }
 
-class QtPartsDialogsTest : public KivSettingsProfile {
+class QtPartsDialogsTest : public KivShellDrawingTest {
 protected:
     void SetUp() override {
-        KivSettingsProfile::SetUp();
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        core_ = std::make_unique<CKivAppCore>(
-            appHost_, CKivStream(std::string_view(folder_.string() + "/")));
-        ASSERT_TRUE(core_->InitInstance());
+        KivShellDrawingTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartCore());
         root_ = folder_ / "Parts";
         fs::create_directories(root_);
         core_->GetInst()->File.PartsFolder = CKivStream(std::string_view(root_.string()));
-        document_ = std::make_unique<CKivDoc>(*core_->GetInst(), &docHost_);
-        ASSERT_EQ(document_->OnNewDocument(), 1);
-        area_ = std::make_unique<QMdiArea>();
-        view_ = KivOpenTestView(*document_, *area_);
-        ASSERT_NE(view_, nullptr);
-    }
-    void TearDown() override {
-        area_.reset();
-        document_.reset();
-        if (core_) core_->ExitInstance(0);
-        core_.reset();
-        app_.reset();
-        KivSettingsProfile::TearDown();
+        ASSERT_NO_FATAL_FAILURE(NewDocument(&docHost_));
+        ASSERT_NO_FATAL_FAILURE(OpenView());
     }
 
     // Plays the user on the next modal window, once it is shown, while act runs.
@@ -96,19 +82,7 @@ protected:
     }
     CKivCommandEngine& Engine() const { return *core_->GetCommandEngine(); }
 
-    QuietAppHost appHost_;
-    QtDocumentHost docHost_;
-    std::unique_ptr<QApplication> app_;
-    std::unique_ptr<CKivAppCore> core_;
-    std::unique_ptr<CKivDoc> document_;
-    std::unique_ptr<QMdiArea> area_;
-    CKivView* view_ = nullptr;
     fs::path root_;
-
-private:
-    int argc_ = 1;
-    char name_[8] = "tavKiv";
-    char* argv_[2] = {name_, nullptr};
 };
 
 TEST_F(QtPartsDialogsTest, APartChosenInTheDialogIsPlacedByAClickAndUndone) {

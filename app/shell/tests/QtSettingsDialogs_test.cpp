@@ -44,30 +44,19 @@ public:
     }
 };
 
-class QtSettingsDialogsTest : public KivSettingsProfile {
+class QtSettingsDialogsTest : public KivShellDrawingTest {
 protected:
     void SetUp() override {
-        KivSettingsProfile::SetUp();
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        core_ = std::make_unique<CKivAppCore>(
-            appHost_, CKivStream(std::string_view(folder_.string() + "/")));
-        ASSERT_TRUE(core_->InitInstance());
-        document_ = std::make_unique<CKivDoc>(*core_->GetInst(), &docHost_);
-        ASSERT_EQ(document_->OnNewDocument(), 1);
-        area_ = std::make_unique<QMdiArea>();
-        view_ = KivOpenTestView(*document_, *area_);
-        ASSERT_NE(view_, nullptr);
+        KivShellDrawingTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartCore());
+        ASSERT_NO_FATAL_FAILURE(NewDocument(&docHost_));
+        ASSERT_NO_FATAL_FAILURE(OpenView());
         previousChooser_ = CKivColor::SetChooser(&chooser_);
         CKivDocSheet::SetRememberedPage(0);
     }
     void TearDown() override {
         CKivColor::SetChooser(previousChooser_);
-        area_.reset();
-        document_.reset();
-        if (core_) core_->ExitInstance(0);
-        core_.reset();
-        app_.reset();
-        KivSettingsProfile::TearDown();
+        KivShellDrawingTest::TearDown();
     }
 
     // Runs the view's command; user plays the user on the modal window once it is shown.
@@ -92,20 +81,8 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
-    QuietAppHost appHost_;
-    QtDocumentHost docHost_;
-    std::unique_ptr<QApplication> app_;
-    std::unique_ptr<CKivAppCore> core_;
-    std::unique_ptr<CKivDoc> document_;
-    std::unique_ptr<QMdiArea> area_;
-    CKivView* view_ = nullptr;
     FixedChooser chooser_;
     KivColorChooser* previousChooser_ = nullptr;
-
-private:
-    int argc_ = 1;
-    char name_[8] = "tavKiv";
-    char* argv_[2] = {name_, nullptr};
 };
 
 TEST_F(QtSettingsDialogsTest, PageSetupChangesTheDrawingOnOk) {

@@ -81,8 +81,7 @@ KIV_PLUGIN_EXPORT void Ex_Init() {
 KIV_PLUGIN_EXPORT void Ex_Command(CommandRequest* rq) {
     switch (g_step) {
     case kBalloon:
-        Ask(rq, 210, InputKind::Element);
-        rq->filterMask = static_cast<std::int32_t>(OB_COMPOSE);
+        balloon_edit::AskBalloon(rq);
         break;
     // Both lines come from the balloon's own drawing: one of another is in other units and
     // would stay highlighted there.
@@ -105,9 +104,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
         if (ev->result != ER_ACCEPT) return;
         if (balloon_edit::Load(g_balloon, ev->element, ev->document) != CRebarBalloon::kRebar)
             return Refuse();
-        g_doc = ev->document;
-        g_group = ev->element;
-        LX_select_set(g_doc, g_group);
+        balloon_edit::Hold(ev, g_doc, g_group);
         g_step = kBarLine;
         break;
     case kBarLine: {

@@ -120,8 +120,7 @@ KIV_PLUGIN_EXPORT void Ex_Init() {
 KIV_PLUGIN_EXPORT void Ex_Command(CommandRequest* rq) {
     switch (g_step) {
     case kPick:
-        Ask(rq, 210, InputKind::Element);
-        rq->filterMask = static_cast<std::int32_t>(OB_COMPOSE);
+        balloon_edit::AskBalloon(rq);
         break;
     // The dialogs answer only in the balloon's drawing: the balloon is replaced there.
     case kFabrication:
@@ -143,9 +142,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     case kPick: {
         if (ev->result == ER_CANCEL) return CancelFirstStep(FirstStepCancel::Stay, ev);
         if (ev->result != ER_ACCEPT) return;
-        g_doc = ev->document;
-        g_group = ev->element;
-        LX_select_set(g_doc, g_group);
+        balloon_edit::Hold(ev, g_doc, g_group);
         const int kind = balloon_edit::Load(g_balloon, g_group, g_doc);
         if (kind == CRebarBalloon::kNotBalloon) {
             LX_select_reset(g_doc, g_group);

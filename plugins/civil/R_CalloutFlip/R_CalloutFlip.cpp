@@ -13,8 +13,7 @@ using namespace kiv::plugin;
 KIV_PLUGIN_EXPORT void Ex_Init() {}
 
 KIV_PLUGIN_EXPORT void Ex_Command(CommandRequest* rq) {
-    Ask(rq, 210, InputKind::Element);
-    rq->filterMask = static_cast<std::int32_t>(OB_COMPOSE);
+    balloon_edit::AskBalloon(rq);
 }
 
 KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {

@@ -52,8 +52,7 @@ KIV_PLUGIN_EXPORT void Ex_Init() {
 KIV_PLUGIN_EXPORT void Ex_Command(CommandRequest* rq) {
     switch (g_step) {
     case kBalloon:
-        Ask(rq, 210, InputKind::Element);
-        rq->filterMask = static_cast<std::int32_t>(OB_COMPOSE);
+        balloon_edit::AskBalloon(rq);
         break;
     case kPoint: Ask(rq, 37, InputKind::Point, RQ_FREE_POINT, g_doc); break;
     }
@@ -70,9 +69,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
             g_balloon.arrowedCount < 1 || SlideLine().IsEmpty())
             return Refuse();
         balloon_edit::Load(g_feedback, ev->element, ev->document);
-        g_doc = ev->document;
-        g_group = ev->element;
-        LX_select_set(g_doc, g_group);
+        balloon_edit::Hold(ev, g_doc, g_group);
         g_step = kPoint;
         break;
     case kPoint: {

@@ -30,8 +30,7 @@ KIV_PLUGIN_EXPORT void Ex_Init() {
 KIV_PLUGIN_EXPORT void Ex_Command(CommandRequest* rq) {
     switch (g_step) {
     case kBalloon:
-        Ask(rq, 210, InputKind::Element);
-        rq->filterMask = static_cast<std::int32_t>(OB_COMPOSE);
+        balloon_edit::AskBalloon(rq);
         break;
     case kLine:
         // The direction comes from the balloon's own drawing: a line of another one is in other
@@ -51,9 +50,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
         if (balloon_edit::Load(g_balloon, ev->element, ev->document) ==
             CRebarBalloon::kNotBalloon)
             return Refuse();
-        g_doc = ev->document;
-        g_group = ev->element;
-        LX_select_set(g_doc, g_group);
+        balloon_edit::Hold(ev, g_doc, g_group);
         g_step = kLine;
         break;
     case kLine: {

@@ -1,16 +1,32 @@
 #pragma once
 
-// What the commands that change a balloon already in a drawing share: reading the picked group
-// back as a balloon they can work on, and replacing the group by the changed balloon as one undo
+// What the commands that change a balloon already in a drawing share: the first step's request
+// for a balloon, reading the picked group back as a balloon they can work on, holding it
+// selected while later steps ask for more, and replacing the group by the changed balloon as one undo
 // step.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/engine/KivLx.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
 #include "plugins/frame/KivPluginFrame.h"
 
 namespace balloon_edit {
+
+// The request of the first step: a balloon (a group) picked in any drawing.
+inline void AskBalloon(CommandRequest* request) {
+    kiv::plugin::Ask(request, 210, InputKind::Element);
+    request->filterMask = static_cast<std::int32_t>(OB_COMPOSE);
+}
+
+// Keeps the picked balloon's drawing and group in doc and group, the group selected so that it
+// shows which balloon the later steps work on.
+inline void Hold(const EventData* event, CKivDoc*& doc, CKivObject*& group) {
+    doc = event->document;
+    group = event->element;
+    LX_select_set(doc, group);
+}
 
 // Reads element of doc into balloon: its kind (CRebarBalloon::Kind). A group from a drawing may
 // claim more arrowheads than its leader has segments; the count is held to the segments, so the

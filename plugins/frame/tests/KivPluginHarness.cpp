@@ -1,6 +1,10 @@
 #include "plugins/frame/tests/KivPluginHarness.h"
 
+#include <gtest/gtest.h>
+
 #include "app/engine/CKivInputHandler.h"
+#include "app/engine/KivLx.h"
+#include "base/CKivArrow.h"
 #include "model/elements/CKivObCircle.h"
 #include "model/elements/CKivObEllipse.h"
 #include "model/elements/CKivObLine.h"
@@ -42,6 +46,11 @@ void KivPluginHarness::AddDrawing() {
 }
 
 void KivPluginHarness::OpenSecondDrawing() { AddDrawing(); }
+
+void KivPluginHarness::ClickExactly() {
+    Inst().Mode.Point = 3;
+    Inst().Mode.Resume = 0;
+}
 
 bool KivPluginHarness::Start(const char* fileName, std::int32_t id) {
     return engine_->LoadCommand(id, CKivStream(fileName));
@@ -153,6 +162,24 @@ std::vector<CKivCircle> KivPluginHarness::Circles(int drawing) const {
         const CKivCircle& paper = static_cast<const CKivObCircle*>(e)->GetCircle();
         out.emplace_back(doc.ChangePoint(KIV_PAPER_TO_REAL, paper.centre),
                          doc.ChangeDouble(KIV_PAPER_TO_REAL, paper.radius));
+    }
+    return out;
+}
+
+CKivObject* KivPluginHarness::Put(CKivObject* element) {
+    EXPECT_NE(element, nullptr);
+    LX_dbset_count(&Doc());
+    return element;
+}
+
+std::vector<CKivArc> KivPluginHarness::Arcs(int drawing) {
+    std::vector<CKivArc> out;
+    for (const CKivObject* e : Elements(OB_ARC, drawing)) {
+        CKivArc arc;
+        int pattern = 0;
+        CKivArrow ends;
+        LX_dbget_arc(const_cast<CKivObject*>(e), &arc, &pattern, &ends);
+        out.push_back(arc);
     }
     return out;
 }

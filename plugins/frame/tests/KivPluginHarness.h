@@ -19,6 +19,7 @@
 #include "app/engine/dialog/CKivDialogItem.h"
 #include "app/engine/tests/KivEngineTestKit.h"
 #include "app/engine/tests/KivTestHosts.h"
+#include "base/CKivArc.h"
 #include "base/CKivCircle.h"
 #include "base/CKivEllipse.h"
 #include "base/CKivLine.h"
@@ -39,6 +40,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Clicks land exactly where they are given, and the snap mode stays so for every input.
+    void ClickExactly();
     // Starts the command of the program folder's plug-in file (e.g. "E_MidBox.so").
     bool Start(const char* fileName, std::int32_t id = 49000);
     // Ends the running command, as choosing another one does: the plug-in's Ex_Reset runs.
@@ -82,12 +85,17 @@ protected:
     // What the last Ex_Rubber left for the status bar (CP932).
     const CKivStream& StatusText() { return engine_->GetPromptText(); }
 
+    // An element the test wrote into the first drawing: it must exist, and it is closed as an
+    // undo step of its own, as the program's writes are.
+    CKivObject* Put(CKivObject* element);
+
     // The live elements of a drawing of the given kinds (OB_ bits), in history order.
     std::vector<const CKivObject*> Elements(std::uint32_t kinds, int drawing = 0) const;
     // Line and elliptic-arc elements in drawing units.
     std::vector<CKivLine> Lines(int drawing = 0) const;
     std::vector<CKivEllipse> Ellipses(int drawing = 0) const;
     std::vector<CKivCircle> Circles(int drawing = 0) const;
+    std::vector<CKivArc> Arcs(int drawing = 0);
     // The undo steps the history holds.
     int UndoSteps(int drawing = 0) const;
     void Undo(int drawing = 0) { Doc(drawing).Undo(); }

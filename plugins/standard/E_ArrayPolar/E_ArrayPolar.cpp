@@ -133,8 +133,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     const bool cancel = ev->result == ER_CANCEL;
     switch (g_step) {
     case kSelect:
-        if (cancel) return CancelFirstStep(FirstStepCancel::ClearSelection, ev);
-        if (ev->selectionCount <= 0) return Refuse();
+        if (!SelectionTaken(FirstStepCancel::ClearSelection, ev)) return;
         g_doc = ev->document;
         g_step = kSettings;
         break;

@@ -66,8 +66,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     const bool cancel = ev->result == ER_CANCEL;
     switch (g_step) {
     case kSelect:
-        if (cancel) return CancelFirstStep(FirstStepCancel::Beep, ev);
-        if (ev->selectionCount <= 0) return Refuse();
+        if (!SelectionTaken(FirstStepCancel::Beep, ev)) return;
         g_source = ev->document;
         g_elements.RemoveAll();
         g_step = kBase;

@@ -388,8 +388,7 @@ KIV_PLUGIN_EXPORT void Ex_Command(CommandRequest* rq) {
 KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     switch (g_step) {
     case kSelect:
-        if (ev->result == ER_CANCEL) return CancelFirstStep(FirstStepCancel::ClearSelection, ev);
-        if (ev->selectionCount <= 0) return Refuse();
+        if (!SelectionTaken(FirstStepCancel::ClearSelection, ev)) return;
         g_doc = ev->document;
         g_elements.RemoveAll();
         LX_select_get_list(g_doc, &g_elements);

@@ -29,30 +29,13 @@ namespace fs = std::filesystem;
 
 // A drawing window of 800 x 600 pixels that records its invalidations and routes the engine's
 // overlay to its canvas.
-class PartsWindow final : public KivDocView, public KivViewWindow {
+class PartsWindow final : public KivTestDocView<KivViewWindow> {
 public:
-    PartsWindow(const CKivInst& inst, CKivDoc& doc)
-        : state(inst), guides(state), renderer(state, inst), doc_(doc) {
-        state.SetDocument(&doc);
-        state.SetClientSize(800, 600);
+    PartsWindow(const CKivInst& inst, CKivDoc& doc) : KivTestDocView(inst, doc, 800, 600) {
         state.OnDocumentUpdate();
-        renderer.AttachCanvas(&canvas);
-        doc_.AddView(this);
     }
-    ~PartsWindow() override { doc_.RemoveView(this); }
 
-    CKivViewState& GetViewState() override { return state; }
-    const KivGuides& GetGuides() const override { return guides; }
-    CKivRenderer& GetRenderer() override { return renderer; }
-    int IsWindowVisible() const override { return 1; }
-    void RedrawObject(const CKivObject*, int) override {}
-    void DrawFeedback() override {
-        if (engine) engine->DrawRubber(renderer, &doc_);
-    }
-    void DrawReferenceMark() override {}
-    void DrawGuides() override {}
     void UpdateDisplayers() override { state.UpdateDisplayers(); }
-    void SetExtent(const CKivPoint&) override {}
     void Invalidate() override { ++invalidations; }
     void SetGuideMode(int) override {}
     void Scroll(KivScrollBar, KivScrollRequest, int) override {}
@@ -64,15 +47,7 @@ public:
         return state.DrawingToScreen(paper);
     }
 
-    CKivViewState state;
-    KivGuides guides;
-    CKivRenderer renderer;
-    KivRecordingCanvas canvas;
-    CKivCommandEngine* engine = nullptr;
     int invalidations = 0;
-
-private:
-    CKivDoc& doc_;
 };
 
 // Plays the parts dialogs with the function the test gives; the overwrite question answers as

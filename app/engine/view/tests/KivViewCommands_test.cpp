@@ -25,31 +25,16 @@ namespace {
 
 // A drawing window that records what the commands ask of it. It is one of its document's views,
 // so the engine's overlay reaches it.
-class RecordingWindow final : public KivDocView, public KivViewWindow {
+class RecordingWindow final : public KivTestDocView<KivViewWindow> {
 public:
-    RecordingWindow(const CKivInst& inst, CKivDoc& doc)
-        : state(inst), guides(state), renderer(state, inst), doc_(doc) {
-        state.SetDocument(&doc);
-        state.SetClientSize(800, 600);
+    RecordingWindow(const CKivInst& inst, CKivDoc& doc) : KivTestDocView(inst, doc, 800, 600) {
         state.OnDocumentUpdate();
-        renderer.AttachCanvas(&canvas);
-        doc_.AddView(this);
     }
-    ~RecordingWindow() override { doc_.RemoveView(this); }
 
-    CKivViewState& GetViewState() override { return state; }
-    const KivGuides& GetGuides() const override { return guides; }
-    CKivRenderer& GetRenderer() override { return renderer; }
-    int IsWindowVisible() const override { return 1; }
-    void RedrawObject(const CKivObject*, int) override {}
     void DrawFeedback() override {
         calls.push_back("feedback");
-        if (engine) engine->DrawRubber(renderer, &doc_);
+        KivTestDocView::DrawFeedback();
     }
-    void DrawReferenceMark() override {}
-    void DrawGuides() override {}
-    void UpdateDisplayers() override {}
-    void SetExtent(const CKivPoint&) override {}
     void Invalidate() override { calls.push_back("invalidate"); }
     void SetGuideMode(int mode) override {
         calls.push_back("guide " + std::to_string(mode));
@@ -65,18 +50,10 @@ public:
         menuPixel = pixel;
     }
 
-    CKivViewState state;
-    KivGuides guides;
-    CKivRenderer renderer;
-    KivRecordingCanvas canvas;
-    CKivCommandEngine* engine = nullptr;
     std::vector<std::string> calls;
     std::vector<std::uint32_t> posted;
     std::vector<KivMenuItem> menus;
     CKivPoint menuPixel;
-
-private:
-    CKivDoc& doc_;
 };
 
 constexpr std::uint32_t kLog = 49001;

@@ -23,8 +23,7 @@ protected:
     void SetUp() override {
         KivPluginHarness::SetUp();
         // Clicks land where they are given, not on the ends of the wall lines.
-        Inst().Mode.Point = 3;
-        Inst().Mode.Resume = 0;
+        ClickExactly();
         ASSERT_TRUE(Start("A_Envelope.so", 49701));
     }
     // The walls of the drawing, written as one step before the command runs.

@@ -20,9 +20,7 @@ class BalloonPluginTest : public KivPluginHarness {
 protected:
     void SetUp() override {
         KivPluginHarness::SetUp();
-        // Clicks land where they are given.
-        Inst().Mode.Point = 3;
-        Inst().Mode.Resume = 0;
+        ClickExactly();
     }
 
     // A balloon "A1", 3 bars D13, with the leader, arrowheads and direction given; a total
@@ -39,17 +37,11 @@ protected:
         b.points = points;
         b.arrowedCount = arrowed;
         b.direction = CKivAngle(direction, 0);
-        CKivObject* group = b.Create(&Doc(), 0);
-        EXPECT_NE(group, nullptr);
-        LX_dbset_count(&Doc());
-        return group;
+        return Put(b.Create(&Doc(), 0));
     }
     CKivObject* PutLine(const CKivPoint& a, const CKivPoint& b) {
         CKivLine line(a, b);
-        CKivObject* e = LX_dbset_line(&Doc(), &line, 0);
-        EXPECT_NE(e, nullptr);
-        LX_dbset_count(&Doc());
-        return e;
+        return Put(LX_dbset_line(&Doc(), &line, 0));
     }
 
     // The live groups of the drawing.

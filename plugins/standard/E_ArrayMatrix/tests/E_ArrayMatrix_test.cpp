@@ -12,8 +12,7 @@ class E_ArrayMatrixTest : public KivPluginHarness {
 protected:
     void SetUp() override {
         KivPluginHarness::SetUp();
-        Inst().Mode.Point = 3;
-        Inst().Mode.Resume = 0;
+        ClickExactly();
         ASSERT_TRUE(Start("E_ArrayMatrix.so", 49301));
         CKivLine line({0, 0}, {2, 0});
         ASSERT_NE(LX_dbset_line(&Doc(), &line, 0), nullptr);

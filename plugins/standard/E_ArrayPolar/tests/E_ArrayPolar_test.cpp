@@ -13,8 +13,7 @@ class E_ArrayPolarTest : public KivPluginHarness {
 protected:
     void SetUp() override {
         KivPluginHarness::SetUp();
-        Inst().Mode.Point = 3;
-        Inst().Mode.Resume = 0;
+        ClickExactly();
         ASSERT_TRUE(Start("E_ArrayPolar.so", 49302));
         CKivLine line({10, 0}, {14, 0});
         ASSERT_NE(LX_dbset_line(&Doc(), &line, 0), nullptr);

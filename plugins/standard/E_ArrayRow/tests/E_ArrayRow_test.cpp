@@ -14,8 +14,7 @@ protected:
     void SetUp() override {
         KivPluginHarness::SetUp();
         // Clicks land where they are given: the fixture's lines would catch them otherwise.
-        Inst().Mode.Point = 3;
-        Inst().Mode.Resume = 0;
+        ClickExactly();
         ASSERT_TRUE(Start("E_ArrayRow.so", 49300));
         Draw({{0, 0}, {4, 0}});
         Draw({{0, 100}, {4, 100}});

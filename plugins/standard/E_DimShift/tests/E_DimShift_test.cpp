@@ -57,14 +57,8 @@ class E_DimShiftTest : public KivPluginHarness {
 protected:
     void SetUp() override {
         KivPluginHarness::SetUp();
-        Inst().Mode.Point = 3;  // clicks land where they are given
-        Inst().Mode.Resume = 0;
+        ClickExactly();
         ASSERT_TRUE(Start("E_DimShift.so", 49204));
-    }
-    CKivObject* Put(CKivObject* e) {
-        EXPECT_NE(e, nullptr);
-        LX_dbset_count(&Doc());
-        return e;
     }
     CKivObject* PutHorizontal() {
         CKivLine measured({0, 0}, {100, 0});

@@ -28,14 +28,8 @@ class E_ElongateTest : public KivPluginHarness {
 protected:
     void SetUp() override {
         KivPluginHarness::SetUp();
-        Inst().Mode.Point = 3;  // clicks land where they are given
-        Inst().Mode.Resume = 0;
+        ClickExactly();
         ASSERT_TRUE(Start("E_Elongate.so", 49202));
-    }
-    CKivObject* Put(CKivObject* e) {
-        EXPECT_NE(e, nullptr);
-        LX_dbset_count(&Doc());
-        return e;
     }
     CKivObject* PutLine(const CKivPoint& a, const CKivPoint& b) {
         CKivLine line(a, b);

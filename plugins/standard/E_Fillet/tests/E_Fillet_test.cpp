@@ -20,14 +20,8 @@ class E_FilletTest : public KivPluginHarness {
 protected:
     void SetUp() override {
         KivPluginHarness::SetUp();
-        Inst().Mode.Point = 3;  // clicks land where they are given
-        Inst().Mode.Resume = 0;
+        ClickExactly();
         ASSERT_TRUE(Start("E_Fillet.so", 49203));
-    }
-    CKivObject* Put(CKivObject* e) {
-        EXPECT_NE(e, nullptr);
-        LX_dbset_count(&Doc());
-        return e;
     }
     CKivObject* PutLine(const CKivLine& l) {
         CKivLine line = l;
@@ -36,17 +30,6 @@ protected:
     CKivObject* PutArc(const CKivPoint& c, double r, double from, double to) {
         CKivArc arc(CKivCircle(c, r), CKivAngle(from, 0), CKivAngle(to, 0));
         return Put(LX_dbset_arc(&Doc(), &arc, 0));
-    }
-    std::vector<CKivArc> Arcs() {
-        std::vector<CKivArc> out;
-        for (const CKivObject* e : Elements(OB_ARC)) {
-            CKivArc arc;
-            int pattern = 0;
-            CKivArrow ends;
-            LX_dbget_arc(const_cast<CKivObject*>(e), &arc, &pattern, &ends);
-            out.push_back(arc);
-        }
-        return out;
     }
     // The line of the drawing that starts or ends at p.
     CKivLine LineAt(const CKivPoint& p) {

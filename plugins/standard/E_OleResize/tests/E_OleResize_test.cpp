@@ -20,8 +20,7 @@ class E_OleResizeTest : public KivPluginHarness {
 protected:
     void SetUp() override {
         KivPluginHarness::SetUp();
-        Inst().Mode.Point = 3;  // clicks land where they are given
-        Inst().Mode.Resume = 0;
+        ClickExactly();
         const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                            ("E_OleResize_" + std::to_string(::getpid()));
         std::ofstream(file) << "picture";

@@ -19,8 +19,7 @@ class E_ParallelTest : public KivPluginHarness {
 protected:
     void SetUp() override {
         KivPluginHarness::SetUp();
-        Inst().Mode.Point = 3;  // clicks land where they are given
-        Inst().Mode.Resume = 0;
+        ClickExactly();
         ASSERT_TRUE(Start("E_Parallel.so", 49201));
     }
     CKivObject* PutLine(const CKivPoint& a, const CKivPoint& b) {
@@ -35,10 +34,9 @@ protected:
         CKivCircle circle(c, r);
         return Put(LX_dbset_circle(&Doc(), &circle, 0));
     }
+    // Put, and kept for the next SelectAll.
     CKivObject* Put(CKivObject* e) {
-        EXPECT_NE(e, nullptr);
-        LX_dbset_count(&Doc());
-        selection_.push_back(e);
+        selection_.push_back(KivPluginHarness::Put(e));
         return e;
     }
     // Selects what was put since the last run and confirms the selection.
@@ -52,17 +50,6 @@ protected:
         SelectAll();
         TypeLength(distance);
         ClickAt(side);
-    }
-    std::vector<CKivArc> Arcs() {
-        std::vector<CKivArc> out;
-        for (const CKivObject* e : Elements(OB_ARC)) {
-            CKivArc arc;
-            int pattern = 0;
-            CKivArrow ends;
-            LX_dbget_arc(const_cast<CKivObject*>(e), &arc, &pattern, &ends);
-            out.push_back(arc);
-        }
-        return out;
     }
     int Selected() { return Doc().GetSelectionList().GetCount(); }
 

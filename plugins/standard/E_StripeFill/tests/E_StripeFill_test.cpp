@@ -17,8 +17,7 @@ class E_StripeFillTest : public KivPluginHarness {
 protected:
     void SetUp() override {
         KivPluginHarness::SetUp();
-        Inst().Mode.Point = 3;
-        Inst().Mode.Resume = 0;
+        ClickExactly();
         ASSERT_TRUE(Start("E_StripeFill.so", 49106));
     }
     CKivObject* Line(const CKivPoint& a, const CKivPoint& b) {

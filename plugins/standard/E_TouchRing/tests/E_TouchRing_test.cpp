@@ -15,8 +15,7 @@ protected:
     void SetUp() override {
         KivPluginHarness::SetUp();
         // Clicks land where they are given: the written circles would catch them otherwise.
-        Inst().Mode.Point = 3;
-        Inst().Mode.Resume = 0;
+        ClickExactly();
         ASSERT_TRUE(Start("E_TouchRing.so", 49101));
         CKivLine line({0, 0}, {100, 0});
         ASSERT_NE(LX_dbset_line(&Doc(), &line, 0), nullptr);

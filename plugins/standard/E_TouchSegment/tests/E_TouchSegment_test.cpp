@@ -21,8 +21,7 @@ protected:
     void SetUp() override {
         KivPluginHarness::SetUp();
         // Clicks land where they are given: the written circles would catch them otherwise.
-        Inst().Mode.Point = 3;
-        Inst().Mode.Resume = 0;
+        ClickExactly();
         ASSERT_TRUE(Start("E_TouchSegment.so", 49100));
     }
     // A curve of the drawing, written before the command touches it.
