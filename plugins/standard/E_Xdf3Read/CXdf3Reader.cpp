@@ -192,8 +192,8 @@ const CXdf3Reader::SectionRow CXdf3Reader::kSections[] = {
     {"[LAYER]", &CXdf3Reader::SkipTable},
     {"[LAYER_NAME]", &CXdf3Reader::LayerNames},
     {"[PEN]", &CXdf3Reader::SkipTable},
-    {"[SIZE_FLAG]", &CXdf3Reader::SizeFlag},
-    {"[AUX_FLAG]", &CXdf3Reader::AuxFlag},
+    {"[SIZE_FLAG]", &CXdf3Reader::LayerFlag<LX_set_layer_size_flag, LX_set_layer_size>},
+    {"[AUX_FLAG]", &CXdf3Reader::LayerFlag<LX_set_layer_aux_flg, LX_set_layer_aux>},
     {"[RECT]", &CXdf3Reader::Nothing},
     {"[ELEMENT]", &CXdf3Reader::Elements},
     {"[END]", nullptr},
@@ -487,19 +487,12 @@ bool CXdf3Reader::LayerNames(std::string_view) {
     return true;
 }
 
-bool CXdf3Reader::SizeFlag(std::string_view value) {
+template <int (*SetFlag)(CKivDoc*, int), int (*SetLayer)(CKivDoc*, int)>
+bool CXdf3Reader::LayerFlag(std::string_view value) {
     int flag = 0, number = 0, layer = 0;
     if (!Scan(value).Ints(flag, number) || !Layer(number, layer)) return false;
-    LX_set_layer_size_flag(doc_, flag);
-    LX_set_layer_size(doc_, layer);
-    return true;
-}
-
-bool CXdf3Reader::AuxFlag(std::string_view value) {
-    int flag = 0, number = 0, layer = 0;
-    if (!Scan(value).Ints(flag, number) || !Layer(number, layer)) return false;
-    LX_set_layer_aux_flg(doc_, flag);
-    LX_set_layer_aux(doc_, layer);
+    SetFlag(doc_, flag);
+    SetLayer(doc_, layer);
     return true;
 }
 

@@ -94,8 +94,10 @@ private:
     bool SizeStyle(std::string_view value);
     bool SkipTable(std::string_view value);  // [LAYER] and [PEN]: ten lines, not used
     bool LayerNames(std::string_view value);
-    bool SizeFlag(std::string_view value);
-    bool AuxFlag(std::string_view value);
+    // A special layer of the drawing and its flag: [SIZE_FLAG] the dimension layer, [AUX_FLAG]
+    // the auxiliary one.
+    template <int (*SetFlag)(CKivDoc*, int), int (*SetLayer)(CKivDoc*, int)>
+    bool LayerFlag(std::string_view value);
     bool Nothing(std::string_view value);
     bool Elements(std::string_view value);
 
