@@ -36,47 +36,36 @@ const char kDrawingText[] = "\x90\x7d\x96\xca ABC";
 QRgb Rgb(const CKivColor& color) { return QtImageCanvas::ToQColor(color).rgb(); }
 
 // A new drawing (A4 landscape) in its window, whose view shows 800 x 600 pixels of drawing.
-class CKivViewTest : public KivSettingsProfile {
+class CKivViewTest : public KivShellDrawingTest {
 protected:
     void SetUp() override {
-        KivSettingsProfile::SetUp();
-        app = std::make_unique<QApplication>(argc, argv);
-        core = std::make_unique<CKivAppCore>(
-            appHost, CKivStream(std::string_view(folder_.string() + "/")));
-        ASSERT_TRUE(core->InitInstance());
-        inst = core->GetInst();
-        document = std::make_unique<CKivDoc>(*inst);
-        ASSERT_EQ(document->OnNewDocument(), 1);
-        area = std::make_unique<QMdiArea>();
-        view = KivOpenTestView(*document, *area);
-        ASSERT_NE(view, nullptr);
-        ASSERT_EQ(view->viewport()->size(), QSize(800, 600));
+        KivShellDrawingTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartCore());
+        inst = core_->GetInst();
+        ASSERT_NO_FATAL_FAILURE(NewDocument(nullptr));
+        ASSERT_NO_FATAL_FAILURE(OpenView());
+        ASSERT_EQ(view_->viewport()->size(), QSize(800, 600));
         previousBeep_ = kiv::platform::SetBeepHook([this](unsigned) { ++beeps; });
     }
     void TearDown() override {
         kiv::platform::SetBeepHook(previousBeep_);
-        area.reset();
-        document.reset();
-        if (core) core->ExitInstance(0);
-        core.reset();
-        app.reset();
-        KivSettingsProfile::TearDown();
+        KivShellDrawingTest::TearDown();
     }
 
     CKivObject* Add(CKivObject* element) {
-        document->HistoryAdd(element);
+        document_->HistoryAdd(element);
         CKivList<CKivObject*> changed;
-        document->DisplayAppend(element, changed);
+        document_->DisplayAppend(element, changed);
         return element;
     }
     CKivObject* AddLine(const CKivPoint& from, const CKivPoint& to) {
-        auto* line = new CKivObLine(inst, document.get());
+        auto* line = new CKivObLine(inst, document_.get());
         line->Set(CKivLine(from, to), 0, CKivArrow(), 0, CKivStream());
         return Add(line);
     }
     // The pixel of a point of the drawing (paper millimetres).
     QPoint Pixel(const CKivPoint& p) {
-        const CKivPoint px = view->GetViewState().DrawingToScreen(p);
+        const CKivPoint px = view_->GetViewState().DrawingToScreen(p);
         return QPoint(static_cast<int>(px.x + 0.5), static_cast<int>(px.y + 0.5));
     }
     static int Count(const QImage& image, const QRect& box, QRgb colour) {
@@ -86,18 +75,9 @@ protected:
                 if (image.valid(x, y) && image.pixel(x, y) == colour) ++n;
         return n;
     }
-    const CKivColor& LayerColour() { return document->Layer.Get(0)->GetColor(); }
+    const CKivColor& LayerColour() { return document_->Layer.Get(0)->GetColor(); }
 
-    int argc = 1;
-    char name[8] = "tavKiv";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-    QuietAppHost appHost;
-    std::unique_ptr<CKivAppCore> core;
     CKivInst* inst = nullptr;
-    std::unique_ptr<CKivDoc> document;
-    std::unique_ptr<QMdiArea> area;  // owns the window and its view
-    CKivView* view = nullptr;
     int beeps = 0;
 
 private:
@@ -105,25 +85,25 @@ private:
 };
 
 TEST_F(CKivViewTest, ShowsDeskShadowPaperAxesAndElements) {
-    ASSERT_EQ(document->Paper.PaperSize, CKivPoint(297.0, 210.0));
-    document->Layer.Get(0)->SetColor(CKivColor(0xc0, 0x20, 0x20));
+    ASSERT_EQ(document_->Paper.PaperSize, CKivPoint(297.0, 210.0));
+    document_->Layer.Get(0)->SetColor(CKivColor(0xc0, 0x20, 0x20));
     AddLine({-120.0, -80.0}, {-20.0, -80.0});
-    auto* circle = new CKivObCircle(inst, document.get());
+    auto* circle = new CKivObCircle(inst, document_.get());
     circle->Set(CKivCircle({70.0, 40.0}, 30.0), 0, 0, CKivStream());
     Add(circle);
     CKivFont style;
     style.width = 6.0;
     style.height = 12.0;
     style.face = CKivStream(kMsGothic);
-    auto* text = new CKivObText(inst, document.get());
+    auto* text = new CKivObText(inst, document_.get());
     text->Set({-120.0, 40.0}, CKivStream(kDrawingText), style, 0, CKivStream());
     Add(text);
-    view->OnUpdate();
+    view_->OnUpdate();
 
-    const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = view_->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shot.size(), QSize(800, 600));
     // A paint shows the buffer and nothing else.
-    EXPECT_EQ(shot, view->Snapshot());
+    EXPECT_EQ(shot, view_->Snapshot());
     const QString file = QStringLiteral(KIV_TEST_VIEW_SCREENSHOT);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
     ASSERT_TRUE(shot.save(file));
@@ -163,59 +143,59 @@ TEST_F(CKivViewTest, OverlayStaysInStepWithRedrawsAndResizes) {
         r.SetDrawMode(previous);
     };
     const auto paint = [this] {
-        return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return view_->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
     const std::pair<const char*, std::function<void()>> steps[] = {
         {"redraw", [] {}},
         {"resize", [this] {
-             QWidget* child = view->parentWidget();
+             QWidget* child = view_->parentWidget();
              child->resize(child->size() + QSize(37, -23));
          }},
-        {"zoom", [this] { view->GetViewState().ZoomIn(); }},
-        {"scroll", [this] { view->Scroll(KivScrollBar::Vertical, KivScrollRequest::LineBack); }},
+        {"zoom", [this] { view_->GetViewState().ZoomIn(); }},
+        {"scroll", [this] { view_->Scroll(KivScrollBar::Vertical, KivScrollRequest::LineBack); }},
     };
     for (const auto& [what, act] : steps) {
         SCOPED_TRACE(what);
-        view->SetOverlay(overlay);
+        view_->SetOverlay(overlay);
         act();
-        view->Invalidate();
+        view_->Invalidate();
         QApplication::processEvents();
         // Every redraw draws the overlay once: a paint shows it ...
         const QImage shown = paint();
-        ASSERT_EQ(shown.size(), view->viewport()->size());
+        ASSERT_EQ(shown.size(), view_->viewport()->size());
         const QPoint onLine = Pixel({25.0, 10.0});
         EXPECT_GT(Count(shown, QRect(onLine - QPoint(1, 1), QSize(3, 3)), Rgb(colours.Rubber)),
                   0);
         // ... and one more drawing takes it away: the picture is then the one without it.
-        view->DrawFeedback();
+        view_->DrawFeedback();
         const QImage erased = paint();
-        view->SetOverlay(nullptr);
-        view->Invalidate();
-        EXPECT_EQ(erased, view->Snapshot());
+        view_->SetOverlay(nullptr);
+        view_->Invalidate();
+        EXPECT_EQ(erased, view_->Snapshot());
         // Drawn once more, it stays through further paints.
-        view->SetOverlay(overlay);
-        view->DrawFeedback();
+        view_->SetOverlay(overlay);
+        view_->DrawFeedback();
         EXPECT_EQ(paint(), paint());
         EXPECT_NE(paint(), erased);
     }
 }
 
 TEST_F(CKivViewTest, ScrollBarsSpanTheDeskAndMoveTheScreen) {
-    QScrollBar* h = view->horizontalScrollBar();
-    QScrollBar* v = view->verticalScrollBar();
+    QScrollBar* h = view_->horizontalScrollBar();
+    QScrollBar* v = view_->verticalScrollBar();
     // 1.5 sheets either side of the centre, whole millimetres.
     EXPECT_EQ(std::make_pair(h->minimum(), h->maximum()), std::make_pair(-445, 445));
     EXPECT_EQ(std::make_pair(v->minimum(), v->maximum()), std::make_pair(-315, 315));
 
-    const double scale = view->GetViewState().GetScale();
-    const auto centre = [this] { return view->GetViewState().GetScreen().centre; };
+    const double scale = view_->GetViewState().GetScale();
+    const auto centre = [this] { return view_->GetViewState().GetScreen().centre; };
     // Line down: a tenth of the height further down, the bar at minus the centre's y.
     v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_NEAR(centre().y, -60.0 / scale, 1e-9);
     EXPECT_EQ(v->value(), -static_cast<int>(centre().y));
-    EXPECT_EQ(v->value(), view->GetScrollPosition(KivScrollBar::Vertical));
+    EXPECT_EQ(v->value(), view_->GetScrollPosition(KivScrollBar::Vertical));
     EXPECT_EQ(Pixel({0.0, 0.0}).y(), 300 - 60);
-    EXPECT_EQ(view->Snapshot().pixel(Pixel({0.0, 0.0})),
+    EXPECT_EQ(view_->Snapshot().pixel(Pixel({0.0, 0.0})),
               Rgb(CKivColor(inst->Color.Original)));  // the picture moved with it
     // Page right: half the width further right.
     h->triggerAction(QAbstractSlider::SliderPageStepAdd);
@@ -226,7 +206,7 @@ TEST_F(CKivViewTest, ScrollBarsSpanTheDeskAndMoveTheScreen) {
     const int before = v->value();
     v->triggerAction(QAbstractSlider::SliderToMaximum);
     EXPECT_EQ(v->value(), before);
-    view->Scroll(KivScrollBar::Vertical, KivScrollRequest::Thumb, 315);  // the lower desk edge
+    view_->Scroll(KivScrollBar::Vertical, KivScrollRequest::Thumb, 315);  // the lower desk edge
     EXPECT_NEAR(centre().y, -315.0, 1.0);
     const int atEdge = v->value();
     const CKivPoint edge = centre();
@@ -236,17 +216,17 @@ TEST_F(CKivViewTest, ScrollBarsSpanTheDeskAndMoveTheScreen) {
     EXPECT_EQ(centre(), edge);
 
     // A document update takes the new sheet's desk and puts both bars at 0; the screen stays.
-    document->Paper.PaperSize = CKivPoint(420.0, 297.0);
-    view->OnUpdate();
+    document_->Paper.PaperSize = CKivPoint(420.0, 297.0);
+    view_->OnUpdate();
     EXPECT_EQ(std::make_pair(h->minimum(), h->maximum()), std::make_pair(-630, 630));
     EXPECT_EQ(std::make_pair(v->value(), h->value()), std::make_pair(0, 0));
     EXPECT_EQ(centre(), edge);
 }
 
 TEST_F(CKivViewTest, RedrawsOneElementAtOnce) {
-    document->Layer.Get(0)->SetColor(CKivColor(0xc0, 0x20, 0x20));
-    view->OnUpdate();  // the view shows the new layer
-    const QImage empty = view->Snapshot();
+    document_->Layer.Get(0)->SetColor(CKivColor(0xc0, 0x20, 0x20));
+    view_->OnUpdate();  // the view shows the new layer
+    const QImage empty = view_->Snapshot();
     CKivObject* line = AddLine({10.0, 20.0}, {50.0, 20.0});
     const QPoint mid = Pixel({30.0, 20.0});
     const std::pair<int, CKivColor> modes[] = {
@@ -256,17 +236,17 @@ TEST_F(CKivViewTest, RedrawsOneElementAtOnce) {
     };
     for (const auto& [mode, colour] : modes) {
         SCOPED_TRACE(mode);
-        view->RedrawObject(line, mode);
-        EXPECT_EQ(view->viewport()->grab().toImage().pixel(mid), Rgb(colour));
+        view_->RedrawObject(line, mode);
+        EXPECT_EQ(view_->viewport()->grab().toImage().pixel(mid), Rgb(colour));
     }
-    EXPECT_EQ(view->Snapshot(), empty);  // erased to the paper it was drawn on
+    EXPECT_EQ(view_->Snapshot(), empty);  // erased to the paper it was drawn on
 }
 
 TEST_F(CKivViewTest, IsADocumentViewWhileItsWindowIsOpen) {
-    EXPECT_EQ(document->GetViews(), std::vector<KivDocView*>{view});
-    KivCloseDrawingWindows(*document);
-    EXPECT_TRUE(document->GetViews().empty());
-    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_EQ(document_->GetViews(), std::vector<KivDocView*>{view_});
+    KivCloseDrawingWindows(*document_);
+    EXPECT_TRUE(document_->GetViews().empty());
+    EXPECT_TRUE(area_->subWindowList().isEmpty());
 }
 
 }  // namespace

@@ -34,70 +34,48 @@ struct Action {
 
 // A new drawing in its window (800 x 600 pixels), the program folder's commands, and dialogs
 // answered with the values the test types.
-class KivCommandsTest : public KivSettingsProfile {
+class KivCommandsTest : public KivShellDrawingTest {
 protected:
     void SetUp() override {
-        KivSettingsProfile::SetUp();
-        app = std::make_unique<QApplication>(argc, argv);
-        appHost.engineHost = &dialogs;
-        core = std::make_unique<CKivAppCore>(appHost, CKivStream(KIV_TEST_PROGRAM_FOLDER "/"));
-        ASSERT_TRUE(core->InitInstance());
+        KivShellDrawingTest::SetUp();
+        appHost_.engineHost = &dialogs;
+        ASSERT_NO_FATAL_FAILURE(StartCore(KIV_TEST_PROGRAM_FOLDER));
         // Nothing may be written into the program folder: no automatic backup.
-        core->GetInst()->Tool.BackupFlag = 0;
-        document = std::make_unique<CKivDoc>(*core->GetInst());
-        ASSERT_EQ(document->OnNewDocument(), 1);
-        area = std::make_unique<QMdiArea>();
-        view = KivOpenTestView(*document, *area);
-        ASSERT_NE(view, nullptr);
+        core_->GetInst()->Tool.BackupFlag = 0;
+        ASSERT_NO_FATAL_FAILURE(NewDocument(nullptr));
+        ASSERT_NO_FATAL_FAILURE(OpenView());
     }
-    void TearDown() override {
-        area.reset();
-        document.reset();
-        if (core) core->ExitInstance(0);
-        core.reset();
-        app.reset();
-        KivSettingsProfile::TearDown();
-    }
-    CKivCommandEngine& Engine() const { return *core->GetCommandEngine(); }
+    CKivCommandEngine& Engine() const { return *core_->GetCommandEngine(); }
 
     void Do(const Action& action) {
         switch (action.kind) {
         case Action::Click: {
             const QPoint p(static_cast<int>(action.a), static_cast<int>(action.b));
-            QTest::mouseMove(view->viewport(), p);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseMove(view_->viewport(), p);
+            QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, p);
             break;
         }
         case Action::Length:
             dialogs.typedValue = action.a;
-            view->OnCommand(ID_KEY_INPUT);
+            view_->OnCommand(ID_KEY_INPUT);
             break;
         case Action::Angle:
             dialogs.typedAngle = CKivAngle(action.a, 0);
-            view->OnCommand(ID_KEY_INPUT);
+            view_->OnCommand(ID_KEY_INPUT);
             break;
         }
     }
     // The live elements of the kind in the drawing's history.
     std::vector<const CKivObject*> Elements(std::uint32_t kind) const {
         std::vector<const CKivObject*> out;
-        for (CKivNode* p = document->HistoryHead(); p != nullptr;) {
-            const CKivObject* e = document->HistoryNext(p);
+        for (CKivNode* p = document_->HistoryHead(); p != nullptr;) {
+            const CKivObject* e = document_->HistoryNext(p);
             if (e->GetId() == kind && e->IsAlive()) out.push_back(e);
         }
         return out;
     }
 
-    int argc = 1;
-    char name[32] = "tavKivShell_tests";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
     KivRecordingEngineHost dialogs;
-    QuietAppHost appHost;
-    std::unique_ptr<CKivAppCore> core;
-    std::unique_ptr<CKivDoc> document;
-    std::unique_ptr<QMdiArea> area;
-    CKivView* view = nullptr;
 };
 
 TEST_F(KivCommandsTest, EachCommandDrawsFromItsMenuIdAndUndoTakesItsFiguresAway) {
@@ -123,30 +101,30 @@ TEST_F(KivCommandsTest, EachCommandDrawsFromItsMenuIdAndUndoTakesItsFiguresAway)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        const QImage before = view->Snapshot();
-        ASSERT_TRUE(view->OnCommand(c.id));
+        const QImage before = view_->Snapshot();
+        ASSERT_TRUE(view_->OnCommand(c.id));
         ASSERT_EQ(Engine().GetCurrentCommand(), static_cast<std::int32_t>(c.id));
         for (const Action& action : c.actions) Do(action);
         EXPECT_EQ(Elements(c.kind).size(), c.elements);
-        EXPECT_EQ(document->DisplayCount(), static_cast<int>(c.elements));
-        EXPECT_NE(view->Snapshot(), before);
+        EXPECT_EQ(document_->DisplayCount(), static_cast<int>(c.elements));
+        EXPECT_NE(view_->Snapshot(), before);
         EXPECT_EQ(dialogs.beeps, 0);
 
         for (int i = 0; i < c.figures; ++i) {
-            EXPECT_NE(document->DisplayCount(), 0);
-            view->OnCommand(ID_UNDO);
+            EXPECT_NE(document_->DisplayCount(), 0);
+            view_->OnCommand(ID_UNDO);
         }
-        EXPECT_EQ(document->DisplayCount(), 0);
+        EXPECT_EQ(document_->DisplayCount(), 0);
         EXPECT_TRUE(Elements(c.kind).empty());
         EXPECT_EQ(Engine().GetCurrentCommand(), static_cast<std::int32_t>(c.id));  // restarted
-        view->OnCommand(c.id);  // chosen again: ends
+        view_->OnCommand(c.id);  // chosen again: ends
         EXPECT_EQ(Engine().GetCurrentCommand(), 0);
     }
 }
 
 TEST_F(KivCommandsTest, TheRectangleLiesAroundTheClickedPixel) {
     const QPoint click(420, 260);
-    view->OnCommand(49104);
+    view_->OnCommand(49104);
     Do({Action::Length, 40});
     Do({Action::Length, 20});
     Do({Action::Click, static_cast<double>(click.x()), static_cast<double>(click.y())});
@@ -156,11 +134,12 @@ TEST_F(KivCommandsTest, TheRectangleLiesAroundTheClickedPixel) {
     const CKivLine& top = static_cast<const CKivObLine*>(sides[0])->GetLine();
     const CKivLine& bottom = static_cast<const CKivObLine*>(sides[2])->GetLine();
     const CKivPoint centre = (top.p1 + bottom.p1) / 2.0;
-    const CKivPoint clicked = view->GetViewState().ScreenToDrawing(CKivPoint(click.x(), click.y()));
+    const CKivPoint clicked =
+        view_->GetViewState().ScreenToDrawing(CKivPoint(click.x(), click.y()));
     EXPECT_NEAR(centre.x, clicked.x, 1e-6);
     EXPECT_NEAR(centre.y, clicked.y, 1e-6);
-    EXPECT_NEAR(top.p1.x - bottom.p1.x, document->ChangeDouble(KIV_REAL_TO_PAPER, 40), 1e-9);
-    EXPECT_NEAR(top.p1.y - bottom.p1.y, document->ChangeDouble(KIV_REAL_TO_PAPER, 20), 1e-9);
+    EXPECT_NEAR(top.p1.x - bottom.p1.x, document_->ChangeDouble(KIV_REAL_TO_PAPER, 40), 1e-9);
+    EXPECT_NEAR(top.p1.y - bottom.p1.y, document_->ChangeDouble(KIV_REAL_TO_PAPER, 20), 1e-9);
 }
 
 }  // namespace

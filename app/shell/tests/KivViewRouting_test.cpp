@@ -29,85 +29,61 @@ CKivPoint ToPoint(const QPoint& p) { return CKivPoint(p.x(), p.y()); }
 
 // A new drawing in its window (800 x 600 pixels of drawing), with the test command in the
 // program folder's definition file.
-class KivViewRoutingTest : public KivSettingsProfile {
+class KivViewRoutingTest : public KivShellDrawingTest {
 protected:
     void SetUp() override {
-        KivSettingsProfile::SetUp();
-        app = std::make_unique<QApplication>(argc, argv);
+        KivShellDrawingTest::SetUp();
         std::filesystem::copy_file(KIV_TEST_VIEW_PLUGIN, folder_ / "ViewLinePlugin.so");
         std::ofstream(folder_ / "tavKiv.imn", std::ios::binary)
             << "COMMAND\nLine2 49001 ViewLinePlugin.so Line x\nEND\nENDALL\n";
-        core = std::make_unique<CKivAppCore>(
-            appHost, CKivStream(std::string_view(folder_.string() + "/")));
-        ASSERT_TRUE(core->InitInstance());
-        document = std::make_unique<CKivDoc>(*core->GetInst());
-        ASSERT_EQ(document->OnNewDocument(), 1);
-        area = std::make_unique<QMdiArea>();
-        view = KivOpenTestView(*document, *area);
-        ASSERT_NE(view, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartCore());
+        ASSERT_NO_FATAL_FAILURE(NewDocument(nullptr));
+        ASSERT_NO_FATAL_FAILURE(OpenView());
     }
-    void TearDown() override {
-        area.reset();
-        document.reset();
-        if (core) core->ExitInstance(0);
-        core.reset();
-        app.reset();
-        KivSettingsProfile::TearDown();
-    }
-    CKivCommandEngine& Engine() const { return *core->GetCommandEngine(); }
-
-    int argc = 1;
-    char name[32] = "tavKivShell_tests";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-    QuietAppHost appHost;
-    std::unique_ptr<CKivAppCore> core;
-    std::unique_ptr<CKivDoc> document;
-    std::unique_ptr<QMdiArea> area;
-    CKivView* view = nullptr;
+    CKivCommandEngine& Engine() const { return *core_->GetCommandEngine(); }
 };
 
 TEST_F(KivViewRoutingTest, TwoClicksDrawALineThatTheViewShowsAndUndoTakesAway) {
     const QPoint a(200, 150), b(600, 450), middle(300, 225);  // off the axes
-    const QRgb paper = view->Snapshot().pixel(middle);
-    ASSERT_TRUE(view->OnCommand(kLineCommand));
+    const QRgb paper = view_->Snapshot().pixel(middle);
+    ASSERT_TRUE(view_->OnCommand(kLineCommand));
     ASSERT_EQ(Engine().GetCurrentCommand(), 49001);
-    QWidget* viewport = view->viewport();
+    QWidget* viewport = view_->viewport();
     QTest::mouseMove(viewport, a);
     EXPECT_EQ(viewport->cursor().shape(), Qt::BitmapCursor);  // the cross-hair
 
     QTest::mouseClick(viewport, Qt::LeftButton, {}, a);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, b);
-    ASSERT_EQ(document->DisplayCount(), 1);
+    ASSERT_EQ(document_->DisplayCount(), 1);
     // Normal display: view units are paper millimetres, and nothing to snap to.
-    const CKivRect drawn = document->DisplayObjectRect();
-    const CKivRect clicked(view->GetViewState().ScreenToDrawing(ToPoint(a)),
-                           view->GetViewState().ScreenToDrawing(ToPoint(b)));
+    const CKivRect drawn = document_->DisplayObjectRect();
+    const CKivRect clicked(view_->GetViewState().ScreenToDrawing(ToPoint(a)),
+                           view_->GetViewState().ScreenToDrawing(ToPoint(b)));
     EXPECT_NEAR(drawn.p1.x, std::min(clicked.p1.x, clicked.p2.x), 1e-6);
     EXPECT_NEAR(drawn.p2.y, std::max(clicked.p1.y, clicked.p2.y), 1e-6);
-    EXPECT_NE(view->Snapshot().pixel(middle), paper);
+    EXPECT_NE(view_->Snapshot().pixel(middle), paper);
 
-    view->OnCommand(ID_UNDO);
-    EXPECT_EQ(document->DisplayCount(), 0);
+    view_->OnCommand(ID_UNDO);
+    EXPECT_EQ(document_->DisplayCount(), 0);
     EXPECT_EQ(Engine().GetCurrentCommand(), 49001);  // restarted
-    EXPECT_EQ(view->Snapshot().pixel(middle), paper);
+    EXPECT_EQ(view_->Snapshot().pixel(middle), paper);
 
     // Choosing it again ends it, and the window's own cursor comes back.
-    view->OnCommand(kLineCommand);
+    view_->OnCommand(kLineCommand);
     EXPECT_EQ(Engine().GetCurrentCommand(), 0);
     EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(KivViewRoutingTest, MiddleButtonPansTheClickedPointToTheMiddle) {
     const QPoint p(150, 100);
-    const CKivPoint point = view->GetViewState().ScreenToDrawing(ToPoint(p));
-    QTest::mousePress(view->viewport(), Qt::MiddleButton, {}, p);
-    QTest::mouseRelease(view->viewport(), Qt::MiddleButton, {}, p);
+    const CKivPoint point = view_->GetViewState().ScreenToDrawing(ToPoint(p));
+    QTest::mousePress(view_->viewport(), Qt::MiddleButton, {}, p);
+    QTest::mouseRelease(view_->viewport(), Qt::MiddleButton, {}, p);
     // The pan is posted: it runs after the button's own handling.
-    EXPECT_EQ(view->GetViewState().GetHistoryCount(), 1);
+    EXPECT_EQ(view_->GetViewState().GetHistoryCount(), 1);
     QApplication::processEvents();
-    EXPECT_EQ(view->GetViewState().GetHistoryCount(), 2);
-    EXPECT_EQ(view->GetViewState().GetScreen().centre, point);
+    EXPECT_EQ(view_->GetViewState().GetHistoryCount(), 2);
+    EXPECT_EQ(view_->GetViewState().GetScreen().centre, point);
 }
 
 TEST_F(KivViewRoutingTest, EachCursorIsDrawnWithItsHotSpot) {

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QSize>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/engine/CKivAppCore.h"
@@ -48,9 +49,12 @@ protected:
         app_.reset();
         KivSettingsProfile::TearDown();
     }
-    void StartCore() {
+    // The profile's folder is the program folder.
+    void StartCore() { StartCore(folder_.string()); }
+    // programFolder: the folder of the definition file and the plug-ins, without a final '/'.
+    void StartCore(const std::string& programFolder) {
         core_ = std::make_unique<CKivAppCore>(
-            appHost_, CKivStream(std::string_view(folder_.string() + "/")));
+            appHost_, CKivStream(std::string_view(programFolder + "/")));
         ASSERT_TRUE(core_->InitInstance());
     }
     // host: the document's host, or null for none.

@@ -34,52 +34,28 @@ namespace {
 
 // An A4 landscape drawing printed at its full size, in a window of the application whose
 // document host answers for the application's printer.
-class QtPrintingTest : public KivSettingsProfile {
+class QtPrintingTest : public KivShellDrawingTest {
 protected:
     void SetUp() override {
-        KivSettingsProfile::SetUp();
-        app = std::make_unique<QApplication>(argc, argv);
-        core = std::make_unique<CKivAppCore>(
-            appHost, CKivStream(std::string_view(folder_.string() + "/")));
-        ASSERT_TRUE(core->InitInstance());
-        inst = core->GetInst();
-        document = std::make_unique<CKivDoc>(*inst, &docHost);
-        ASSERT_EQ(document->OnNewDocument(), 1);
-        document->Paper.PaperSize = CKivPoint(297.0, 210.0);
-        document->Print.PrintMagFlag = 2;
-        document->Print.PrintRatio = 100.0;
-        area = std::make_unique<QMdiArea>();
-        view = KivOpenTestView(*document, *area);
-        ASSERT_NE(view, nullptr);
-    }
-    void TearDown() override {
-        area.reset();
-        document.reset();
-        if (core) core->ExitInstance(0);
-        core.reset();
-        app.reset();
-        KivSettingsProfile::TearDown();
+        KivShellDrawingTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartCore());
+        inst = core_->GetInst();
+        ASSERT_NO_FATAL_FAILURE(NewDocument(&docHost_));
+        document_->Paper.PaperSize = CKivPoint(297.0, 210.0);
+        document_->Print.PrintMagFlag = 2;
+        document_->Print.PrintRatio = 100.0;
+        ASSERT_NO_FATAL_FAILURE(OpenView());
     }
 
     void AddLine(const CKivPoint& from, const CKivPoint& to) {
-        auto* line = new CKivObLine(inst, document.get());
+        auto* line = new CKivObLine(inst, document_.get());
         line->Set(CKivLine(from, to), 0, CKivArrow(), 0, CKivStream());
-        document->HistoryAdd(line);
+        document_->HistoryAdd(line);
         CKivList<CKivObject*> changed;
-        document->DisplayAppend(line, changed);
+        document_->DisplayAppend(line, changed);
     }
 
-    int argc = 1;
-    char name[8] = "tavKiv";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-    QuietAppHost appHost;
-    QtDocumentHost docHost;
-    std::unique_ptr<CKivAppCore> core;
     CKivInst* inst = nullptr;
-    std::unique_ptr<CKivDoc> document;
-    std::unique_ptr<QMdiArea> area;
-    CKivView* view = nullptr;
 };
 
 TEST_F(QtPrintingTest, PrintsTheDrawingAsAOnePagePdf) {
@@ -90,7 +66,7 @@ TEST_F(QtPrintingTest, PrintsTheDrawingAsAOnePagePdf) {
     printer.setOutputFileName(QString::fromStdString(file));
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
-    ASSERT_TRUE(KivPrintOnPrinter(printer, *document, view->GetViewState(), *inst, nullptr));
+    ASSERT_TRUE(KivPrintOnPrinter(printer, *document_, view_->GetViewState(), *inst, nullptr));
 
     std::ifstream in(file, std::ios::binary);
     const std::string pdf((std::istreambuf_iterator<char>(in)), {});
@@ -100,21 +76,21 @@ TEST_F(QtPrintingTest, PrintsTheDrawingAsAOnePagePdf) {
          at = pdf.find("/Type /Page", at + 1))
         if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
     EXPECT_EQ(pages, 1);
-    EXPECT_EQ(document->IsModified(), 0);
+    EXPECT_EQ(document_->IsModified(), 0);
 }
 
 TEST_F(QtPrintingTest, ALineLandsWhereThePageMappingPutsIt) {
     // Two dots a millimetre over the printable area of an A4 landscape sheet with 5 mm margins.
     AddLine(CKivPoint(0.0, 0.0), CKivPoint(100.0, 0.0));
-    document->Layer.Get(0)->SetPrint(3);
-    document->Layer.Get(0)->SetColor(CKivColor(0x0000ffu));
-    document->Print.PrintRatio = 50.0;
+    document_->Layer.Get(0)->SetPrint(3);
+    document_->Layer.Get(0)->SetColor(CKivColor(0x0000ffu));
+    document_->Print.PrintRatio = 50.0;
     QImage page(574, 400, QImage::Format_RGB32);
     page.fill(Qt::white);
     {
         QPainter painter(&page);
-        KivPrintOnPainter(painter, {{574.0, 400.0}, {287.0, 200.0}}, *document,
-                          view->GetViewState(), *inst, nullptr);
+        KivPrintOnPainter(painter, {{574.0, 400.0}, {287.0, 200.0}}, *document_,
+                          view_->GetViewState(), *inst, nullptr);
     }
     // 100 mm at half size from the centre (287, 200): 100 dots, three dots wide.
     const QRgb ink = QColor(Qt::white).rgb();
@@ -124,7 +100,7 @@ TEST_F(QtPrintingTest, ALineLandsWhereThePageMappingPutsIt) {
     EXPECT_EQ(page.pixel(330, 205), ink);
     EXPECT_EQ(page.pixel(280, 200), ink);
     // The screen keeps its own width.
-    EXPECT_EQ(document->Layer.Get(0)->GetWidth(), 0);
+    EXPECT_EQ(document_->Layer.Get(0)->GetWidth(), 0);
 }
 
 TEST_F(QtPrintingTest, TheSheetOfTheApplicationsPrinterReachesTheDrawing) {
@@ -133,16 +109,16 @@ TEST_F(QtPrintingTest, TheSheetOfTheApplicationsPrinterReachesTheDrawing) {
     printer->Printer().setPageSize(QPageSize(QPageSize::A4));
     printer->Printer().setPageOrientation(QPageLayout::Landscape);
     printer->Refresh();
-    EXPECT_EQ(document->GetPrinterSheetSize(), CKivPoint(297.0, 210.0));
+    EXPECT_EQ(document_->GetPrinterSheetSize(), CKivPoint(297.0, 210.0));
     // Fit to the sheet; the preview shows the sheet.
-    document->Print.PrintMagFlag = 0;
-    EXPECT_DOUBLE_EQ(document->GetPrintScale(), 1.0);
-    view->OnCommand(ID_FILE_PRINT_PREVIEW);
-    EXPECT_EQ(view->GetViewState().GetExtent(), CKivPoint(297.0, 210.0));
+    document_->Print.PrintMagFlag = 0;
+    EXPECT_DOUBLE_EQ(document_->GetPrintScale(), 1.0);
+    view_->OnCommand(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(view_->GetViewState().GetExtent(), CKivPoint(297.0, 210.0));
     printer->Printer().setPageOrientation(QPageLayout::Portrait);
     printer->Refresh();
     KivPrinterChanged();
-    EXPECT_EQ(view->GetViewState().GetExtent(), CKivPoint(210.0, 297.0));
+    EXPECT_EQ(view_->GetViewState().GetExtent(), CKivPoint(210.0, 297.0));
 }
 
 TEST_F(QtPrintingTest, CancellingThePrintDialogKeepsThePrintSettings) {
@@ -160,10 +136,10 @@ TEST_F(QtPrintingTest, CancellingThePrintDialogKeepsThePrintSettings) {
         dialog->reject();
     });
     user.start(50);
-    view->OnCommand(ID_FILE_PRINT);
+    view_->OnCommand(ID_FILE_PRINT);
     user.stop();
     EXPECT_TRUE(sawTab);
-    EXPECT_EQ(document->Print.PrintRatio, 100.0);
+    EXPECT_EQ(document_->Print.PrintRatio, 100.0);
 }
 
 }  // namespace

@@ -100,8 +100,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     const bool cancel = ev->result == ER_CANCEL;
     switch (g_step) {
     case kBalloon:
-        if (cancel) return CancelFirstStep(FirstStepCancel::Stay, ev);
-        if (ev->result != ER_ACCEPT) return;
+        if (!balloon_edit::Picked(ev)) return;
         if (balloon_edit::Load(g_balloon, ev->element, ev->document) != CRebarBalloon::kRebar)
             return Refuse();
         balloon_edit::Hold(ev, g_doc, g_group);
@@ -147,6 +146,4 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
 
 KIV_PLUGIN_EXPORT void Ex_Rubber(RubberData*) {}
 
-KIV_PLUGIN_EXPORT void Ex_Reset() {
-    if (g_doc != nullptr) LX_select_reset(g_doc, nullptr);
-}
+KIV_PLUGIN_EXPORT void Ex_Reset() { balloon_edit::Release(g_doc); }

@@ -62,8 +62,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     const bool cancel = ev->result == ER_CANCEL;
     switch (g_step) {
     case kBalloon:
-        if (cancel) return CancelFirstStep(FirstStepCancel::Stay, ev);
-        if (ev->result != ER_ACCEPT) return;
+        if (!balloon_edit::Picked(ev)) return;
         // The slide needs an arrowed segment of some length to give its line.
         if (balloon_edit::Load(g_balloon, ev->element, ev->document) != CRebarBalloon::kRebar ||
             g_balloon.arrowedCount < 1 || SlideLine().IsEmpty())
@@ -102,6 +101,4 @@ KIV_PLUGIN_EXPORT void Ex_Rubber(RubberData* rd) {
     }
 }
 
-KIV_PLUGIN_EXPORT void Ex_Reset() {
-    if (g_doc != nullptr) LX_select_reset(g_doc, nullptr);
-}
+KIV_PLUGIN_EXPORT void Ex_Reset() { balloon_edit::Release(g_doc); }

@@ -20,6 +20,16 @@ inline void AskBalloon(CommandRequest* request) {
     request->filterMask = static_cast<std::int32_t>(OB_COMPOSE);
 }
 
+// The event of the first step: Cancel leaves the command waiting for a balloon. True when a
+// group was picked, to be read with Load.
+inline bool Picked(const EventData* event) {
+    if (event->result == ER_CANCEL) {
+        kiv::plugin::CancelFirstStep(kiv::plugin::FirstStepCancel::Stay, event);
+        return false;
+    }
+    return event->result == ER_ACCEPT;
+}
+
 // Keeps the picked balloon's drawing and group in doc and group, the group selected so that it
 // shows which balloon the later steps work on.
 inline void Hold(const EventData* event, CKivDoc*& doc, CKivObject*& group) {
@@ -37,6 +47,12 @@ inline int Load(CRebarBalloon& balloon, CKivObject* element, CKivDoc* doc) {
         return CRebarBalloon::kNotBalloon;
     balloon.arrowedCount = std::clamp(balloon.arrowedCount, 0, balloon.PointCount() - 1);
     return kind;
+}
+
+// What ending the command leaves: nothing of doc (the drawing a balloon was picked in, null
+// before any was) still selected.
+inline void Release(CKivDoc* doc) {
+    if (doc != nullptr) LX_select_reset(doc, nullptr);
 }
 
 // Replaces group in doc by balloon: the selection cleared, the group deleted, the balloon

@@ -67,11 +67,10 @@ KIV_PLUGIN_EXPORT void Ex_Init() {
 
 KIV_PLUGIN_EXPORT void Ex_Command(CommandRequest* rq) {
     switch (g_step) {
-    case kSelect: Ask(rq, 17, InputKind::Select, RQ_ENTER); break;
-    case kBase: Ask(rq, 4, InputKind::Point, 0, g_source); break;
+    case kSelect: AskSelection(rq); break;
+    case kBase: AskBase(rq, g_source); break;
     case kCounts:
-        Ask(rq, 106, InputKind::Dialog, RQ_KEY_INPUT);
-        rq->dialogId = kCountsDialog;
+        AskCounts(rq, kCountsDialog);
         LX_dialog_set_int(kXEdit, &g_countX);
         LX_dialog_set_int(kYEdit, &g_countY);
         break;
@@ -84,9 +83,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     const bool cancel = ev->result == ER_CANCEL;
     switch (g_step) {
     case kSelect:
-        if (!SelectionTaken(FirstStepCancel::ClearSelection, ev)) return;
-        g_source = ev->document;
-        g_elements.RemoveAll();
+        if (!TakeSelection(FirstStepCancel::ClearSelection, ev, g_source, g_elements)) return;
         g_step = kBase;
         break;
     case kBase:
@@ -129,15 +126,9 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
         if (ev->result != ER_ACCEPT) return;
         const CKivPoint d = ev->point - g_first;
         if (IsBasePoint(ev) || ev->document != g_target || !Spreads(d)) return Refuse();
-        for (int i = 0; i < g_countX; ++i) {
-            for (int j = 0; j < g_countY; ++j) {
-                if (PlaceCopy(g_source, g_target, &g_elements, g_base, GridPoint(d, i, j)) ==
-                    nullptr)
-                    Refuse();
-                else
-                    CloseAction(g_target);
-            }
-        }
+        for (int i = 0; i < g_countX; ++i)
+            for (int j = 0; j < g_countY; ++j)
+                CopyAsStep(g_source, g_target, &g_elements, g_base, GridPoint(d, i, j));
         LX_select_reset(g_source, nullptr);
         g_step = kSelect;
         break;

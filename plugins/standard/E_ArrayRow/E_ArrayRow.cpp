@@ -33,12 +33,8 @@ int g_count;
 CKivPoint RowPoint(const CKivPoint& next, int k) { return g_start + (next - g_start) * k; }
 
 void CopyRow(const CKivPoint& next) {
-    for (int k = 0; k < g_count; ++k) {
-        if (PlaceCopy(g_source, g_target, &g_elements, g_base, RowPoint(next, k)) == nullptr)
-            Refuse();
-        else
-            CloseAction(g_target);
-    }
+    for (int k = 0; k < g_count; ++k)
+        CopyAsStep(g_source, g_target, &g_elements, g_base, RowPoint(next, k));
 }
 
 }  // namespace
@@ -50,11 +46,10 @@ KIV_PLUGIN_EXPORT void Ex_Init() {
 
 KIV_PLUGIN_EXPORT void Ex_Command(CommandRequest* rq) {
     switch (g_step) {
-    case kSelect: Ask(rq, 17, InputKind::Select, RQ_ENTER); break;
-    case kBase: Ask(rq, 4, InputKind::Point, 0, g_source); break;
+    case kSelect: AskSelection(rq); break;
+    case kBase: AskBase(rq, g_source); break;
     case kCount:
-        Ask(rq, 106, InputKind::Dialog, RQ_KEY_INPUT);
-        rq->dialogId = kCountDialog;
+        AskCounts(rq, kCountDialog);
         LX_dialog_set_int(kCountEdit, &g_count);
         break;
     case kStart: Ask(rq, 15, InputKind::Point); break;
@@ -66,9 +61,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     const bool cancel = ev->result == ER_CANCEL;
     switch (g_step) {
     case kSelect:
-        if (!SelectionTaken(FirstStepCancel::Beep, ev)) return;
-        g_source = ev->document;
-        g_elements.RemoveAll();
+        if (!TakeSelection(FirstStepCancel::Beep, ev, g_source, g_elements)) return;
         g_step = kBase;
         break;
     case kBase:

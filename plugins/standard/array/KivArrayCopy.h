@@ -10,6 +10,7 @@
 #include "base/CKivList.h"
 #include "base/CKivPoint.h"
 #include "base/CKivRect.h"
+#include "plugins/frame/KivPluginFrame.h"
 
 namespace kiv::plugin::array {
 
@@ -29,6 +30,39 @@ inline CKivObject* PlaceCopy(CKivDoc* source, CKivDoc* target, CKivVoidList* ele
     if (source == target) return LX_dbset_copy_list(target, elements, &offset, &copies);
     CKivPoint none;
     return LX_dbset_copy_list2(source, elements, &none, target, &copies, &offset);
+}
+
+// One copy as PlaceCopy makes it, closed as an undo step of its own. A copy that cannot be
+// written beeps and the run goes on with the next one.
+inline void CopyAsStep(CKivDoc* source, CKivDoc* target, CKivVoidList* elements,
+                       const CKivPoint& base, const CKivPoint& onto) {
+    if (PlaceCopy(source, target, elements, base, onto) == nullptr)
+        Refuse();
+    else
+        CloseAction(target);
+}
+
+// The event of the selection step, Cancel doing onCancel: true when there is a selection to
+// copy, its drawing then in source and elements emptied for the base step to fill.
+inline bool TakeSelection(FirstStepCancel onCancel, const EventData* event, CKivDoc*& source,
+                          CKivList<CKivObject*>& elements) {
+    if (!SelectionTaken(onCancel, event)) return false;
+    source = event->document;
+    elements.RemoveAll();
+    return true;
+}
+
+// The requests of the steps the row and the grid begin with: the selection, a base point on it
+// (in the selection's drawing), and the dialog (dialogId) that takes the counts.
+inline void AskSelection(CommandRequest* request) {
+    Ask(request, 17, InputKind::Select, RQ_ENTER);
+}
+inline void AskBase(CommandRequest* request, CKivDoc* source) {
+    Ask(request, 4, InputKind::Point, 0, source);
+}
+inline void AskCounts(CommandRequest* request, int dialogId) {
+    Ask(request, 106, InputKind::Dialog, RQ_KEY_INPUT);
+    request->dialogId = dialogId;
 }
 
 // The bounds of a drawing's selection (drawing units).
