@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/engine/lx/KivLxCheck.h"
+#include "app/engine/lx/KivLxGroupDepth.h"
 #include "app/engine/lx/KivLxUnits.h"
 #include "base/CKivAngle.h"
 #include "base/CKivLine.h"
@@ -29,34 +30,14 @@ namespace {
 
 using kiv::lx::ToPaper;
 
-// Everything that passes an operation on to a group's members recurses a level at a time, so
-// a group nested deeper than the drawing files allow is left alone rather than risking the
-// stack.
-constexpr int kMaxGroupDepth = 256;
-
-bool TooDeep(const CKivObject& element) {
-    std::vector<const CKivObject*> level{&element};
-    for (int depth = 0; !level.empty(); ++depth) {
-        std::vector<const CKivObject*> below;
-        for (const CKivObject* object : level) {
-            if (object->GetId() != OB_COMPOSE) continue;
-            const CKivList<CKivObject*>& members = object->GetMember();
-            for (CKivNode* p = members.GetHeadPosition(); p != nullptr;)
-                below.push_back(members.GetNext(p));
-        }
-        if (!below.empty() && depth + 1 > kMaxGroupDepth) return true;
-        level.swap(below);
-    }
-    return false;
-}
-
 // An element an edit or a copy may take: a live element of this drawing's history. One on the
 // redo list would be deleted by the next record while the new one still pointed at it; one of
 // another drawing would be drawn, and undone, in the wrong document.
 bool Editable(const CKivDoc& d, const CKivObject* e) {
     const CKivConfig* drawing = &d;
     return e != nullptr && e->GetConfig() == drawing && e->GetHistoryHolder() == drawing &&
-           e->IsAlive() && e->GetId() < 0x100000 && !TooDeep(*e);
+           e->IsAlive() && e->GetId() < 0x100000 &&
+           kiv::lx::GroupDepth(*e) <= KivGroupDepthLimit::kMaxDepth;
 }
 
 // The caller's list as it stands now: a copy appended to the same list is not copied again.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/engine/lx/KivLxCheck.h"
+#include "app/engine/lx/KivLxGroupDepth.h"
 #include "app/engine/lx/KivLxUnits.h"
 #include "base/CKivArc.h"
 #include "base/CKivCircle.h"
@@ -259,12 +260,14 @@ CKivObject* LX_dbset_compose(CKivDoc* doc, CKivList<CKivObject*>* members) {
     return Write(doc, [&](CKivDoc& d) -> CKivObject* {
         if (members == nullptr) return nullptr;
         // A member of another drawing, a deleted one, one already in a group, a step marker or
-        // the same element twice would leave owners and undo records that no longer agree.
+        // the same element twice would leave owners and undo records that no longer agree; a
+        // group nested deeper than the drawing files allow could not be edited or saved.
         std::unordered_set<const CKivObject*> seen;
         for (CKivNode* p = members->GetHeadPosition(); p != nullptr;) {
             const CKivObject* m = members->GetNext(p);
             if (m == nullptr || m->GetConfig() != &d || !m->IsAlive() ||
-                m->GetOwner() != nullptr || m->GetId() == OB_STEP || !seen.insert(m).second)
+                m->GetOwner() != nullptr || m->GetId() == OB_STEP || !seen.insert(m).second ||
+                kiv::lx::GroupDepth(*m) >= KivGroupDepthLimit::kMaxDepth)
                 return nullptr;
         }
         auto group = Make<CKivObCompose>(d);

@@ -16,6 +16,7 @@
 #include "model/elements/CKivObSizeA.h"
 #include "model/elements/CKivObSizeC.h"
 #include "model/elements/CKivObSizeN.h"
+#include "model/elements/KivGroupDepthLimit.h"
 
 namespace {
 
@@ -359,6 +360,19 @@ TEST_F(KivLxWriterTest, GroupIsNotDrawnAndGoesBackWithItsMembers) {
     doc_->Undo();
     EXPECT_EQ(doc_->DisplayCount(), 0);
     EXPECT_EQ(doc_->HistoryCount(), 0);
+}
+
+TEST_F(KivLxWriterTest, GroupRefusesNestingDeeperThanTheDrawingFilesAllow) {
+    CKivObject* top = WriteLine(0);
+    for (int depth = 1; depth <= KivGroupDepthLimit::kMaxDepth; ++depth) {
+        CKivList<CKivObject*> members;
+        members.AddTail(top);
+        top = LX_dbset_compose(doc_.get(), &members);
+        ASSERT_NE(top, nullptr) << depth;
+    }
+    CKivList<CKivObject*> members;
+    members.AddTail(top);
+    EXPECT_EQ(LX_dbset_compose(doc_.get(), &members), nullptr);
 }
 
 TEST_F(KivLxWriterTest, GroupRefusesMembersItCannotOwn) {

@@ -148,8 +148,8 @@ void CRebarBalloon::GetLabel(char* out, int length) const {
 CKivStream CRebarBalloon::GetTag() const {
     CKivStream tag;
     if (totalLength > 0)
-        tag.Format("CK_%s_%s_%d_%d_%ld_%d", symbol, subscript, count, barKind,
-                   static_cast<long>(totalLength), shapeNumber);
+        tag.Format("CK_%s_%s_%d_%d_%d_%d", symbol, subscript, count, barKind, totalLength,
+                   shapeNumber);
     else
         tag.Format("CH_%s_%s_%d_%d", symbol, subscript, count, barKind);
     return tag;
