@@ -104,5 +104,8 @@ int CKivAngle::operator==(const CKivAngle& b) const {
 int CKivAngle::operator!=(const CKivAngle& b) const { return !(*this == b); }
 
 double CKivAngle::GetDeg(int full) const {
-    return full && degrees_ < 0.0 ? degrees_ + 360.0 : degrees_;
+    if (!full || degrees_ >= 0.0) return degrees_;
+    // A hair below 0 rounds up to 360 when a turn is added; it is 0 in [0, 360).
+    const double d = degrees_ + 360.0;
+    return d < 360.0 ? d : 0.0;
 }

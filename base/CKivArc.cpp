@@ -85,8 +85,27 @@ int CKivArc::Clip(const CKivRect& r) const {
     return n == 0 ? AREA_OUTSIDE : AREA_CROSS;
 }
 
+// The angles stay under positive factors. A negative factor mirrors the arc in the axis it
+// negates (both negative turn it half round), and a mirror reverses the sense of rotation, so
+// the image of the old end becomes the new start.
 void CKivArc::Magnify(const CKivPoint& base, const CKivPoint& factors) {
-    circle.Magnify(base, factors);
+    const CKivPoint f(factors);  // may be this arc's own centre
+    circle.Magnify(base, f);
+    const bool flipX = f.x < 0.0, flipY = f.y < 0.0;
+    if (!flipX && !flipY) return;
+    const auto image = [&](const CKivAngle& a) {
+        const double d = a.GetDeg(0);
+        if (flipX && flipY) return CKivAngle(d + 180.0, 0);
+        return CKivAngle(flipX ? 180.0 - d : -d, 0);
+    };
+    const CKivAngle s = image(start), e = image(end);
+    if (flipX && flipY) {
+        start = s;
+        end = e;
+    } else {
+        start = e;
+        end = s;
+    }
 }
 
 void CKivArc::Roll(const CKivPoint& pivot, const CKivAngle& a) {

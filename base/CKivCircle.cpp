@@ -1,6 +1,8 @@
 #include "base/CKivCircle.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/CKivAngle.h"
 #include "base/CKivArc.h"
@@ -12,20 +14,10 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// The ending shared by the vertical-line cases: the line x = X against the circle of centre c,
-// where m = r^2 - (X - cx)^2. As with the discriminant, an m within the tolerance of zero is a
-// tangent point whichever side of zero rounding puts it.
-int CrossVertical(double X, const CKivPoint& c, double m, CKivPoint* out) {
-    out[0].x = out[1].x = X;
-    if (std::fabs(m) < KIV_EPSILON) {
-        out[0].y = out[1].y = c.y;
-        return 1;
-    }
-    if (!(m > 0.0)) return 0;
-    const double h = std::sqrt(m);
-    out[0].y = c.y + h;
-    out[1].y = c.y - h;
-    return 2;
+// Orders two crossings as callers expect them: the larger x first, or the upper one first when
+// the line through them counts as vertical.
+void Order(bool vertical, CKivPoint* out) {
+    if (vertical ? out[1].y > out[0].y : out[1].x > out[0].x) std::swap(out[0], out[1]);
 }
 
 }  // namespace
@@ -76,7 +68,8 @@ int CKivCircle::Clip(const CKivRect& r) const {
 void CKivCircle::Magnify(const CKivPoint& base, const CKivPoint& factors) {
     const CKivPoint b(base), f(factors);  // either may be this circle's own centre
     centre.Magnify(b, f);
-    radius = radius * (f.x + f.y) / 2.0;
+    // A negative factor mirrors, which leaves a circle a circle: only the sizes scale it.
+    radius = radius * (std::fabs(f.x) + std::fabs(f.y)) / 2.0;
 }
 
 void CKivCircle::Roll(const CKivPoint& pivot, const CKivAngle& a) {
@@ -94,9 +87,12 @@ void CKivCircle::operator-=(const CKivPoint& v) { centre -= v; }
 
 int CKivCircle::Calc2ji(double a, double b, double c, double& x1, double& x2) const {
     const double d = b * b - 4.0 * a * c;
-    // The tolerance is tested before the sign, so a tangency that rounding puts just below zero
-    // still touches.
-    if (std::fabs(d) < KIV_EPSILON) {
+    // A double root is a discriminant within the tolerance of zero, on either side: absolutely
+    // for small coefficients, relative to the terms it is the difference of for large ones,
+    // whose rounding alone is far larger than any fixed tolerance.
+    const double terms = std::max(b * b, std::fabs(4.0 * a * c));
+    const double tolerance = std::max(KIV_EPSILON, 1e-12 * terms);
+    if (std::fabs(d) <= tolerance) {
         x1 = x2 = -b / (2.0 * a);
         return 1;
     }
@@ -109,47 +105,57 @@ int CKivCircle::Calc2ji(double a, double b, double c, double& x1, double& x2) co
 
 CKivPoint CKivCircle::AnglePoint(const CKivAngle& a) const { return centre + a.Rotate() * radius; }
 
+// Solved in a frame centred on the circle, from the line's distance to the centre: the terms
+// stay of the size of the drawing's lengths, and touching is a distance within the tolerance.
 int CKivCircle::CrossOnline(const CKivLine& line, CKivPoint* out) const {
-    const double x1 = line.p1.x, y1 = line.p1.y, x2 = line.p2.x, y2 = line.p2.y;
-    const double f = y2 - y1;
-    const double e = x1 - x2;
-    const double g = x2 * y1 - x1 * y2;
-    const double cx = centre.x, cy = centre.y, r = radius;
-    if (std::fabs(e) >= KIV_EPSILON) {
-        const double a = f * f + e * e;
-        const double b = 2.0 * (f * (g + e * cy) - e * e * cx);
-        const double c = e * e * (cx * cx + cy * cy - r * r) + 2.0 * e * g * cy + g * g;
-        const int n = Calc2ji(a, b, c, out[0].x, out[1].x);
-        for (int i = 0; i < n; ++i) out[i].y = -(f * out[i].x + g) / e;
-        if (n == 1) out[1] = out[0];
-        return n;
+    const CKivPoint p = line.p1 - centre;
+    // A segment without length stands for the vertical line through its first end.
+    const bool empty = line.IsEmpty();
+    const CKivPoint v = empty ? CKivPoint(0.0, 1.0) : line.p2 - line.p1;
+    const CKivPoint u = v / std::hypot(v.x, v.y);
+    const double s = p.y * u.x - p.x * u.y;  // signed distance of the line from the centre
+    const CKivPoint foot = centre + CKivPoint(-u.y, u.x) * s;
+    const double r = std::fabs(radius), gap = r - std::fabs(s);
+    const double tolerance =
+        KivTouchTolerance({centre.x, centre.y, r, line.p1.x, line.p1.y, line.p2.x, line.p2.y});
+    if (std::fabs(gap) <= tolerance) {
+        out[0] = out[1] = foot;
+        return 1;
     }
-    // Vertical within the tolerance; a segment without length stands for the vertical line
-    // through its first end.
-    const double X = std::fabs(f) >= KIV_EPSILON ? -g / f : x1;
-    return CrossVertical(X, centre, r * r - (X - cx) * (X - cx), out);
+    if (!(gap > 0.0)) return 0;  // apart, or not a number
+    const double h = std::sqrt(gap * (r + std::fabs(s)));
+    out[0] = foot + u * h;
+    out[1] = foot - u * h;
+    Order(empty || std::fabs(v.x) < KIV_EPSILON, out);
+    return 2;
 }
 
+// In the frame of this circle's centre: the common chord lies at the distance a along the line
+// of the centres, and two circles touch when the distance of their centres is the sum or the
+// difference of the radii within the tolerance.
 int CKivCircle::CrossCircle(const CKivCircle& other, CKivPoint* out) const {
-    const double cx = centre.x, cy = centre.y, r = radius;
-    const double ox = other.centre.x, oy = other.centre.y, R = other.radius;
-    if (std::fabs(ox - cx) < KIV_EPSILON && std::fabs(cy - oy) < KIV_EPSILON) return 0;
-    if (std::fabs(cy - oy) >= KIV_EPSILON) {
-        // The common chord y = k x + h, put into this circle.
-        const double k = (ox - cx) / (cy - oy);
-        const double h =
-            (R * R + cx * cx - ox * ox + cy * cy - oy * oy - r * r) / (2.0 * (cy - oy));
-        const double a = k * k + 1.0;
-        const double b = 2.0 * (k * (h - cy) - cx);
-        const double c = h * (h - 2.0 * cy) + cx * cx + cy * cy - r * r;
-        const int n = Calc2ji(a, b, c, out[0].x, out[1].x);
-        for (int i = 0; i < n; ++i) out[i].y = k * out[i].x + h;
-        if (n == 1) out[1] = out[0];
-        return n;
+    const CKivPoint o = other.centre - centre;
+    if (std::fabs(o.x) < KIV_EPSILON && std::fabs(o.y) < KIV_EPSILON) return 0;
+    const double d = std::hypot(o.x, o.y);
+    const double r = std::fabs(radius), R = std::fabs(other.radius);
+    const CKivPoint e = o / d;
+    double a = (d + (r - R) * (r + R) / d) / 2.0;
+    const double outer = d - (r + R), inner = d - std::fabs(r - R);
+    const double tolerance =
+        KivTouchTolerance({centre.x, centre.y, other.centre.x, other.centre.y, r, R});
+    if (std::fabs(outer) <= tolerance || std::fabs(inner) <= tolerance) {
+        out[0] = out[1] = centre + e * (a >= 0.0 ? r : -r);
+        return 1;
     }
+    if (!(outer < 0.0 && inner > 0.0)) return 0;
+    a = std::clamp(a, -r, r);
+    const double h = std::sqrt((r - a) * (r + a));
+    const CKivPoint chord = centre + e * a, n(-e.y * h, e.x * h);
+    out[0] = chord + n;
+    out[1] = chord - n;
     // Centres level: the common chord is vertical.
-    const double X = ((r * r - R * R) / (ox - cx) + ox + cx) / 2.0;
-    return CrossVertical(X, centre, r * r - (X - cx) * (X - cx), out);
+    Order(std::fabs(o.y) < KIV_EPSILON, out);
+    return 2;
 }
 
 int CKivCircle::operator==(const CKivCircle& c) const {

@@ -39,7 +39,8 @@ public:
     // On the ray from the centre through p; the centre itself for p at the centre.
     CKivPoint Near(const CKivPoint& p) const override;
     int Clip(const CKivRect& r) const override;
-    // The centre is scaled per axis, the radius by the mean of the two factors.
+    // The centre is scaled per axis, the radius by the mean of the two factors' sizes: a
+    // negative factor mirrors the circle, which stays a circle.
     void Magnify(const CKivPoint& base, const CKivPoint& factors) override;
     void Roll(const CKivPoint& pivot, const CKivAngle& a) override;
     void Mirror(const CKivLine& axis) override;
@@ -50,15 +51,20 @@ public:
 
     // The real roots of a x^2 + b x + c = 0, the larger first when a > 0: 2 roots, 1 (a double
     // root, in both) or 0 (x1 and x2 untouched). A discriminant within the tolerance of zero,
-    // on either side, is a double root: tangent constructions meet it a hair below zero. a must
-    // not be 0.
+    // on either side, is a double root: tangent constructions meet it a hair below zero. The
+    // tolerance is absolute for small coefficients and relative to b^2 and 4ac for large ones.
+    // a must not be 0.
     int Calc2ji(double a, double b, double c, double& x1, double& x2) const;
     CKivPoint AnglePoint(const CKivAngle& a) const;
     // Crossings with the endless line through the segment (its ends play no part), written to
     // out (two places): the larger x first, or the upper one first on a vertical line. A
-    // tangent point fills both places. Places beyond the count may hold intermediate values.
+    // tangent point (the foot of the centre on the line) fills both places. The line touches
+    // when its distance from the centre is the radius within KivTouchTolerance of the
+    // coordinates involved. Places beyond the count may hold intermediate values.
     int CrossOnline(const CKivLine& line, CKivPoint* out) const;
-    // Crossings with another full circle, ordered as CrossOnline; concentric circles have none.
+    // Crossings with another full circle, ordered as CrossOnline (upper first when the centres
+    // are level); concentric circles have none. Circles whose centres lie apart by the sum or
+    // the difference of the radii within the touching tolerance touch in one point.
     int CrossCircle(const CKivCircle& other, CKivPoint* out) const;
 
     double Left() const { return centre.x - radius; }

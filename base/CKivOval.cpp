@@ -1,6 +1,7 @@
 #include "base/CKivOval.h"
 
 #include <cmath>
+#include <utility>
 
 #include "base/CKivCircle.h"
 #include "base/CKivLine.h"
@@ -253,37 +254,16 @@ int CKivOval::CrossLine(const CKivLine& line, CKivPoint* out) const {
     if (IsCollapsed(radii)) {
         n = CrossAxisLine(CollapsedAxis(radii), CKivLine(a, b), found);
     } else {
-        const double A = radii.x * radii.x, B = radii.y * radii.y;
-        if (a.x == b.x) {
-            const double x1 = a.x;
-            found[0] = found[1] = CKivPoint(x1, 0.0);
-            const double c = 1.0 - x1 * x1 / A;
-            if (std::fabs(c) < KIV_EPSILON) {
-                n = 1;
-            } else if (c > 0.0) {
-                const double h = radii.y * std::sqrt(c);
-                found[0].y = h;
-                found[1].y = -h;
-                n = 2;
-            }
-        } else {
-            const double m = (b.y - a.y) / (b.x - a.x);
-            const double g = a.y - m * a.x;
-            const double qa = A * m * m + B, qb = 2.0 * A * g * m, qc = A * (g * g - B);
-            const double d = qb * qb - 4.0 * qa * qc;
-            if (std::fabs(d) < KIV_EPSILON) {
-                const double x = -qb / (2.0 * qa);
-                found[0] = found[1] = CKivPoint(x, m * x + g);
-                n = 1;
-            } else if (d > 0.0) {
-                const double r = std::sqrt(d);
-                const double x1 = (r - qb) / (2.0 * qa), x2 = (-qb - r) / (2.0 * qa);
-                found[0] = CKivPoint(x1, m * x1 + g);
-                found[1] = CKivPoint(x2, m * x2 + g);
-                n = 2;
-            }
-        }
-        // A slope too steep for the double range overflows; it has no crossing to report.
+        // Scaled by its radii the oval is the unit circle, and the line stays a line: the
+        // circle's crossing decides touching by distance, relative to the sizes involved.
+        const double rx = std::fabs(radii.x), ry = std::fabs(radii.y);
+        const CKivLine unit(CKivPoint(a.x / rx, a.y / ry), CKivPoint(b.x / rx, b.y / ry));
+        n = CKivCircle(CKivPoint(), 1.0).CrossOnline(unit, found);
+        for (int i = 0; i < 2; ++i) found[i] = CKivPoint(found[i].x * rx, found[i].y * ry);
+        // Only an exactly vertical line of the oval frame puts the upper crossing first.
+        if (n == 2 && (a.x == b.x ? found[1].y > found[0].y : found[1].x > found[0].x))
+            std::swap(found[0], found[1]);
+        // A line too far out for the double range has no crossing to report.
         for (int i = 0; i < n; ++i)
             if (!IsFinite(found[i])) n = 0;
     }

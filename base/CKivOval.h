@@ -48,9 +48,9 @@ public:
     void Mirror(const CKivLine& line);
 
     // Crossings with the endless line through the segment, written to out (two places): 0, 1
-    // (a tangent point, in both places) or 2. The vertical case of the oval frame needs exactly
-    // equal x there; a nearly vertical line goes through the slope form. Places beyond the
-    // count hold intermediate values.
+    // (a tangent point, in both places) or 2: in the oval's own frame the larger x first, the
+    // upper first when the line is exactly vertical there. Touching is decided as
+    // CKivCircle::CrossOnline decides it. Places beyond the count hold intermediate values.
     int CrossLine(const CKivLine& line, CKivPoint* out) const;
     // Crossings with a circle, written once each to the front of out (four places): 0 to 4,
     // counter-clockwise along the oval from the end of its own x axis (by parameter angle). A

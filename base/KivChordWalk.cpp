@@ -2,6 +2,16 @@
 
 #include "base/CKivLine.h"
 
+namespace {
+
+// A ray that meets the polygon in a vertex leaves a piece without length at that end: it has no
+// direction (an arrow head on it could not point), so it is left out.
+void AddPiece(CKivList<CKivAtom*>& out, const CKivPoint& from, const CKivPoint& to) {
+    if (!(from == to)) out.AddTail(new CKivLine(from, to));
+}
+
+}  // namespace
+
 void KivWalkChords(const CKivList<CKivAtom*>& chords, const CKivPoint& centre,
                    const CKivPoint& start, const CKivPoint& end, CKivList<CKivAtom*>& out) {
     const CKivLine toStart(centre, start), toEnd(centre, end);
@@ -12,17 +22,17 @@ void KivWalkChords(const CKivList<CKivAtom*>& chords, const CKivPoint& centre,
         if (!started) {
             if (!chord->CrossOnline(toStart, atStart)) continue;
             if (chord->CrossOnline(toEnd, atEnd) && chord->Online(atEnd) > chord->Online(atStart)) {
-                out.AddTail(new CKivLine(start, end));
+                AddPiece(out, start, end);
                 return;
             }
-            out.AddTail(new CKivLine(start, chord->p2));
+            AddPiece(out, start, chord->p2);
             started = true;
         } else {
             if (chord->CrossOnline(toEnd, atEnd)) {
-                out.AddTail(new CKivLine(chord->p1, end));
+                AddPiece(out, chord->p1, end);
                 return;
             }
-            out.AddTail(new CKivLine(chord->p1, chord->p2));
+            AddPiece(out, chord->p1, chord->p2);
         }
     }
 }

@@ -48,6 +48,9 @@ TEST(CKivAngle, GetDegFullTurn) {
     EXPECT_EQ(CKivAngle(-90, 0).GetDeg(1), 270.0);
     EXPECT_EQ(CKivAngle(0, 0).GetDeg(1), 0.0);
     EXPECT_EQ(CKivAngle(180, 0).GetDeg(1), 180.0);
+    // A hair below 0 would round to 360 with a turn added: the range is [0, 360).
+    EXPECT_EQ(CKivAngle(CKivPoint(0, 0), CKivPoint(1, -1e-17)).GetDeg(1), 0.0);
+    EXPECT_LT(CKivAngle(-1e-13, 0).GetDeg(1), 360.0);
     EXPECT_EQ(CKivAngle(270, 0).GetDeg(0), -90.0);
     EXPECT_NEAR(CKivAngle(90, 0).GetRad(), M_PI / 2, 1e-15);
 }

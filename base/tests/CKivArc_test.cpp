@@ -242,6 +242,37 @@ TEST(CKivArc, Transforms) {
     EXPECT_TRUE(m.circle == CKivCircle({0, 0}, 3));
 }
 
+// Factors of equal size mirror and scale: every point of the arc goes to a point of its image,
+// which still runs counter-clockwise. Unequal sizes keep a positive mean radius.
+TEST(CKivArc, NegativeFactorsMirrorAndScale) {
+    const CKivArc arc(CKivCircle({1, 2}, 2), CKivAngle(20, 0), CKivAngle(110, 0));
+    const CKivPoint base(5, -1);
+    const auto image = [&](CKivPoint p, const CKivPoint& f) {
+        p.Magnify(base, f);
+        return p;
+    };
+    const CKivPoint factors[] = {{-1, 1}, {1, -1}, {-1, -1}, {-2, 2}, {2, -2}, {-3, -3}};
+    for (const CKivPoint& f : factors) {
+        SCOPED_TRACE(CKivStream(f));
+        CKivArc m = arc;
+        m.Magnify(base, f);
+        EXPECT_DOUBLE_EQ(m.circle.radius, 2 * std::fabs(f.x));
+        EXPECT_NEAR(m.Sweep(), 90, 1e-12);
+        for (double a = 20; a <= 110; a += 15)
+            EXPECT_LT(m.Distance(image(arc.circle.AnglePoint(CKivAngle(a, 0)), f)), 1e-12) << a;
+        EXPECT_TRUE(Near(m.Middle(), image(arc.Middle(), f), 1e-12));
+        const bool mirrored = (f.x < 0) != (f.y < 0);
+        EXPECT_TRUE(Near(m.SP(), image(mirrored ? arc.EP() : arc.SP(), f), 1e-12));
+        EXPECT_TRUE(Near(m.EP(), image(mirrored ? arc.SP() : arc.EP(), f), 1e-12));
+    }
+    CKivCircle c({0, 0}, 2);
+    c.Magnify({0, 0}, {-1, 1});
+    EXPECT_DOUBLE_EQ(c.radius, 2);
+    c.Magnify({0, 0}, {-1, -3});
+    EXPECT_DOUBLE_EQ(c.radius, 4);
+    EXPECT_DOUBLE_EQ(c.Distance({7, 0}), 3);
+}
+
 TEST(CKivArc, EqualityCloneAndTextForm) {
     EXPECT_TRUE(Unit(10, 20) == Unit(10 + 0.5e-8, 20 - 0.5e-8));
     EXPECT_TRUE(Unit(10, 20) != Unit(10, 20 + 2e-8));

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "base/CKivAngle.h"
+#include "base/CKivArc.h"
 #include "base/CKivLine.h"
 #include "base/CKivList.h"
 #include "base/CKivRect.h"
@@ -37,13 +39,17 @@ TEST(CKivCircle, Calc2jiCountsRealRoots) {
         {1, 0, 2e-9, 1, 0, 0},
         {1, 0, 3e-9, 0, unset, unset},  // -1.2e-8 is beyond the tolerance
         {1, 0, NAN, 0, unset, unset},
+        // At drawing scale the discriminant's rounding alone is far beyond 1e-8: a double root
+        // at 100000.1, and two roots one apart.
+        {1, -200000.2, 100000.1 * 100000.1, 1, 100000.1, 100000.1},
+        {1, -200001, 100000.0 * 100001.0, 2, 100001, 100000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << "," << c.b << "," << c.c);
         double x1 = unset, x2 = unset;
         EXPECT_EQ(kUnit.Calc2ji(c.a, c.b, c.c, x1, x2), c.n);
-        EXPECT_NEAR(x1, c.x1, 1e-15);
-        EXPECT_NEAR(x2, c.x2, 1e-15);
+        EXPECT_NEAR(x1, c.x1, 1e-15 * std::max(1.0, std::fabs(c.x1)));
+        EXPECT_NEAR(x2, c.x2, 1e-15 * std::max(1.0, std::fabs(c.x2)));
     }
 }
 
@@ -132,6 +138,78 @@ TEST(CKivCircle, CrossesCirclesInFixedOrder) {
         if (c.n == 0) continue;
         EXPECT_TRUE(Near(out[0], c.first, 1e-9));
         EXPECT_TRUE(Near(out[1], c.second, 1e-9));
+    }
+}
+
+// Centres from the origin to 1e5 mm, radii from 0.5 to 2,500, touching directions all round.
+const CKivPoint kDrawingCentres[] = {{0, 0}, {100, 100}, {1234.5, -678.9}, {99999.7, 3.3},
+                                      {1e5, 1e5}};
+constexpr double kDrawingRadii[] = {0.5, 30, 2500};
+constexpr int kDirections = 41;
+
+CKivPoint Unit(int k) { return CKivAngle(360.0 * k / kDirections + 0.3, 0).Rotate(); }
+
+TEST(CKivCircle, TangentLinesTouchAtDrawingScale) {
+    for (const CKivPoint& c : kDrawingCentres) {
+        for (double r : kDrawingRadii) {
+            const CKivCircle circle(c, r);
+            for (int k = 0; k < kDirections; ++k) {
+                const CKivPoint u = Unit(k), along(-u.y, u.x);
+                // The line's ends lie unevenly about the touching point, as drawn lines do.
+                const CKivPoint touch = c + u * r;
+                const CKivLine tangent(touch - along * (3 * r), touch + along * (7 * r + 1));
+                const auto what = [&] { return CKivStream(tangent).Str(); };
+                CKivPoint out[2];
+                ASSERT_EQ(circle.CrossOnline(tangent, out), 1) << what();
+                EXPECT_TRUE(Near(out[0], touch, 1e-7)) << what();
+                EXPECT_TRUE(Near(out[1], touch, 1e-7)) << what();
+                // A thousandth of a millimetre either way is no touch.
+                EXPECT_EQ(circle.CrossOnline(tangent + u * 1e-3, out), 0) << what();
+                EXPECT_EQ(circle.CrossOnline(tangent - u * 1e-3, out), 2) << what();
+                // The arc about the touching point touches too.
+                const CKivAngle at(u);
+                const CKivArc arc(circle, at - CKivAngle(10, 0), at + CKivAngle(10, 0));
+                ASSERT_EQ(arc.CrossOnline(tangent, out), 1) << what();
+                EXPECT_TRUE(Near(out[0], touch, 1e-7)) << what();
+            }
+        }
+    }
+}
+
+TEST(CKivCircle, TouchingCirclesMeetOnceAtDrawingScale) {
+    for (const CKivPoint& c : kDrawingCentres) {
+        for (double r : kDrawingRadii) {
+            for (double R : kDrawingRadii) {
+                const CKivCircle circle(c, r);
+                for (int k = 0; k < kDirections; ++k) {
+                    const CKivPoint u = Unit(k);
+                    struct {
+                        CKivCircle other;
+                        CKivPoint touch;
+                    } pairs[] = {
+                        {CKivCircle(c + u * (r + R), R), c + u * r},  // from outside
+                        {CKivCircle(c + u * (r - R), R), c + u * r},  // inside this one
+                        {CKivCircle(c + u * (R - r), R), c - u * r},  // around this one
+                    };
+                    // Equal radii touch from outside only. (The message is built on failure.)
+                    for (int i = 0; i < (r == R ? 1 : 3); ++i) {
+                        const auto& p = pairs[i];
+                        const auto what = [&] {
+                            return CKivStream(circle).Str() + " / " + CKivStream(p.other).Str();
+                        };
+                        CKivPoint out[2];
+                        ASSERT_EQ(circle.CrossCircle(p.other, out), 1) << what();
+                        EXPECT_TRUE(Near(out[0], p.touch, 1e-7)) << what();
+                        ASSERT_EQ(p.other.CrossCircle(circle, out), 1) << what();
+                        EXPECT_TRUE(Near(out[0], p.touch, 1e-7)) << what();
+                    }
+                    // Pulled a thousandth apart or together they miss or cross.
+                    CKivPoint out[2];
+                    EXPECT_EQ(circle.CrossCircle(CKivCircle(c + u * (r + R + 1e-3), R), out), 0);
+                    EXPECT_EQ(circle.CrossCircle(CKivCircle(c + u * (r + R - 1e-3), R), out), 2);
+                }
+            }
+        }
     }
 }
 

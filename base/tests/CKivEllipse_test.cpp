@@ -80,6 +80,32 @@ TEST(CKivEllipse, MakeWalksTheOvalPolygon) {
     EXPECT_EQ(TakeLines(list).size(), 17u);
 }
 
+// The first and the last piece give the directions of the arrow heads at the ends, so none may
+// be without length: not when an end falls on a vertex of the polygon, nor after a mirror.
+TEST(CKivEllipse, MakeLeavesNoPieceWithoutLength) {
+    std::vector<CKivEllipse> arcs = {Arc(kFlat, 90, 180), Arc(kFlat, 45, 0), Arc(kFlat, 180, 270),
+                                     Arc(CKivOval({3, 4}, {20, 10}, CKivAngle(30, 0)), 0, 90)};
+    const CKivLine axes[] = {CKivLine({0, 0}, {0, 1}), CKivLine({0, 0}, {1, 0}),
+                             CKivLine({-5, 2}, {7, 9})};
+    for (const CKivEllipse& arc : std::vector<CKivEllipse>(arcs)) {
+        for (const CKivLine& axis : axes) {
+            CKivEllipse m = arc;
+            m.Mirror(axis);
+            arcs.push_back(m);
+        }
+    }
+    for (const CKivEllipse& arc : arcs) {
+        SCOPED_TRACE(CKivStream(arc));
+        CKivList<CKivAtom*> list;
+        arc.Make(72, list);
+        const std::vector<CKivLine> pieces = TakeLines(list);
+        ASSERT_FALSE(pieces.empty());
+        for (const CKivLine& piece : pieces) EXPECT_GT(piece.Length(), 1e-8);
+        EXPECT_TRUE(Near(pieces.front().p1, arc.SP(), 1e-12));
+        EXPECT_TRUE(Near(pieces.back().p2, arc.EP(), 1e-12));
+    }
+}
+
 TEST(CKivEllipse, Transforms) {
     const CKivEllipse arc = Arc(CKivOval({0, 0}, {2, 1}, CKivAngle(30, 0)), 0, 90);
 

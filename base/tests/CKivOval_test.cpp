@@ -166,6 +166,25 @@ TEST(CKivOval, CrossLine) {
     }
 }
 
+TEST(CKivOval, TangentLinesTouchAtDrawingScale) {
+    const CKivOval ovals[] = {CKivOval({100, 100}, {30, 12}, CKivAngle(0, 0)),
+                              CKivOval({99999.7, 5e4}, {2500, 0.5}, CKivAngle(33, 0)),
+                              CKivOval({1e5, 1e5}, {40, 900}, CKivAngle(-120, 0))};
+    for (const CKivOval& oval : ovals) {
+        for (int k = 0; k < 37; ++k) {
+            const CKivPoint u = CKivAngle(10.0 * k + 0.7, 0).Rotate();
+            const CKivPoint touch =
+                oval.centre + oval.rotation._1ji({oval.radii.x * u.x, oval.radii.y * u.y});
+            CKivPoint along = oval.rotation._1ji({-oval.radii.x * u.y, oval.radii.y * u.x});
+            along = along / std::hypot(along.x, along.y);
+            const CKivLine tangent(touch - along * 50, touch + along * 170);
+            CKivPoint out[2];
+            ASSERT_EQ(oval.CrossLine(tangent, out), 1) << CKivStream(oval) << " " << k;
+            EXPECT_TRUE(Near(out[0], touch, 1e-6)) << CKivStream(oval) << " " << k;
+        }
+    }
+}
+
 // The crossings come counter-clockwise along the oval from the end of its own x axis, each
 // once, the rest of out holding the centre. Among the cases are circles centred on the oval's
 // own x axis (exactly, or up to rounding once turned), where eliminating y between the two

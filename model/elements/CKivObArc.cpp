@@ -3,7 +3,6 @@
 #include "base/CKivAngle.h"
 #include "base/CKivFile.h"
 #include "model/elements/CKivDrawAtom.h"
-#include "model/elements/KivStaleBound.h"
 #include "model/elements/KivElementHelpers.h"
 #include "model/settings/CKivArchive.h"
 #include "model/settings/KivXdf4Line.h"
@@ -62,7 +61,9 @@ void CKivObArc::Magnify(const CKivPoint& base, const CKivPoint& factors) {
     const CKivPoint b(base), f(factors);
     arc_.Magnify(b, f);
     CKivObject::Magnify(b, f);
-    KivRebuildStaleBound(*this);
+    // Unequal factors scale the end points off the arc a circle keeps (its radius takes their
+    // mean): the terminal points are made again from the definition.
+    SetObject();
 }
 
 void CKivObArc::Roll(const CKivPoint& centre, const CKivAngle& a) {

@@ -4,7 +4,6 @@
 #include "base/CKivFile.h"
 #include "base/CKivLine.h"
 #include "model/elements/CKivDrawAtom.h"
-#include "model/elements/KivStaleBound.h"
 #include "model/elements/KivElementHelpers.h"
 #include "model/settings/CKivArchive.h"
 #include "model/settings/KivXdf4Line.h"
@@ -56,7 +55,6 @@ void CKivObCircle::Magnify(const CKivPoint& base, const CKivPoint& factors) {
     const CKivPoint b(base), f(factors);
     circle_.Magnify(b, f);
     CKivObject::Magnify(b, f);
-    KivRebuildStaleBound(*this);
 }
 
 void CKivObCircle::Roll(const CKivPoint& centre, const CKivAngle& a) {

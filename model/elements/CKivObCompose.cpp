@@ -7,7 +7,6 @@
 #include "base/CKivLine.h"
 #include "base/KivArea.h"
 #include "base/KivTolerance.h"
-#include "model/elements/KivStaleBound.h"
 #include "model/settings/CKivArchive.h"
 #include "model/settings/CKivConfig.h"
 #include "model/settings/KivXdf4Line.h"
@@ -128,7 +127,6 @@ void CKivObCompose::Magnify(const CKivPoint& base, const CKivPoint& factors) {
         members_.GetNext(pos)->Magnify(b, f);
     }
     CKivObject::Magnify(b, f);
-    KivRebuildStaleBound(*this);
 }
 
 void CKivObCompose::Roll(const CKivPoint& centre, const CKivAngle& a) {

@@ -3,7 +3,6 @@
 #include "base/CKivAngle.h"
 #include "base/CKivFile.h"
 #include "model/elements/CKivDrawAtom.h"
-#include "model/elements/KivStaleBound.h"
 #include "model/elements/KivElementHelpers.h"
 #include "model/settings/CKivArchive.h"
 #include "model/settings/KivXdf4Line.h"
@@ -61,7 +60,6 @@ void CKivObLine::Magnify(const CKivPoint& base, const CKivPoint& factors) {
     const CKivPoint b(base), f(factors);
     line_.Magnify(b, f);
     CKivObject::Magnify(b, f);
-    KivRebuildStaleBound(*this);
 }
 
 void CKivObLine::Roll(const CKivPoint& centre, const CKivAngle& a) {

@@ -14,8 +14,21 @@
 
 namespace {
 
-// A factor whose reciprocal undoes it.
-bool Invertible(double f) { return std::isfinite(f) && std::fabs(f) >= KIV_EPSILON; }
+// A factor that leaves something to draw. Undo restores the members' former definitions, so
+// however small a factor is, it can be taken back.
+bool Drawable(double f) { return std::isfinite(f) && f != 0.0; }
+
+// Factors of equal size with a negative one are a mirror and a scaling; of unequal sizes they
+// would turn a circle into an oval turned over, which no circle or arc can hold.
+bool MirrorsUnevenly(const CKivPoint& f) {
+    const double x = std::fabs(f.x), y = std::fabs(f.y);
+    return (f.x < 0.0 || f.y < 0.0) && std::fabs(x - y) > KIV_EPSILON * std::max(x, y);
+}
+
+bool IsRound(const CKivObject& e) {
+    const std::uint32_t id = e.GetId();
+    return id == OB_CIRCLE || id == OB_ARC || id == OB_SIZE_C || id == OB_SIZE_A;
+}
 
 }  // namespace
 
@@ -26,11 +39,18 @@ CKivObMagnify::~CKivObMagnify() = default;
 
 int CKivObMagnify::Set(const CKivList<CKivObject*>& objects, const CKivPoint& base,
                        const CKivPoint& factors) {
-    if (!Invertible(factors.x) || !Invertible(factors.y)) return 0;
+    if (!Drawable(factors.x) || !Drawable(factors.y)) return 0;
     base_ = base;
     factors_ = factors;
     members_.AddTail(&objects);
     Remember();
+    const auto round = [](const Former& f) { return IsRound(*f.element); };
+    if (MirrorsUnevenly(factors_) && std::any_of(former_.begin(), former_.end(), round)) {
+        members_.RemoveAll();
+        former_.clear();
+        groups_.clear();
+        return 0;
+    }
     ModifyList(factors_);
     return 1;
 }

@@ -26,9 +26,10 @@ public:
     void RedoAfterAppend(CKivList<CKivObject*>& changed) override;
 
     // Stores base point and factors, appends the objects to the members and scales every member
-    // at once: 1. A factor of (nearly) 0, or one that is not a finite number, collapses the
-    // members beyond undoing: 0, and the record and the objects stay as they were (the caller
-    // drops the record).
+    // at once: 1. Refused with 0, the record and the objects staying as they were (the caller
+    // drops the record): a factor of 0 or one that is not a finite number, which leaves nothing
+    // to draw, and factors of unequal sizes with a negative one when a circle, an arc or a
+    // dimension of one is among the elements (a turned-over oval is no circle).
     int Set(const CKivList<CKivObject*>& objects, const CKivPoint& base, const CKivPoint& factors);
     const CKivPoint& GetBase() const { return base_; }
     const CKivPoint& GetFactors() const { return factors_; }

@@ -69,23 +69,22 @@ int CKivObject::GetPattern() const { return 0; }
 void CKivObject::Move(const CKivPoint& displacement) {
     const CKivPoint d(displacement);  // may be a terminal point of this very object
     CalcPoints();
-    bound_ += d;
     for (CKivNode* pos = atoms_.GetHeadPosition(); pos != nullptr;) *atoms_.GetNext(pos) += d;
     for (CKivNode* pos = terminals_.GetHeadPosition(); pos != nullptr;) *terminals_.GetNext(pos) += d;
+    bound_ = MakeBound();
     BoundChanged();
 }
 
 void CKivObject::Magnify(const CKivPoint& base, const CKivPoint& factors) {
     const CKivPoint b(base), f(factors);
     CalcPoints();
-    bound_.Magnify(b, f);
-    // A negative factor swaps the corners; window selection and the display extent need the
-    // minimum corner first.
-    bound_ = CKivRect(bound_.p1, bound_.p2);
     for (CKivNode* pos = atoms_.GetHeadPosition(); pos != nullptr;) atoms_.GetNext(pos)->Magnify(b, f);
     for (CKivNode* pos = terminals_.GetHeadPosition(); pos != nullptr;) {
         terminals_.GetNext(pos)->Magnify(b, f);
     }
+    // The scaled box is the bound only of shapes that scale as their corners do; a text turns
+    // under unequal factors and a circle keeps its roundness.
+    bound_ = MakeBound();
     BoundChanged();
 }
 

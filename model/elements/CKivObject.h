@@ -54,7 +54,9 @@ inline constexpr std::int32_t KIV_NO_NUMBER = -1;
 // MakeAtom rebuilds the hit-test atoms and terminal (snap) points, and the bound is cached from
 // MakeBound. SetObject runs the three in that order and ends every Set and every load. The
 // transforms change the definition in the element class and then call the base, which carries
-// the derived and cached state along.
+// the derived state along and bounds the transformed definition afresh: after any Set, load or
+// transform the cached bound is MakeBound(), whatever the kind (a scaled box is not the box of
+// a scaled text, circle or leader).
 //
 // The drawing (CKivConfig) owns the objects of its history and redo list. An object never owns
 // another: members are only referred to. Objects are never copied; CloneObject makes copies.

@@ -216,10 +216,12 @@ TEST_F(KivEditRecordsTest, UndoAndRedoRestoreGeometryAndDisplay) {
     }
 }
 
-TEST_F(KivEditRecordsTest, MagnifyRefusesFactorsItCouldNotUndo) {
+// Refused: factors that leave nothing to draw, and a negative factor with one of another size
+// while an arc is among the elements (a turned-over oval is no arc).
+TEST_F(KivEditRecordsTest, MagnifyRefusesFactorsThatCannotBeDrawn) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const CKivPoint refused[] = {{0, 1}, {1, 0}, {1e-9, 1}, {-1e-9, 2}, {nan, 1}, {1, inf}};
+    const CKivPoint refused[] = {{0, 1}, {1, 0}, {nan, 1}, {1, inf}, {-1, 2}, {3, -1}};
     const std::vector<double> before = State();
     for (const CKivPoint& f : refused) {
         SCOPED_TRACE(testing::Message() << f.x << "," << f.y);
@@ -228,10 +230,19 @@ TEST_F(KivEditRecordsTest, MagnifyRefusesFactorsItCouldNotUndo) {
         EXPECT_EQ(record.GetMember().GetCount(), 0);
         ExpectState(State(), before);
     }
-    // A negative factor is a reflection and is undone by its reciprocal.
+    // A negative factor is a reflection; of equal sizes it mirrors and scales the arc, and
+    // unequal sizes are a line's own business.
     CKivObMagnify flip(inst_.get(), &Config());
-    EXPECT_EQ(flip.Set(ListOf({line_}), CKivPoint(0, 0), CKivPoint(-1, 1)), 1);
+    EXPECT_EQ(flip.Set(ListOf({line_}), CKivPoint(0, 0), CKivPoint(-1, 2)), 1);
     ExpectPoint(line_->GetLine().p2, -10, 0);
+    CKivObMagnify mirror(inst_.get(), &Config());
+    const double radius = arc_->GetArc().circle.radius;
+    EXPECT_EQ(mirror.Set(ListOf({arc_}), CKivPoint(0, 0), CKivPoint(-2, 2)), 1);
+    EXPECT_DOUBLE_EQ(arc_->GetArc().circle.radius, 2 * radius);
+    // However small, a factor is undone by putting the former definition back.
+    CKivObMagnify tiny(inst_.get(), &Config());
+    EXPECT_EQ(tiny.Set(ListOf({line_}), CKivPoint(0, 0), CKivPoint(1e-9, 1e-9)), 1);
+    EXPECT_NEAR(line_->GetLine().p2.x, -10e-9, 1e-20);
 }
 
 TEST_F(KivEditRecordsTest, MagnifyUndoPutsCirclesInGroupsBackExactly) {

@@ -12,7 +12,6 @@
 #include "base/CKivList.h"
 #include "base/CKivPoint.h"
 #include "base/CKivRect.h"
-#include "base/KivTolerance.h"
 #include "plugins/frame/KivPluginFrame.h"
 #include "plugins/standard/array/KivArrayCopy.h"
 
@@ -42,13 +41,14 @@ int g_mode;
 int g_fullCircle;
 
 // Settings that give every copy a place and a size the drawing can hold: at least one copy and
-// no more than one run makes, a step angle, and a magnification whose last power is still a
-// usable, non-zero factor.
+// no more than one run makes, a step angle, and a magnification whose last power can still be
+// drawn. However small that power is, the copy is there (0.1 for nine copies gives 1e-9); only
+// one that underflows to 0 or overflows is refused.
 bool UsableSettings() {
     if (g_count < 1 || g_count > kiv::plugin::array::kMaxCopies) return false;
     if (!std::isfinite(g_degrees) || !std::isfinite(g_factor) || g_factor <= 0.0) return false;
     const double last = std::pow(g_factor, g_count);
-    return std::isfinite(last) && last >= KIV_EPSILON;
+    return std::isfinite(last) && last > 0.0;
 }
 
 // A profile switch: anything but 0 counts as set, shown as the second radio button or a tick.

@@ -8,6 +8,15 @@
 // Every scan line lies a whole number of spacings from the clicked point, so one hatch line
 // always passes through it.
 //
+// The parity holds only when every passage of the boundary through a scan line counts exactly
+// once. So the boundary is cut into pieces that run monotonically in y (straight pieces, and
+// arcs cut at their tops and bottoms), and a piece crosses a scan line when one of its ends
+// lies above it and the other on or below it: a vertex on the scan line counts once for a
+// boundary passing through it and twice or not at all for one touching it there. Crossings in
+// the same place cancel in pairs, so touching the boundary never cuts a hatch line. "On" is
+// within a tolerance that grows with the coordinates, as the ends that two pieces share are
+// rounded apart when they are turned into the scan frame.
+//
 // Points, the spacing and the hatch lines are drawing units; angles degrees.
 
 #include <algorithm>
@@ -24,6 +33,7 @@
 #include "base/CKivOval.h"
 #include "base/CKivPoint.h"
 #include "base/CKivRect.h"
+#include "base/KivTolerance.h"
 #include "model/elements/CKivObject.h"
 #include "plugins/frame/KivPluginFrame.h"
 
@@ -74,11 +84,30 @@ public:
     CKivVoidList list;
 };
 
-// The boundary turned into the scan frame: straight pieces, circles and arcs.
+// A piece of the boundary that runs monotonically in y between its ends a and b: straight, or
+// part of the circle of centre c and radius r on its right (side +1) or left (side -1) half.
+struct Piece {
+    CKivPoint a, b;
+    int side = 0;
+    CKivPoint c;
+    double r = 0.0;
+
+    // Where the piece is at height y, for a y between its ends. An end on the scan line gives
+    // its own x, so that the pieces meeting there give the same one.
+    double XAt(double y, double tolerance) const {
+        if (std::fabs(a.y - y) <= tolerance) return a.x;
+        if (std::fabs(b.y - y) <= tolerance) return b.x;
+        if (side == 0) return a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+        const double dy = std::fabs(y - c.y), h2 = (r - dy) * (r + dy);
+        return c.x + side * (h2 > 0.0 ? std::sqrt(h2) : 0.0);
+    }
+};
+
+// The boundary turned into the scan frame, as pieces monotonic in y.
 struct Boundary {
-    std::vector<CKivLine> pieces;
-    std::vector<CKivCircle> circles;
-    std::vector<CKivArc> arcs;
+    std::vector<Piece> pieces;
+
+    void AddLine(const CKivPoint& a, const CKivPoint& b) { pieces.push_back({a, b, 0, {}, 0.0}); }
 
     void AddPolyline(const CKivVoidList& points) {
         CKivNode* p = points.GetHeadPosition();
@@ -86,8 +115,34 @@ struct Boundary {
         CKivPoint from = *static_cast<const CKivPoint*>(points.GetNext(p));
         while (p != nullptr) {
             const CKivPoint to = *static_cast<const CKivPoint*>(points.GetNext(p));
-            pieces.emplace_back(from, to);
+            AddLine(from, to);
             from = to;
+        }
+    }
+
+    // The arc from start counter-clockwise over sweep degrees, cut at its top and bottom.
+    void AddArc(const CKivCircle& circle, double start, double sweep) {
+        const double r = std::fabs(circle.radius);
+        if (!(r >= KIV_EPSILON) || !(sweep > 0.0)) return;
+        std::vector<double> cuts = {start};
+        for (double k = -1; k <= 2; ++k)
+            for (double extreme : {90.0, 270.0}) {
+                const double at = extreme + 360.0 * k;
+                if (at > start && at < start + sweep) cuts.push_back(at);
+            }
+        std::sort(cuts.begin(), cuts.end());
+        cuts.push_back(start + sweep);
+        // The extremes exactly, so that the two halves meeting there meet in one point.
+        const auto point = [&](double degrees) {
+            const double e = std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
+            if (e == 90.0) return circle.centre + CKivPoint(0.0, r);
+            if (e == 270.0) return circle.centre - CKivPoint(0.0, r);
+            return circle.centre + CKivAngle(degrees, 0).Rotate() * r;
+        };
+        for (std::size_t i = 1; i < cuts.size(); ++i) {
+            const double middle = (cuts[i - 1] + cuts[i]) / 2.0;
+            const int side = CKivAngle(middle, 0).Rotate().x > 0.0 ? 1 : -1;
+            pieces.push_back({point(cuts[i - 1]), point(cuts[i]), side, circle.centre, r});
         }
     }
 };
@@ -99,21 +154,21 @@ void AddElement(CKivObject* e, const CKivAngle& turn, Boundary& b, int depth) {
         CKivLine line;
         LX_dbget_line(e, &line, nullptr, nullptr);
         line.Roll(origin, turn);
-        b.pieces.push_back(line);
+        b.AddLine(line.p1, line.p2);
         break;
     }
     case OB_CIRCLE: {
         CKivCircle circle;
         LX_dbget_circle(e, &circle, nullptr);
         circle.Roll(origin, turn);
-        b.circles.push_back(circle);
+        b.AddArc(circle, -90.0, 360.0);
         break;
     }
     case OB_ARC: {
         CKivArc arc;
         LX_dbget_arc(e, &arc, nullptr, nullptr);
         arc.Roll(origin, turn);
-        b.arcs.push_back(arc);
+        if (!arc.IsEmpty()) b.AddArc(arc.circle, arc.start.GetDeg(0), arc.Sweep());
         break;
     }
     case OB_OVAL: {
@@ -165,24 +220,23 @@ void AddElement(CKivObject* e, const CKivAngle& turn, Boundary& b, int depth) {
     }
 }
 
-// The crossings of the scan segment with the boundary, sorted by x. A crossing at an end point
-// shared by two pieces counts once for each.
-std::vector<CKivPoint> Crossings(const Boundary& b, const CKivLine& scan) {
-    std::vector<CKivPoint> out;
-    CKivPoint found[2];
-    for (const CKivLine& piece : b.pieces)
-        if (piece.CrossOnline(scan, found[0])) out.push_back(found[0]);
-    for (const CKivCircle& circle : b.circles) {
-        const int n = circle.CrossOnline(scan, found);
-        out.insert(out.end(), found, found + n);
+// The x of the crossings of the scan line at height y with the boundary, sorted, without the
+// pairs in one place that a touch leaves. Ends within tolerance of y count as on it.
+std::vector<double> Crossings(const Boundary& b, double y, double tolerance) {
+    std::vector<double> xs;
+    for (const Piece& piece : b.pieces) {
+        const bool aAbove = piece.a.y - y > tolerance, bAbove = piece.b.y - y > tolerance;
+        if (aAbove != bAbove) xs.push_back(piece.XAt(y, tolerance));
     }
-    for (const CKivArc& arc : b.arcs) {
-        const int n = arc.CrossOnline(scan, found);
-        out.insert(out.end(), found, found + n);
+    std::sort(xs.begin(), xs.end());
+    std::vector<double> kept;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (i + 1 < xs.size() && xs[i + 1] - xs[i] <= tolerance)
+            ++i;  // a touch: in and out again in one place
+        else
+            kept.push_back(xs[i]);
     }
-    std::sort(out.begin(), out.end(),
-              [](const CKivPoint& a, const CKivPoint& c) { return a.x < c.x; });
-    return out;
+    return kept;
 }
 
 // The hatch lines through the point p into g_lines; their count (0: no hatch, which also
@@ -214,12 +268,13 @@ int Hatch(const CKivPoint& p) {
 
     CKivPoint start = p;
     start.Roll(origin, turn);
+    const double tolerance = KivTouchTolerance(std::max(
+        {std::fabs(xmin), std::fabs(xmax), std::fabs(ymin), std::fabs(ymax)}));
     // The crossings left of the point tell whether the intervals that start at an odd or at an
     // even crossing are the inside ones.
-    const std::vector<CKivPoint> through =
-        Crossings(b, CKivLine(CKivPoint(xmin, start.y), CKivPoint(xmax, start.y)));
+    const std::vector<double> through = Crossings(b, start.y, tolerance);
     const auto left = std::count_if(through.begin(), through.end(),
-                                    [&](const CKivPoint& c) { return c.x < start.x; });
+                                    [&](double x) { return x < start.x; });
     const std::size_t first = left % 2 == 1 ? 1 : 2;
 
     // Scan lines at start.y + k * spacing strictly inside the box. Counting them first keeps a
@@ -231,11 +286,13 @@ int Hatch(const CKivPoint& p) {
     for (int i = 0; i < static_cast<int>(lines); ++i) {
         const double y = start.y + (kLow + i) * g_spacing;
         if (!(y > ymin && y < ymax)) continue;
-        std::vector<CKivPoint> cross =
-            Crossings(b, CKivLine(CKivPoint(xmin, y), CKivPoint(xmax, y)));
-        for (CKivPoint& c : cross) c.Roll(origin, g_angle);
-        for (std::size_t k = first; k < cross.size(); k += 2)
-            g_lineStore.emplace_back(cross[k - 1], cross[k]);
+        const std::vector<double> cross = Crossings(b, y, tolerance);
+        for (std::size_t k = first; k < cross.size(); k += 2) {
+            CKivPoint from(cross[k - 1], y), to(cross[k], y);
+            from.Roll(origin, g_angle);
+            to.Roll(origin, g_angle);
+            g_lineStore.emplace_back(from, to);
+        }
     }
     for (CKivLine& line : g_lineStore) g_lines.AddTail(&line);
     return g_lines.GetCount();

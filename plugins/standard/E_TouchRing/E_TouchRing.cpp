@@ -70,7 +70,10 @@ int Radii(const CKivPoint& m, double (&radii)[2]) {
     }
     if (m.IsNear(g_circle.centre)) return 0;
     const double d = m.Distance(g_circle.centre), r = g_circle.radius;
-    if (std::fabs(d - r) < KIV_EPSILON) {
+    // On the circle within the touching tolerance of the drawing's coordinates: a centre snapped
+    // onto a circle far from the origin lies off it by rounding.
+    const double tolerance = KivTouchTolerance({m.x, m.y, g_circle.centre.x, g_circle.centre.y, r});
+    if (std::fabs(d - r) <= tolerance) {
         radii[0] = 2.0 * r;
         return 1;
     }

@@ -4,6 +4,7 @@
 //
 // A point on or inside the curve, where no tangent exists, is passed over without a sound.
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -74,12 +75,18 @@ bool ReadCurve(CKivObject* element) {
     }
 }
 
+// The touching tolerance for the point p and the curve of the given size.
+double Tolerance(const CKivPoint& p, double size) {
+    return KivTouchTolerance({p.x, p.y, g_curve.centre.x, g_curve.centre.y, size});
+}
+
 // The two tangent points of the circle seen from p, in the order the crossing of the circle
 // with the circle about p through them gives.
 bool CircleTangents(const CKivPoint& p, CKivPoint (&out)[2]) {
     const CKivCircle circle(g_curve.centre, g_curve.radii.x);
     const double d = p.Distance(circle.centre);
-    if (!(d > circle.radius)) return false;
+    // A point on the circle within the touching tolerance touches it itself: no tangent.
+    if (!(d - circle.radius > Tolerance(p, circle.radius))) return false;
     const double t = std::sqrt(d * d - circle.radius * circle.radius);
     return circle.CrossCircle(CKivCircle(p, t), out) == 2;
 }
@@ -94,7 +101,8 @@ bool EllipseTangents(const CKivPoint& p, CKivPoint (&out)[2]) {
     const CKivPoint own = (-g_curve.rotation)._1ji(p - g_curve.centre);
     const double u = own.x / a, v = own.y / b;
     const double rho = std::sqrt(u * u + v * v);
-    if (!(rho > 1.0)) return false;  // on or inside the curve
+    // On or inside the curve: rho - 1 measures the distance off it in radii.
+    if (!((rho - 1.0) * std::min(a, b) > Tolerance(p, std::max(a, b)))) return false;
     const double phi = std::atan2(v, u), spread = std::acos(1.0 / rho);
     CKivPoint t[2] = {{a * std::cos(phi - spread), b * std::sin(phi - spread)},
                       {a * std::cos(phi + spread), b * std::sin(phi + spread)}};

@@ -93,6 +93,18 @@ TEST_F(E_ArrayPolarTest, KeepingTheShapeCarriesTheCentreRoundAndScales) {
     EXPECT_POINT_NEAR(got[1].p2, CKivPoint(-40, 0), 1e-9);
 }
 
+// Small sizes are sizes: the ninth copy at 0.1 per copy is 1e-9 times as large, and there.
+TEST_F(E_ArrayPolarTest, ShrinksCopiesHoweverSmall) {
+    Settings s;
+    s.factor = 0.1;
+    s.count = 9;
+    Run(s);
+    const std::vector<CKivLine> got = Copies();
+    ASSERT_EQ(got.size(), 9u);
+    EXPECT_NEAR(got.back().Length(), 4e-9, 1e-20);
+    EXPECT_EQ(Beeps(), 0);
+}
+
 TEST_F(E_ArrayPolarTest, RefusesSettingsWithoutCopiesOrSize) {
     Select();
     struct Case {
@@ -107,6 +119,7 @@ TEST_F(E_ArrayPolarTest, RefusesSettingsWithoutCopiesOrSize) {
         {"no size", 0, 3, 0},
         {"negative size", -2, 3, 0},
         {"sizes past any drawing", 1e10, 40, 0},
+        {"sizes that vanish", 1e-200, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

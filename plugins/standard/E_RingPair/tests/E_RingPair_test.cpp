@@ -55,6 +55,24 @@ TEST_F(E_RingPairTest, HalfTheDistanceGivesTheCircleOnTheDiameterAtOnce) {
     ExpectCircle({50, 0}, 50);
 }
 
+// Far from the origin the two circles about the points touch only up to rounding: half the
+// distance still gives the one circle on the diameter, from points in every direction.
+TEST_F(E_RingPairTest, HalfTheDistanceHoldsAtDrawingScale) {
+    ClickExactly();
+    const CKivPoint p1(98765.4, 43210.9);
+    for (int k = 0; k < 24; ++k) {
+        SCOPED_TRACE(k);
+        const CKivPoint p2 = p1 + CKivAngle(15.0 * k + 0.3, 0).Rotate() * 37.3;
+        ClickAt(p1);
+        ClickAt(p2);
+        TypeLength(p1.Distance(p2) / 2);
+        ASSERT_EQ(Request().prompt, 63);
+        ASSERT_EQ(Circles().size(), static_cast<std::size_t>(k + 1));
+        EXPECT_POINT_NEAR(Circles().back().centre, (p1 + p2) / 2.0, 1e-6);
+    }
+    EXPECT_EQ(Beeps(), 0);
+}
+
 TEST_F(E_RingPairTest, RefusesRadiiThatCannotReachBothPoints) {
     Points();
     for (double r : {49.0, 0.0, -60.0}) TypeLength(r);

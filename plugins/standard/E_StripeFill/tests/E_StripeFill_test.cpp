@@ -3,7 +3,10 @@
 // spacings and points it refuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "app/engine/KivLx.h"
 #include "base/CKivList.h"
@@ -58,6 +61,24 @@ protected:
             }
         }
         return out;
+    }
+    // The closed polygon through the points, as lines.
+    std::vector<CKivObject*> Polygon(const std::vector<CKivPoint>& points) {
+        std::vector<CKivObject*> sides;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            sides.push_back(Line(points[i], points[(i + 1) % points.size()]));
+        return sides;
+    }
+    // The hatch through the point, confirmed with YES: the lines of the new hatching element.
+    std::vector<CKivLine> HatchAt(const std::vector<CKivObject*>& boundary, double degrees,
+                                  double spacing, const CKivPoint& point) {
+        const std::size_t before = Hatch().size();
+        Prepare(boundary, degrees, spacing);
+        ClickAt(point);
+        if (Request().prompt != 2) return {};
+        ClickAt(point);
+        const std::vector<CKivLine> all = Hatch();
+        return std::vector<CKivLine>(all.begin() + static_cast<long>(before), all.end());
     }
     // Each line starts and ends on the circle of that radius about the origin.
     static void ExpectChordsOf(const std::vector<CKivLine>& lines, double radius) {
@@ -165,6 +186,147 @@ TEST_F(E_StripeFillTest, RefusesSpacingsAndPointsThatGiveNoHatch) {
     EXPECT_EQ(Beeps(), 4);
     EXPECT_EQ(Request().prompt, 63);
     EXPECT_TRUE(Hatch().empty());
+}
+
+// A scan line through a vertex of the boundary, or touching the boundary, counts each passage
+// of the boundary once: every hatch line runs the full width of the region there.
+TEST_F(E_StripeFillTest, ScanLinesThroughVerticesAndTouchesGiveFullLines) {
+    {
+        SCOPED_TRACE("square at 45 degrees through two corners");
+        const auto lines = HatchAt(Polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}}), 45, 5, {50, 50});
+        ASSERT_EQ(lines.size(), 29u);  // 5 mm apart within 70.7 mm either side of the diagonal
+        for (const CKivLine& l : lines) {
+            const double offset = std::fabs(l.p1.y - l.p1.x) / std::sqrt(2.0);
+            EXPECT_NEAR(l.Length(), 100 * std::sqrt(2.0) - 2 * offset, 1e-9);
+        }
+    }
+    {
+        SCOPED_TRACE("diamond through its side corners, touched at top and bottom");
+        const auto lines = HatchAt(Polygon({{50, 0}, {100, 25}, {50, 50}, {0, 25}}), 0, 5, {50, 25});
+        ASSERT_EQ(lines.size(), 9u);  // y = 5 ... 45
+        for (const CKivLine& l : lines)
+            EXPECT_NEAR(l.Length(), 100 * (1 - std::fabs(l.p1.y - 25) / 25), 1e-9);
+    }
+    {
+        SCOPED_TRACE("ring touched by the scan lines at its inner circle's top and bottom");
+        const auto lines = HatchAt({Circle(10), Circle(20)}, 0, 5, {15, 0});
+        ASSERT_EQ(lines.size(), 10u);  // none at y = +-20, one at +-15 and +-10, two elsewhere
+        int touching = 0;
+        for (const CKivLine& l : lines) {
+            if (std::fabs(std::fabs(l.p1.y) - 10) > 1e-9) continue;
+            ++touching;
+            EXPECT_NEAR(l.Length(), 2 * std::sqrt(300.0), 1e-9);
+        }
+        EXPECT_EQ(touching, 2);
+    }
+    {
+        SCOPED_TRACE("zigzag band with its vertices on the scan lines");
+        const auto lines = HatchAt(Polygon({{0, 0}, {20, 10}, {40, 0}, {60, 10}, {80, 0}, {80, 30},
+                                            {60, 20}, {40, 30}, {20, 20}, {0, 30}}),
+                                   0, 5, {10, 15});
+        std::vector<int> perLine(7);
+        for (const CKivLine& l : lines) {
+            const int k = static_cast<int>(std::lround(l.p1.y / 5));
+            ASSERT_TRUE(k >= 0 && k <= 6);
+            ++perLine[static_cast<std::size_t>(k)];
+            // The band between the zigzags is full width at y = 10, 15 and 20.
+            if (k >= 2 && k <= 4) {
+                EXPECT_NEAR(l.Length(), 80, 1e-9);
+            }
+        }
+        EXPECT_EQ(perLine, (std::vector<int>{0, 3, 1, 1, 1, 3, 0}));
+    }
+    EXPECT_EQ(Beeps(), 0);
+}
+
+namespace {
+
+// Whether p lies in the polygon, or on its boundary within the tolerance.
+bool InsideOrOn(const std::vector<CKivPoint>& polygon, const CKivPoint& p, double tolerance) {
+    bool inside = false;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const CKivPoint& a = polygon[i];
+        const CKivPoint& b = polygon[j];
+        if (CKivLine(a, b).Distance(p) <= tolerance) return true;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+            inside = !inside;
+    }
+    return inside;
+}
+
+double ToBoundary(const std::vector<CKivPoint>& polygon, const CKivPoint& p) {
+    double d = 1e300;
+    for (std::size_t i = 0; i < polygon.size(); ++i)
+        d = std::min(d, CKivLine(polygon[i], polygon[(i + 1) % polygon.size()]).Distance(p));
+    return d;
+}
+
+}  // namespace
+
+// Random star-shaped polygons at drawing scale, turned to random hatch angles, with many of their
+// vertices put exactly on scan lines: every hatch line lies inside the polygon with its ends on
+// the boundary, and every point well inside on a scan line is hatched.
+TEST_F(E_StripeFillTest, RandomPolygonsAreHatchedInsideAndCompletely) {
+    std::mt19937 random(35);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double angles[] = {0, 90, 30, 45, -60, 17.3};
+    const double spacing = 5;
+    const auto start = std::chrono::steady_clock::now();
+    int polygons = 0;
+    while (polygons < 8 || (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(700) &&
+                            polygons < 200)) {
+        const double degrees = angles[polygons % 6];
+        const CKivAngle turn(degrees, 0);
+        const CKivPoint centre(std::floor(unit(random) * 1e5), std::floor(unit(random) * 1e4));
+        // The scan frame: turned by -angle about the origin; its scan lines lie at whole
+        // spacings from the centre's height there.
+        CKivPoint frameCentre = centre;
+        frameCentre.Roll({0, 0}, -turn);
+        const int n = 3 + static_cast<int>(unit(random) * 18);
+        std::vector<CKivPoint> polygon;
+        for (int k = 0; k < n; ++k) {
+            const double a = (k + (unit(random) - 0.5) * 0.5) * 360.0 / n;
+            const double r = spacing * (10 + 30 * unit(random));
+            CKivPoint v = frameCentre + CKivAngle(a, 0).Rotate() * r;
+            if (unit(random) < 0.6)  // onto the nearest scan line
+                v.y = frameCentre.y + std::round((v.y - frameCentre.y) / spacing) * spacing;
+            v.Roll({0, 0}, turn);
+            polygon.push_back(v);
+        }
+        SCOPED_TRACE(testing::Message() << "polygon " << polygons << " at " << degrees);
+        const std::vector<CKivLine> lines = HatchAt(Polygon(polygon), degrees, spacing, centre);
+        ASSERT_FALSE(lines.empty());
+        const double tolerance = 1e-6;
+        for (const CKivLine& l : lines) {
+            EXPECT_LT(ToBoundary(polygon, l.p1), tolerance);
+            EXPECT_LT(ToBoundary(polygon, l.p2), tolerance);
+            for (double t : {0.01, 0.25, 0.5, 0.75, 0.99}) {
+                EXPECT_TRUE(InsideOrOn(polygon, l.p1 + (l.p2 - l.p1) * t, tolerance))
+                    << CKivStream(l);
+            }
+        }
+        // Completeness, checked in the scan frame.
+        std::vector<CKivLine> framed = lines;
+        for (CKivLine& l : framed) l.Roll({0, 0}, -turn);
+        std::vector<CKivPoint> framedPolygon = polygon;
+        for (CKivPoint& v : framedPolygon) v.Roll({0, 0}, -turn);
+        for (int k = -45; k <= 45; ++k) {
+            const double y = frameCentre.y + k * spacing;
+            for (double x = frameCentre.x - 200; x <= frameCentre.x + 200; x += 1.7) {
+                const CKivPoint p(x, y);
+                if (!InsideOrOn(framedPolygon, p, 0) || ToBoundary(framedPolygon, p) < 1e-3) continue;
+                bool covered = false;
+                for (const CKivLine& l : framed)
+                    covered = covered || (std::fabs(l.p1.y - y) < 1e-6 &&
+                                          std::min(l.p1.x, l.p2.x) <= x && x <= std::max(l.p1.x, l.p2.x));
+                EXPECT_TRUE(covered) << "(" << x << ", " << y << ") is not hatched";
+            }
+        }
+        if (HasFailure()) break;
+        ++polygons;
+    }
+    RecordProperty("polygons", polygons);
+    EXPECT_EQ(Beeps(), 0);
 }
 
 // 160 rings give 320 crossings on the scan line through their centre; none is lost.

@@ -77,6 +77,36 @@ TEST_F(E_TouchSegmentTest, PassesOverPointsOnOrInsideTheCurveSilently) {
     EXPECT_EQ(Beeps(), 0);
 }
 
+// Far from the origin, where a circle's equations are dominated by rounding: every point outside
+// gets its tangent, and a point on the circle (up to that rounding) none.
+TEST_F(E_TouchSegmentTest, TouchesCirclesAtDrawingScale) {
+    const CKivPoint c(98765.4, 43210.9);
+    const double r = 30;
+    PutCircle(c, r);
+    int written = 0;
+    for (int k = 0; k < 24; ++k) {
+        const CKivPoint u = CKivAngle(15.0 * k + 0.7, 0).Rotate();
+        for (double far : {1.01, 1.5, 40.0}) {
+            SCOPED_TRACE(testing::Message() << k << " at " << far);
+            ClickAt(c + CKivPoint(-u.y, u.x) * r);  // picked a quarter round from the point
+            const CKivPoint p = c + u * (r * far);
+            ClickAt(p);
+            ASSERT_EQ(Request().prompt, 24);
+            ASSERT_EQ(Lines().size(), static_cast<std::size_t>(++written));
+            const CKivLine line = Lines().back();
+            EXPECT_NEAR(line.p1.Distance(c), r, 1e-7);
+            const CKivPoint radius = line.p1 - c, along = line.p2 - line.p1;
+            EXPECT_NEAR(radius.x * along.x + radius.y * along.y, 0, 1e-6 * along.Distance({}));
+        }
+        ClickAt(c + CKivPoint(-u.y, u.x) * r);
+        ClickAt(c + u * r);  // on the circle: passed over
+        EXPECT_EQ(Request().prompt, 63);
+        EXPECT_EQ(Lines().size(), static_cast<std::size_t>(written));
+        Cancel();
+    }
+    EXPECT_EQ(Beeps(), 0);
+}
+
 TEST_F(E_TouchSegmentTest, TouchesAnArcsCircleBeyondTheArc) {
     CKivArc arc(CKivCircle({0, 0}, 10), CKivAngle(90, 0), CKivAngle(180, 0));
     Put(LX_dbset_arc(&Doc(), &arc, 0));
