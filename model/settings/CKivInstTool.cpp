@@ -33,8 +33,8 @@ void CKivInstTool::Load_INI() {
     CircleDivide = ProfileGetInt(kSection, "CircleDivide", 72);
     if (CircleDivide < 1 || CircleDivide > kMaxCircleDivide) CircleDivide = 72;
     BackupFlag = ProfileGetInt(kSection, "BackupFlag", 1);
+    // Taken as it stands: a count below 1 is never reached, so it means no periodic backup.
     BackupCount = ProfileGetInt(kSection, "BackupCount", 30);
-    if (BackupCount < 1) BackupCount = 30;
 }
 
 void CKivInstTool::Save_INI() const {

@@ -12,7 +12,7 @@ public:
     int CircleDivide = 72;      // chords per full turn when curves become polylines
     double ZoomRatio = 150.0;   // zoom-in and zoom-out factor, percent, above 0
     int BackupFlag = 1;         // 1: a backup every BackupCount command starts
-    int BackupCount = 30;
+    int BackupCount = 30;       // below 1: no periodic backup
     int BackupNow = 0;          // command starts since the last backup; not stored
 
     CKivInstTool() = default;
@@ -24,7 +24,7 @@ public:
 
     // A missing or unreadable value keeps its default, and so does one that would stall or
     // break the program: a step or zoom ratio of 0 or below, a circle division below 1 or
-    // beyond kMaxCircleDivide, a backup count below 1. BackupNow is not touched.
+    // beyond kMaxCircleDivide. BackupNow is not touched.
     void Load_INI();
     // Rebuilds the section from empty.
     void Save_INI() const;

@@ -191,7 +191,8 @@ const struct {
     {"ZoomRatio", "120", 120}, {"ZoomRatio", "0", 150},     {"ZoomRatio", "-50", 150},
     {"CircleDivide", "36", 36}, {"CircleDivide", "0", 72},  {"CircleDivide", "-4", 72},
     {"CircleDivide", "100000", 72},
-    {"BackupCount", "5", 5},   {"BackupCount", "0", 30},    {"BackupCount", "-1", 30},
+    {"BackupCount", "5", 5},
+    {"BackupCount", "0", 0},  // no periodic backup, kept as the user set it
     {"TargetPixel", "4.5", 4.5},
 };
 

@@ -45,6 +45,25 @@ constexpr double kMaxGridSteps = 10000.0;
 // The sun's declination never leaves this band (degrees).
 constexpr double kMaxDeclination = 23.5;
 
+// CP932, a message of three lines (the long ones wrapped here):
+//        "選択した線の中に建物の外形線がありません。"
+//        "日影を計算するには、建物の外形線として、タグ「BLD 高さ1 高さ2」（線の始点と終点での"
+//        "建物の高さ、図面上のmm）の付いた線を選んでください。"
+//        "タグは図面のXDFファイルで、その線の「tagLine」を「BLD 10 10」のように書き換えると"
+//        "付けられます。"
+constexpr char kNoBuildingLine[] =
+    "\x91I\x91\xf0\x82\xb5\x82\xbd\x90\xfc\x82\xcc\x92\x86\x82\xc9\x8c\x9a\x95\xa8\x82\xcc\x8a"
+    "O\x8c`\x90\xfc\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81\x42\n\x93\xfa\x89\x65"
+    "\x82\xf0\x8cv\x8eZ\x82\xb7\x82\xe9\x82\xc9\x82\xcd\x81\x41\x8c\x9a\x95\xa8\x82\xcc\x8aO\x8c"
+    "`\x90\xfc\x82\xc6\x82\xb5\x82\xc4\x81\x41\x83^\x83O\x81uBLD \x8d\x82\x82\xb3\x31 \x8d\x82"
+    "\x82\xb3\x32\x81v\x81i\x90\xfc\x82\xcc\x8en\x93_\x82\xc6\x8fI\x93_\x82\xc5\x82\xcc\x8c\x9a"
+    "\x95\xa8\x82\xcc\x8d\x82\x82\xb3\x81\x41\x90}\x96\xca\x8f\xe3\x82\xccmm\x81j\x82\xcc\x95"
+    "t\x82\xa2\x82\xbd\x90\xfc\x82\xf0\x91I\x82\xf1\x82\xc5\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
+    "B\n\x83^\x83O\x82\xcd\x90}\x96\xca\x82\xccXDF\x83t\x83@\x83\x43\x83\x8b\x82\xc5\x81\x41\x82"
+    "\xbb\x82\xcc\x90\xfc\x82\xcc\x81utagLine\x81v\x82\xf0\x81uBLD 10 10\x81v\x82\xcc\x82\xe6"
+    "\x82\xa4\x82\xc9\x8f\x91\x82\xab\x8a\xb7\x82\xa6\x82\xe9\x82\xc6\x95t\x82\xaf\x82\xe7\x82"
+    "\xea\x82\xdc\x82\xb7\x81\x42";
+
 int g_step;
 CKivDoc* g_doc;
 CKivPoint g_corner1, g_corner2;
@@ -80,12 +99,12 @@ double SiteValue(const char* key, double fallback) {
     return std::isfinite(value) ? value : fallback;
 }
 
-// The selected building lines as walls, heights in drawing units (scale: paper mm per unit).
-// False when nothing is selected.
-bool CollectWalls(CShadowModel& model, double scale) {
+// The selected building lines as walls, heights in drawing units (scale: paper mm per unit):
+// how many there were.
+int CollectWalls(CShadowModel& model, double scale) {
     CKivVoidList selected;
     LX_select_get_list(g_doc, &selected);
-    if (selected.GetCount() == 0) return false;
+    int walls = 0;
     for (CKivNode* pos = selected.GetHeadPosition(); pos != nullptr;) {
         auto* element = static_cast<CKivObject*>(selected.GetNext(pos));
         double h1 = 0.0, h2 = 0.0;
@@ -97,9 +116,10 @@ bool CollectWalls(CShadowModel& model, double scale) {
         CKivArrow ends;
         LX_dbget_line(element, &line, &pattern, &ends);
         model.AddWall(line.p1, h1 / scale, line.p2, h2 / scale);
+        ++walls;
     }
     selected.RemoveAll();
-    return true;
+    return walls;
 }
 
 bool ValuesUsable() {
@@ -124,8 +144,14 @@ int Compute() {
         return kValues;
     }
     const double grid = g_grid / scale;
+    // Without a building line no place lies in a shadow: rather than an empty diagram the user
+    // learns which lines the command needs and how they are marked.
     CShadowModel model;
-    if (!CollectWalls(model, scale)) return kCorner2;
+    if (CollectWalls(model, scale) == 0) {
+        Refuse();
+        LX_message_text(kNoBuildingLine);
+        return kCorner2;
+    }
 
     const double latitude = SiteValue("NitIdo", 35.0);
     const double declination = SiteValue("NitHid", -23.45);

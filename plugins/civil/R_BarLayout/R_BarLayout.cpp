@@ -5,8 +5,10 @@
 // the other.
 //
 // Corners: A = line 1 x line 3, B = line 1 x line 4, C = line 2 x line 3, D = line 2 x line 4.
-// Lengths and pitches are drawing units.
+// Lengths and pitches are drawing units. The section length's edit may cut the section short:
+// the bars then end on the parallel to line 3 at that length.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "base/CKivArrow.h"
 #include "base/CKivLine.h"
 #include "base/CKivPoint.h"
+#include "base/CKivStream.h"
 #include "base/CKivVoidList.h"
 #include "base/KivNumberText.h"
 #include "model/elements/CKivObject.h"
@@ -51,12 +54,21 @@ enum Control {
 constexpr int kTextBytes = 20;
 // Below this a length, pitch or margin counts as 0, and two directions as parallel (radians).
 constexpr double kZero = 1e-10;
-// The section length as the dialog shows it has five decimals; a value read back within half
-// the last digit is the measured length itself, not a request to cut the section.
+// Numbers come back from the dialog's texts with five decimals: within half the last digit a
+// value is the one that was shown.
 constexpr double kShownRounding = 0.5e-5;
 // The standard-pitch bars of one layout. A pitch typed far too small for its section would
 // otherwise write lines without end.
 constexpr int kMaxBars = 10000;
+// The section length is shown whole: a typed length above the measured one by less than this
+// is that shown length, the whole section.
+constexpr double kWholeRounding = 0.5;
+
+// CP932: "区間長さには、0より大きく測った長さ（%s mm）以下の数値を入れてください。"
+constexpr char kSectionLengthRange[] =
+    "\x8b\xe6\x8a\xd4\x92\xb7\x82\xb3\x82\xc9\x82\xcd\x81\x41\x30\x82\xe6\x82\xe8\x91\xe5\x82"
+    "\xab\x82\xad\x91\xaa\x82\xc1\x82\xbd\x92\xb7\x82\xb3\x81i%s mm\x81j\x88\xc8\x89\xba\x82\xcc"
+    "\x90\x94\x92l\x82\xf0\x93\xfc\x82\xea\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x42";
 
 int g_step;
 CKivDoc* g_doc;
@@ -69,6 +81,7 @@ double g_p1, g_p2, g_p3, g_p4;  // pitches from the left end (p1, p2) and from t
 double g_pitch;                 // standard pitch
 char g_lengthWhole[kTextBytes], g_lengthExact[kTextBytes], g_pitchText[kTextBytes],
     g_countText[kTextBytes];
+char g_lengthOffered[kTextBytes];  // what the dialog put into the section length's edit
 int g_recalculate, g_mode;  // mode 0: standard pitch given, 1: bar count given
 int g_written;
 
@@ -148,6 +161,7 @@ void ParallelRightEnd() {
 
 void FillTexts() {
     Format(g_lengthWhole, g_length, 0);
+    std::memcpy(g_lengthOffered, g_lengthWhole, kTextBytes);
     Format(g_lengthExact, g_length, 5);
     Format(g_pitchText, g_pitch, 5);
     Format(g_countText, g_length / g_pitch + 1.0, 0);
@@ -162,6 +176,27 @@ void Show(int control, char (&text)[kTextBytes], double value, int decimals) {
     LX_dialog_control_text(control, text);
 }
 
+// The section length to lay out: the measured one while its edit shows what the dialog put
+// there, else the length typed into it, which cuts the section short at that distance from
+// line 3. A length of 0 or less, or beyond the measured one, is refused with the reason.
+bool ChosenLength(double& length) {
+    if (std::strncmp(g_lengthWhole, g_lengthOffered, kTextBytes) == 0) {
+        length = g_measured;
+        return true;
+    }
+    double typed = 0.0;
+    if (ReadNumber(g_lengthWhole, typed) && typed >= kZero &&
+        typed <= g_measured + kWholeRounding) {
+        length = std::min(typed, g_measured);
+        return true;
+    }
+    Refuse();
+    CKivStream text;
+    text.Format(kSectionLengthRange, kiv::FormatDouble(g_measured).c_str());
+    LX_message_text(text);
+    return false;
+}
+
 // The dialog's callback. Only the recalculation button computes: in mode 0 the bar count from
 // the standard pitch, in mode 1 the standard pitch from the bar count. A change of any other
 // control puts the pitch and the count back into their formats.
@@ -174,7 +209,7 @@ void Recalculate(std::int32_t control) {
         if (countRead) Show(kBarCount, g_countText, count, 0);
         return;
     }
-    if (!ReadNumber(g_lengthExact, length)) return Refuse();
+    if (!ChosenLength(length)) return;
     const double pitches[] = {g_p1, g_p2, g_p3, g_p4};
     const double sides = g_m3 + g_m4;
     if (g_mode == 1) {
@@ -287,24 +322,24 @@ bool Bar(const CKivLine& top, const CKivLine& bottom, const CKivPoint& t, const 
     return line.Cross(top, bar.p1) && line.Cross(bottom, bar.p2);
 }
 
-enum class Outcome { Refused, Failed, Done };
+// Refused beeps; Told has told the user why already.
+enum class Outcome { Refused, Told, Failed, Done };
 
 // Step 4 accepted with OK: one line per bar, from the left end to the right.
 Outcome Generate() {
     double length = 0.0, pitch = 0.0;
-    if (!ReadNumber(g_lengthExact, length) || !ReadNumber(g_pitchText, pitch)) return Outcome::Refused;
-    if (std::fabs(length - g_measured) < kShownRounding) length = g_measured;
-    if (length < kZero) return Outcome::Refused;
+    if (!ChosenLength(length)) return Outcome::Told;
+    if (!ReadNumber(g_pitchText, pitch)) return Outcome::Refused;
     g_length = length;
     g_pitch = pitch;
 
     // Across the section, from line 3 towards line 4.
     const CKivPoint across = Unit(g_lines[2].Foot(g_b), g_b);
-    CKivPoint a = g_a, b = g_b, c = g_c, d = g_d;
+    // A shorter section ends on the parallel to line 3 at its length; its left end stays.
+    const CKivPoint a = g_a, c = g_c;
+    CKivPoint b = g_b, d = g_d;
     if (length != g_measured) {
         const CKivLine cut(a + across * length, c + across * length);
-        a = cut.p1;
-        c = cut.p2;
         if (!Corners(cut, b, d)) return Outcome::Refused;
     }
 
@@ -414,6 +449,8 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
         switch (Generate()) {
         case Outcome::Refused:
             return Refuse();
+        case Outcome::Told:
+            return;
         case Outcome::Failed:
             Refuse();
             LX_select_reset(g_doc, g_picked[3]);

@@ -101,8 +101,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     switch (g_step) {
     case kBalloon:
         if (!balloon_edit::Picked(ev)) return;
-        if (balloon_edit::Load(g_balloon, ev->element, ev->document) != CRebarBalloon::kRebar)
-            return Refuse();
+        if (!balloon_edit::LoadRebar(g_balloon, ev->element, ev->document)) return;
         balloon_edit::Hold(ev, g_doc, g_group);
         g_step = kBarLine;
         break;

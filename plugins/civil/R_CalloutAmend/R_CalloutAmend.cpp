@@ -11,6 +11,7 @@
 #include "base/CKivVoidList.h"
 #include "model/elements/CKivObject.h"
 #include "platform/Cp932.h"
+#include "plugins/civil/balloon/BalloonMessages.h"
 #include "plugins/civil/balloon/BalloonRewrite.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
 #include "plugins/civil/balloon/CRebarBarList.h"
@@ -87,13 +88,15 @@ void Release() {
     g_step = kPick;
 }
 
-// The dialog confirmed: false keeps it open, for a bar name that names no bar or a negative
-// total length, which would write a mark that no balloon command could read back.
+// The dialog confirmed: false keeps it open, silently for a bar name that names no bar, with
+// the reason for entries no balloon could be read back with.
 bool Rewrite() {
     if (!BarKindFromName(g_dialog.barName, g_balloon.barKind)) return false;
-    if (g_balloon.totalLength < 0) return false;
+    if (!balloon_message::AcceptEntries(g_balloon)) return false;
     g_balloon.CutTexts();
-    g_balloon.shapeNumber = g_dialog.shapes.Current();
+    // A rebar balloon has no shape; a fabrication balloon keeps its own unless one was browsed
+    // to, also when its file is missing or no shape files are installed.
+    if (g_step == kFabrication) g_balloon.shapeNumber = g_dialog.ChosenShape();
     CKivStream key(kBarNameKey), name(g_dialog.barName), section(kRebarSection);
     LX_ini_set_text(&key, &name, &section);
     SetProfileInt(kCheck1Key, g_check1);
@@ -150,7 +153,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
         }
         ShowBalloonBar();
         if (kind == CRebarBalloon::kFabrication) {
-            g_dialog.shapes.Select(g_balloon.shapeNumber);
+            g_dialog.ShowShapeOf(g_balloon.shapeNumber);
             g_step = kFabrication;
         } else {
             g_step = kRebar;

@@ -1,9 +1,11 @@
 // Turns a rebar balloon half round: the underline leaves the leader end the other way and the
-// mark moves to the other side. Every pick acts at once.
+// mark moves to the other side. Every pick acts at once; a fabrication balloon is refused with
+// the reason.
 
 #include "app/engine/KivLx.h"
 #include "base/CKivAngle.h"
 #include "model/elements/CKivObject.h"
+#include "plugins/civil/balloon/BalloonMessages.h"
 #include "plugins/civil/balloon/BalloonRewrite.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
 #include "plugins/frame/KivPluginFrame.h"
@@ -20,8 +22,10 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     if (ev->result == ER_CANCEL) return CancelFirstStep(FirstStepCancel::Stay, ev);
     if (ev->result != ER_ACCEPT) return;
     CRebarBalloon balloon;
-    if (balloon_edit::Load(balloon, ev->element, ev->document) != CRebarBalloon::kRebar)
-        return Refuse();
+    // A fabrication balloon has no leader end to flip about; turning it is what it can do.
+    if (!balloon_edit::LoadRebar(balloon, ev->element, ev->document,
+                                 balloon_message::kFlipRebarOnly))
+        return;
     balloon.direction += CKivAngle(180.0, 0);
     balloon_edit::Replace(balloon, ev->element, ev->document);
 }

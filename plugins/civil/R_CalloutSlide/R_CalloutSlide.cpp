@@ -9,6 +9,7 @@
 #include "base/CKivLine.h"
 #include "base/CKivPoint.h"
 #include "model/elements/CKivObject.h"
+#include "plugins/civil/balloon/BalloonMessages.h"
 #include "plugins/civil/balloon/BalloonRewrite.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
 #include "plugins/frame/KivPluginFrame.h"
@@ -64,9 +65,10 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     case kBalloon:
         if (!balloon_edit::Picked(ev)) return;
         // The slide needs an arrowed segment of some length to give its line.
-        if (balloon_edit::Load(g_balloon, ev->element, ev->document) != CRebarBalloon::kRebar ||
-            g_balloon.arrowedCount < 1 || SlideLine().IsEmpty())
-            return Refuse();
+        if (!balloon_edit::LoadRebar(g_balloon, ev->element, ev->document)) return;
+        if (g_balloon.arrowedCount < 1)
+            return balloon_message::RefuseWith(balloon_message::kNoArrowedSegment);
+        if (SlideLine().IsEmpty()) return Refuse();
         balloon_edit::Load(g_feedback, ev->element, ev->document);
         balloon_edit::Hold(ev, g_doc, g_group);
         g_step = kPoint;

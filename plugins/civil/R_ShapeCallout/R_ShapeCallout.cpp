@@ -3,7 +3,7 @@
 // bar-shape browser, and a click places the mark.
 //
 // The total length left in the dialog decides the balloon: above 0 a fabrication balloon, 0 a
-// rebar balloon with an underline only.
+// rebar balloon with an underline only; a negative one is refused.
 
 #include <algorithm>
 #include <climits>
@@ -17,6 +17,7 @@
 #include "base/CKivVoidList.h"
 #include "model/elements/CKivObject.h"
 #include "platform/Cp932.h"
+#include "plugins/civil/balloon/BalloonMessages.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
 #include "plugins/civil/balloon/CRebarBarList.h"
 #include "plugins/civil/balloon/RebarShapeDialog.h"
@@ -78,12 +79,14 @@ std::int32_t SelectedLength(CKivDoc* doc) {
 
 void RefreshPreview(std::int32_t) { g_dialog.Refresh(); }
 
-// The dialog confirmed: false when the bar name names no bar, which keeps the dialog.
+// The dialog confirmed: false keeps the dialog, silently when the bar name names no bar, with
+// the reason for entries no balloon could be read back with.
 bool TakeDialog() {
     if (!BarKindFromName(g_dialog.barName, g_balloon.barKind)) return false;
+    if (!balloon_message::AcceptEntries(g_balloon)) return false;
     g_balloon.CutTexts();
     g_balloon.SetSinglePoint(g_balloon.workPoint);
-    g_balloon.shapeNumber = g_dialog.shapes.Current();
+    g_balloon.shapeNumber = g_dialog.ChosenShape();
     CKivStream key(kBarNameKey), name(g_dialog.barName), section(kRebarSection);
     LX_ini_set_text(&key, &name, &section);
     SetProfileInt(kCountKey, g_balloon.count);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "app/engine/KivLx.h"
+#include "plugins/civil/balloon/BalloonMessages.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
 #include "plugins/frame/KivPluginFrame.h"
 
@@ -47,6 +48,20 @@ inline int Load(CRebarBalloon& balloon, CKivObject* element, CKivDoc* doc) {
         return CRebarBalloon::kNotBalloon;
     balloon.arrowedCount = std::clamp(balloon.arrowedCount, 0, balloon.PointCount() - 1);
     return kind;
+}
+
+// Reads element of doc into balloon for a command that works only on a leader: true for a
+// rebar balloon. Anything else is refused; a fabrication balloon looks like a balloon to the
+// user, so the beep comes with why (fabrication: the command's text for it).
+inline bool LoadRebar(CRebarBalloon& balloon, CKivObject* element, CKivDoc* doc,
+                      const char* fabrication = balloon_message::kRebarOnly) {
+    const int kind = Load(balloon, element, doc);
+    if (kind == CRebarBalloon::kRebar) return true;
+    if (kind == CRebarBalloon::kFabrication)
+        balloon_message::RefuseWith(fabrication);
+    else
+        kiv::plugin::Refuse();
+    return false;
 }
 
 // What ending the command leaves: nothing of doc (the drawing a balloon was picked in, null

@@ -56,6 +56,14 @@ int ToInt(std::string_view text) {
     return static_cast<int>(std::clamp<long long>(Decimal(text), INT_MIN, INT_MAX));
 }
 
+// The first "_" character at or after from, npos when none: the trail byte of a double-byte
+// character may be 0x5F, and splitting there would cut a symbol such as "\x83\x5f" in half.
+std::size_t FindSeparator(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); i += kiv::platform::CharLength(text, i))
+        if (text[i] == '_') return i;
+    return std::string_view::npos;
+}
+
 // The fields of a tag. Create joins them with single "_", so an empty symbol or subscript
 // leaves two "_" side by side; a split at every "_" keeps that field in its place. A tag that
 // does not give a balloon's number of fields that way is split at runs of "_", as tags have
@@ -63,7 +71,7 @@ int ToInt(std::string_view text) {
 std::vector<std::string_view> SplitTag(std::string_view tag) {
     std::vector<std::string_view> exact;
     for (std::size_t from = 0;;) {
-        const std::size_t at = tag.find('_', from);
+        const std::size_t at = FindSeparator(tag, from);
         exact.push_back(tag.substr(from, at == std::string_view::npos ? at : at - from));
         if (at == std::string_view::npos) break;
         from = at + 1;
@@ -126,14 +134,25 @@ void CRebarBalloon::SetSinglePoint(const CKivPoint& p) {
     arrowedCount = 0;
 }
 
-void CRebarBalloon::CutTexts() {
+std::string_view CRebarBalloon::KeptSymbol() const {
     // The symbol is one character, whole: half of a double-byte one would not be text.
-    symbol[kTextSize - 1] = '\0';
-    const std::string_view s(symbol);
-    if (!s.empty()) symbol[kiv::platform::CharLength(s, 0)] = '\0';
-    subscript[kTextSize - 1] = '\0';
-    const std::string_view sub(subscript);
-    subscript[kiv::platform::CharBoundaryBefore(sub, kSubscriptBytes)] = '\0';
+    const std::string_view s(symbol, strnlen(symbol, kTextSize - 1));
+    return s.substr(0, s.empty() ? 0 : kiv::platform::CharLength(s, 0));
+}
+
+std::string_view CRebarBalloon::KeptSubscript() const {
+    const std::string_view s(subscript, strnlen(subscript, kTextSize - 1));
+    return s.substr(0, kiv::platform::CharBoundaryBefore(s, kSubscriptBytes));
+}
+
+void CRebarBalloon::CutTexts() {
+    symbol[KeptSymbol().size()] = '\0';
+    subscript[KeptSubscript().size()] = '\0';
+}
+
+bool CRebarBalloon::TextsFitTag() const {
+    return FindSeparator(KeptSymbol(), 0) == std::string_view::npos &&
+           FindSeparator(KeptSubscript(), 0) == std::string_view::npos;
 }
 
 void CRebarBalloon::GetLabel(char* out, int length) const {
@@ -201,7 +220,11 @@ CRebarBalloon::Layout CRebarBalloon::MakeLayout(CKivDoc* doc) {
     CKivPoint u = direction._1ji(s);
     const CKivPoint last = points.back();
     workPoint = last;
-    if (folded) {
+    // A fabrication balloon has no underline to keep on the side it points to: laid out
+    // backwards, it would move by the underline's length, and Load (which sees only its texts)
+    // would give that moved point back, so every turn to the left and back would shift it.
+    // It stays laid out from its point, its texts turned to read.
+    if (folded && totalLength == 0) {
         // The mark is laid out backwards from the far end of the underline.
         workPoint = last - u;
         u = -u;

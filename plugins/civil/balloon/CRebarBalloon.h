@@ -8,12 +8,15 @@
 //
 // Two kinds, told apart by the total length: 0 gives a rebar balloon (leader and underline, tag
 // "CH_symbol_subscript_count_kind"); above 0 a fabrication balloon (no leader, no underline,
-// tag "CK_symbol_subscript_count_kind_length_shape").
+// tag "CK_symbol_subscript_count_kind_length_shape"). A direction pointing left turns the
+// texts half round to read: a rebar balloon's mark then lies at the far end of its underline,
+// a fabrication balloon stays laid out from its point.
 //
 // Units: work point, leader points and total length are drawing units; size and text height
 // are paper mm and meet coordinates divided by the drawing scale. Texts are CP932.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "base/CKivAngle.h"
@@ -72,6 +75,12 @@ public:
     // Keeps the symbol's first character and at most kSubscriptBytes of the subscript, never
     // splitting a double-byte character. Every command calls it before Create.
     void CutTexts();
+    // The parts of symbol and subscript that CutTexts keeps.
+    std::string_view KeptSymbol() const;
+    std::string_view KeptSubscript() const;
+    // False when what CutTexts keeps holds a "_": the tag's fields are joined by it, so such a
+    // balloon could never be read back.
+    bool TextsFitTag() const;
 
     // The label, e.g. "3-D13\x81\x7e" "4500" (CP932), cut to length - 1 bytes and terminated.
     void GetLabel(char* out, int length = kLabelSize) const;

@@ -37,7 +37,17 @@ void CRebarShapeDialog::Bind(CRebarBalloon& balloon, CRebarBarList& bars) {
     Refresh();
 }
 
+void CRebarShapeDialog::ShowShapeOf(int number) {
+    shapes.Select(number);
+    own_ = number;
+    browsed_ = false;
+}
+
+int CRebarShapeDialog::ChosenShape() const { return browsed_ ? shapes.Current() : own_; }
+
 void CRebarShapeDialog::Refresh() {
+    // A press picks the shape shown, also at either end of the list where it cannot move.
+    if (next_ || back_) browsed_ = true;
     if (next_) shapes.Next();
     if (back_) shapes.Back();
 

@@ -22,10 +22,20 @@ public:
     // circle and the current shape are drawn into their previews.
     void Refresh();
 
+    // The browser on the shape of a balloon being amended: its own number is what OK keeps
+    // until the user presses a browse button, even when that number has no file (the browser
+    // then shows the first shape) or there are no shape files at all.
+    void ShowShapeOf(int number);
+    // The shape number OK writes: after ShowShapeOf the balloon's own one until a browse button
+    // is pressed, else the browser's.
+    int ChosenShape() const;
+
     char barName[CRebarBalloon::kTextSize] = {};  // CP932, the combo box's text
     CRemarkShapeList shapes;
 
 private:
     int back_ = 0;  // set only while the callback runs for a press of the button
     int next_ = 0;
+    bool browsed_ = true;  // the browser's shape is the one chosen
+    int own_ = 0;          // the amended balloon's shape number while not browsed
 };

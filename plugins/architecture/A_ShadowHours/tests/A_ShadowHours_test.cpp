@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/engine/KivLx.h"
@@ -104,7 +105,9 @@ TEST_F(A_ShadowHoursTest, KeepsTheDialogValuesEvenWithNothingSelected) {
     *Binding(kTimeStep)->doubleVariable = 5;
     *Binding(kGridSpacing)->doubleVariable = 4;
     AnswerDialog(1);
-    EXPECT_EQ(Request().prompt, 123);  // back at the second corner
+    EXPECT_EQ(Request().prompt, 123);  // back at the second corner, told what to select
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(Messages().size(), 1u);
     EXPECT_TRUE(Elements(~0u).empty());
     EXPECT_DOUBLE_EQ(Profile("Jikan"), 120);
     EXPECT_DOUBLE_EQ(Profile("Kankaku"), 5);
@@ -120,7 +123,9 @@ TEST_F(A_ShadowHoursTest, KeepsTheDialogValuesEvenWithNothingSelected) {
     EXPECT_DOUBLE_EQ(*Binding(kGridSpacing)->doubleVariable, 4);
 }
 
-TEST_F(A_ShadowHoursTest, IgnoresLinesThatAreNoBuildings) {
+// Lines that are no building lines give no shadow: instead of an empty diagram the user learns
+// which lines the command needs and how they are marked.
+TEST_F(A_ShadowHoursTest, SaysWhichLinesItNeedsWhenNoneIsABuilding) {
     // Not tagged, one height only, a negative height, another prefix.
     const char* tags[] = {"", "BLD5", "BLD5 -1", "BLD-2 4", "bld5 5", "BLDx 5"};
     double y = 0;
@@ -131,8 +136,13 @@ TEST_F(A_ShadowHoursTest, IgnoresLinesThatAreNoBuildings) {
         y += 20;
     }
     Run(picks, {-10, -10}, {10, 110}, 30, 10, 2);
-    EXPECT_EQ(Beeps(), 0);
-    EXPECT_EQ(Request().prompt, 121);
+    EXPECT_EQ(Beeps(), 1);
+    ASSERT_EQ(Messages().size(), 1u);
+    // CP932: the tag to give them and the tag a drawn line has now.
+    EXPECT_NE(Messages()[0].find("\x81uBLD \x8d\x82\x82\xb3" "1 \x8d\x82\x82\xb3" "2\x81v"),
+              std::string::npos);
+    EXPECT_NE(Messages()[0].find("tagLine"), std::string::npos);
+    EXPECT_EQ(Request().prompt, 123);
     EXPECT_TRUE(Marks().empty());
     EXPECT_EQ(Lines().size(), std::size(tags));
     EXPECT_EQ(UndoSteps(), 0);

@@ -21,6 +21,17 @@ enum {
     kMode = 1045, kRecalculate = 1000,
 };
 
+// Entries of the dialog for a press of its recalculation button, and what it must show.
+struct Recalculation {
+    const char* what;
+    int mode;
+    double m3, m4, p1;
+    const char* pitch;
+    const char* count;
+    const char* wantPitch;
+    const char* wantCount;
+};
+
 class R_BarLayoutTest : public KivPluginHarness {
 protected:
     void SetUp() override {
@@ -32,19 +43,33 @@ protected:
         CKivLine l = line;
         ASSERT_NE(LX_dbset_line(&Doc(), &l, 0), nullptr);
     }
-    // A section 900 long and 300 high: edges y = 300 (line 1) and y = 0 (line 2), ends x = 0
-    // (line 3) and x = 900 (line 4), each line reaching 50 beyond the corners.
-    void DrawSection() {
-        Draw({{-50, 300}, {950, 300}});
-        Draw({{-50, 0}, {950, 0}});
+    // A section 900 (or length) long and 300 high: edges y = 300 (line 1) and y = 0 (line 2),
+    // ends x = 0 (line 3) and x = length (line 4), each line reaching 50 beyond the corners.
+    void DrawSection(double length = 900) {
+        Draw({{-50, 300}, {length + 50, 300}});
+        Draw({{-50, 0}, {length + 50, 0}});
         Draw({{0, -50}, {0, 350}});
-        Draw({{900, -50}, {900, 350}});
+        Draw({{length, -50}, {length, 350}});
         LX_dbset_count(&Doc());  // an undo step of its own, apart from the bars
     }
-    void PickSection() {
+    void PickSection(double length = 900) {
         for (CKivPoint p : {CKivPoint(450, 300), CKivPoint(450, 0), CKivPoint(0, 150),
-                            CKivPoint(900, 150)})
+                            CKivPoint(length, 150)})
             ClickAt(p);
+    }
+    void ExpectRecalculation(const Recalculation& c) {
+        SetMode(c.mode);
+        Set(kM3, c.m3);
+        Set(kM4, c.m4);
+        Set(kP1, c.p1);
+        SetText(kPitch, c.pitch);
+        SetText(kCount, c.count);
+        NotifyDialog(kRecalculate);
+        EXPECT_EQ(Shown(kPitch), c.wantPitch);
+        EXPECT_EQ(Shown(kCount), c.wantCount);
+        // OK reads the buffers: they hold what the controls show.
+        EXPECT_EQ(Text(kPitch), c.wantPitch);
+        EXPECT_EQ(Text(kCount), c.wantCount);
     }
 
     std::string Text(int id) { return Binding(id, BK_TEXT)->textBuffer; }
@@ -192,16 +217,7 @@ TEST_F(R_BarLayoutTest, MeasuresBothSideMarginsAlongTheEdges) {
 }
 
 TEST_F(R_BarLayoutTest, RecalculatesTheCountOrThePitch) {
-    struct Case {
-        const char* what;
-        int mode;
-        double m3, m4, p1;
-        const char* pitch;
-        const char* count;
-        const char* wantPitch;
-        const char* wantCount;
-    };
-    const Case cases[] = {
+    const Recalculation cases[] = {
         {"pitch, no margins", 0, 0, 0, 0, "100", "1", "100.00000", "10"},
         {"pitch, side margins", 0, 50, 50, 0, "100", "1", "100.00000", "9"},
         // R = 870 after the special pitch, E = 3: 8.7 - 1 + 3
@@ -212,20 +228,9 @@ TEST_F(R_BarLayoutTest, RecalculatesTheCountOrThePitch) {
     DrawSection();
     PickSection();
     ASSERT_EQ(Request().prompt, 86);
-    for (const Case& c : cases) {
+    for (const Recalculation& c : cases) {
         SCOPED_TRACE(c.what);
-        SetMode(c.mode);
-        Set(kM3, c.m3);
-        Set(kM4, c.m4);
-        Set(kP1, c.p1);
-        SetText(kPitch, c.pitch);
-        SetText(kCount, c.count);
-        NotifyDialog(kRecalculate);
-        EXPECT_EQ(Shown(kPitch), c.wantPitch);
-        EXPECT_EQ(Shown(kCount), c.wantCount);
-        // OK reads the buffers: they hold what the controls show.
-        EXPECT_EQ(Text(kPitch), c.wantPitch);
-        EXPECT_EQ(Text(kCount), c.wantCount);
+        ExpectRecalculation(c);
     }
     EXPECT_EQ(Beeps(), 0);
 
@@ -235,6 +240,67 @@ TEST_F(R_BarLayoutTest, RecalculatesTheCountOrThePitch) {
     NotifyDialog(kM1);
     EXPECT_EQ(Shown(kPitch), "75.50000");
     EXPECT_EQ(Shown(kCount), "12");
+}
+
+// A section 1200 long shortened to 900 in the section length's edit gives the figures of a
+// 900 section: the bars end on the parallel to line 3 at 900 and none goes beyond.
+TEST_F(R_BarLayoutTest, AShorterSectionTypedIntoTheLengthCutsTheSection) {
+    DrawSection(1200);
+    const struct {
+        Recalculation entries;
+        std::vector<double> at;
+    } cases[] = {
+        {{"no margins", 0, 0, 0, 0, "100", "1", "100.00000", "10"},
+         {100, 200, 300, 400, 500, 600, 700, 800, 900}},
+        {{"side margins", 0, 50, 50, 0, "100", "1", "100.00000", "9"},
+         {50, 150, 250, 350, 450, 550, 650, 750, 850}},
+        {{"bar count and a special pitch", 1, 0, 0, 50, "1", "10", "106.25000", "10"},
+         {50, 156.25, 262.5, 368.75, 475, 581.25, 687.5, 793.75, 900}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries.what);
+        PickSection(1200);
+        ASSERT_EQ(Request().prompt, 86);
+        EXPECT_EQ(Text(kLengthWhole), "1200");
+        SetText(kLengthWhole, "900");
+        ExpectRecalculation(c.entries);
+        EXPECT_EQ(Text(kLength), "1200.00000");  // the measured length, the most it can be
+        AnswerDialog(1);
+        ASSERT_EQ(Request().prompt, 212);
+        const std::vector<CKivLine> bars = Bars();
+        ASSERT_EQ(bars.size(), c.at.size());
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            EXPECT_POINT_NEAR(bars[i].p1, CKivPoint(c.at[i], 300), 1e-9);
+            EXPECT_POINT_NEAR(bars[i].p2, CKivPoint(c.at[i], 0), 1e-9);
+        }
+        Undo();
+    }
+    EXPECT_EQ(Beeps(), 0);
+}
+
+// The section length can only be cut: a length that is no number, 0 or less, or longer than
+// the section is refused with the reason, at the recalculation and at OK alike.
+TEST_F(R_BarLayoutTest, RefusesASectionLengthItCannotLayOut) {
+    DrawSection();
+    PickSection();
+    SetText(kPitch, "100");
+    for (const char* typed : {"0", "-10", "abc", "901"}) {
+        SCOPED_TRACE(typed);
+        SetText(kLengthWhole, typed);
+        const int beeps = Beeps();
+        NotifyDialog(kRecalculate);
+        AnswerDialog(1);
+        EXPECT_EQ(Beeps(), beeps + 2);
+        EXPECT_EQ(Request().prompt, 86);
+        EXPECT_TRUE(Bars().empty());
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_NE(Messages().back().find("900 mm"), std::string::npos);
+    }
+    // Within the rounding of the whole number shown, the whole section.
+    SetText(kLengthWhole, "900.4");
+    AnswerDialog(1);
+    EXPECT_EQ(Bars().size(), 9u);
+    EXPECT_POINT_NEAR(Bars().back().p1, CKivPoint(900, 300), 1e-9);
 }
 
 TEST_F(R_BarLayoutTest, RefusesARecalculationWithoutAPitch) {

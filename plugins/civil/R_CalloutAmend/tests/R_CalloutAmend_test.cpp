@@ -1,9 +1,14 @@
 // The balloon amend command run through the real engine: a balloon picked, its dialog answered,
 // and the balloon written again in place of the old one as one undo step.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "base/CKivList.h"
 #include "base/CKivStream.h"
+#include "plugins/civil/balloon/BalloonMessages.h"
 #include "plugins/civil/balloon/tests/BalloonPluginTest.h"
 
 namespace {
@@ -15,17 +20,31 @@ protected:
         // The last bar name chosen elsewhere; a picked balloon must still show its own.
         CKivStream key("KIGOU"), name("D25"), section("tavRC");
         LX_ini_set_text(&key, &name, &section);
+        Inst().File.PartsFolder = CKivStream(folder_.string());
         ASSERT_TRUE(Start("R_CalloutAmend.so", 49501));
     }
+    // The shape files "R<n>.xdf" installed, listed by a fresh start of the command.
+    void InstallShapes(const std::vector<int>& numbers) {
+        const std::filesystem::path remarks = folder_ / "Remarks";
+        std::filesystem::remove_all(remarks);
+        std::filesystem::create_directories(remarks);
+        for (int n : numbers)
+            std::ofstream(remarks / ("R" + std::to_string(n) + ".xdf")) << "LINE\n0 0 10 0\n";
+        End();
+        ASSERT_TRUE(Start("R_CalloutAmend.so", 49501));
+    }
+    // A press of a browse button of dialog 164, as the dialog reports it.
+    void Press(std::int32_t control) {
+        *Binding(control)->intVariable = 1;
+        Request().callback(control);
+        *Binding(control)->intVariable = 0;
+    }
+    std::string GroupTag() { return Groups().front()->GetTag().Str(); }
     void Type(std::int32_t control, const char* text) {
         CKivDialogItem* item = Binding(control);
         ASSERT_NE(item, nullptr);
         ASSERT_LT(std::strlen(text), static_cast<std::size_t>(item->bufferLength));
         std::strcpy(item->textBuffer, text);
-    }
-    void PickFabrication() {
-        const CKivCircle mark = Circles().front();
-        ClickAt(mark.centre + CKivPoint(mark.radius, 0));
     }
 };
 
@@ -92,22 +111,103 @@ TEST_F(R_CalloutAmendTest, KeepsTheDialogForEntriesItCannotWrite) {
 
     for (CKivObject* g : Groups()) LX_dbset_delete(&Doc(), g);
     PutBalloon({{10, 10}}, 0, 0, 4500);
-    PickFabrication();
+    PickBalloon();
     EXPECT_EQ(Request().dialogId, 164);
     ASSERT_NE(Binding(1038), nullptr);
     EXPECT_EQ(*Binding(1038)->longVariable, 4500);
     *Binding(1038)->longVariable = -5;  // a mark no balloon command could read back
     AnswerDialog(1);
     EXPECT_EQ(Request().dialogId, 164);
-    EXPECT_EQ(Beeps(), 0);
+    EXPECT_EQ(Beeps(), 1);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages().back(), balloon_message::kNegativeLength);
+    *Binding(1038)->longVariable = 4500;
+    Type(1049, "_");  // would split the tag
+    AnswerDialog(1);
+    EXPECT_EQ(Request().dialogId, 164);
+    EXPECT_EQ(Beeps(), 2);
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages().back(), balloon_message::kSeparatorInText);
     int kind = 0;
-    Balloon(&kind);
+    EXPECT_EQ(Balloon(&kind).totalLength, 4500);
     EXPECT_EQ(kind, CRebarBalloon::kFabrication);
+    EXPECT_EQ(GroupTag(), "CK_A_1_3_113_4500_7");
+}
+
+// OK without a change writes the balloon again exactly: its shape number stays, whether its
+// shape file is there, missing, or no shape files are installed at all.
+TEST_F(R_CalloutAmendTest, UnchangedBalloonKeepsItsTagByteForByte) {
+    struct Case {
+        const char* symbol;
+        const char* subscript;
+        int count, barKind;
+        std::int32_t total;
+        int shape;
+        double direction;
+    };
+    const Case balloons[] = {
+        {"A", "1", 3, 113, 4500, 7, 0},
+        {"\x83\x5f", "\x83\x5f" "b", 1, 9, 120, 7, 150},  // a trail byte 0x5F in both texts
+        {"", "", 0, 0, 1, 0, -90},
+        {"A", "1", 3, 113, 0, 0, 30},  // a rebar balloon: no shape at all
+    };
+    const std::vector<int> shapeSets[] = {{}, {1, 3}, {3, 7, 12}};
+    for (const std::vector<int>& shapes : shapeSets) {
+        InstallShapes(shapes);
+        for (const Case& c : balloons) {
+            SCOPED_TRACE(std::to_string(shapes.size()) + " shapes, tag of " + c.symbol);
+            for (CKivObject* g : Groups()) LX_dbset_delete(&Doc(), g);
+            CRebarBalloon b;
+            std::strcpy(b.symbol, c.symbol);
+            std::strcpy(b.subscript, c.subscript);
+            b.count = c.count;
+            b.barKind = c.barKind;
+            b.totalLength = c.total;
+            b.shapeNumber = c.shape;
+            b.points = {{10, 10}};
+            b.direction = CKivAngle(c.direction, 0);
+            Put(b.Create(&Doc(), 0));
+            const std::string tag = GroupTag();
+            const CKivCircle mark = Circles().front();
+
+            PickBalloon();
+            ASSERT_EQ(Request().dialogId, c.total > 0 ? 164 : 166);
+            AnswerDialog(1);
+            EXPECT_EQ(Request().prompt, 210);
+            EXPECT_EQ(GroupTag(), tag);
+            EXPECT_POINT_NEAR(Circles().front().centre, mark.centre, 1e-9);
+        }
+    }
+    EXPECT_EQ(Beeps(), 0);
+    EXPECT_TRUE(Messages().empty());
+}
+
+// A browse button pressed picks the shape the browser shows, also at an end of the list.
+TEST_F(R_CalloutAmendTest, ABrowsedShapeReplacesTheBalloonsOwn) {
+    const struct {
+        std::vector<int> files;
+        std::int32_t button;
+        const char* tag;
+    } cases[] = {
+        {{3, 7, 12}, 1128, "CK_A_1_3_113_4500_12"},  // next from its own 7
+        {{3, 7, 12}, 1127, "CK_A_1_3_113_4500_3"},
+        {{1, 3}, 1127, "CK_A_1_3_113_4500_1"},  // its own is missing: the first is shown
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        InstallShapes(c.files);
+        for (CKivObject* g : Groups()) LX_dbset_delete(&Doc(), g);
+        PutBalloon({{10, 10}}, 0, 0, 4500);
+        PickBalloon();
+        Press(c.button);
+        AnswerDialog(1);
+        EXPECT_EQ(GroupTag(), c.tag);
+    }
 }
 
 TEST_F(R_CalloutAmendTest, TotalLengthZeroTurnsAFabricationBalloonIntoAnUnderline) {
     PutBalloon({{10, 10}}, 0, 0, 4500);
-    PickFabrication();
+    PickBalloon();
     *Binding(1038)->longVariable = 0;
     AnswerDialog(1);
     int kind = 0;

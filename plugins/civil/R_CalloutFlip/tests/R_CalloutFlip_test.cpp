@@ -1,5 +1,9 @@
 // The balloon flip run through the real engine: each pick turns a rebar balloon half round as
 // one undo step; anything else is refused.
+#include <string>
+#include <vector>
+
+#include "plugins/civil/balloon/BalloonMessages.h"
 #include "plugins/civil/balloon/tests/BalloonPluginTest.h"
 
 namespace {
@@ -37,10 +41,37 @@ TEST_F(R_CalloutFlipTest, FlippingTwiceGivesTheBalloonBack) {
     EXPECT_EQ(Beeps(), 0);
 }
 
-TEST_F(R_CalloutFlipTest, RefusesFabricationBalloons) {
+// Two flips leave every balloon a flip takes where it was; a fabrication balloon is not taken
+// and says why.
+TEST_F(R_CalloutFlipTest, FlipAndBackReturnsEveryBalloonToItsPlace) {
+    for (const BalloonKind& k : kBalloonKinds) {
+        for (double direction : {0.0, 90.0, -90.0, 180.0, 135.0, -30.0}) {
+            SCOPED_TRACE(std::string(k.what) + " at " + std::to_string(direction));
+            for (CKivObject* g : Groups()) LX_dbset_delete(&Doc(), g);
+            PutBalloon(k.points, k.arrowed, direction, k.total);
+            const std::vector<CKivPoint> before = Place();
+            const int beeps = Beeps();
+            const std::size_t messages = Messages().size();
+            for (int flip = 0; flip < 2; ++flip) PickBalloon();
+            ExpectPlace(before);
+            if (k.total > 0) {
+                EXPECT_EQ(Beeps(), beeps + 2);
+                ASSERT_EQ(Messages().size(), messages + 2);
+                EXPECT_EQ(Messages().back(), balloon_message::kFlipRebarOnly);
+            } else {
+                EXPECT_EQ(Beeps(), beeps);
+                EXPECT_EQ(Messages().size(), messages);
+            }
+        }
+    }
+}
+
+TEST_F(R_CalloutFlipTest, RefusesFabricationBalloonsSayingWhy) {
     PutBalloon({{0, 0}}, 0, 0, 4500);
-    ClickAt(Circles().front().centre + CKivPoint(Circles().front().radius, 0));
+    PickBalloon();
     EXPECT_EQ(Beeps(), 1);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages().front(), balloon_message::kFlipRebarOnly);
     int kind = 0;
     Balloon(&kind);
     EXPECT_EQ(kind, CRebarBalloon::kFabrication);

@@ -1,6 +1,7 @@
 // The balloon slide run through the real engine: the junction of the leader follows the foot of
 // the clicked point on the last arrowed segment, and the rest of the leader and the mark move
 // with it.
+#include "plugins/civil/balloon/BalloonMessages.h"
 #include "plugins/civil/balloon/tests/BalloonPluginTest.h"
 
 namespace {
@@ -45,11 +46,22 @@ TEST_F(R_CalloutSlideTest, MovesTheJunctionToTheFootOfThePoint) {
 }
 
 TEST_F(R_CalloutSlideTest, RefusesWhatCannotSlide) {
-    // No arrowed segment: no line to slide along.
+    // No arrowed segment: no line to slide along, which the drawing does not make plain.
     PutBalloon({{0, 0}, {20, 20}}, 0, 0);
     ClickAt({10, 10});
     EXPECT_EQ(Request().prompt, 210);
     EXPECT_EQ(Beeps(), 1);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages().back(), balloon_message::kNoArrowedSegment);
+
+    // A fabrication balloon has no leader at all.
+    for (CKivObject* g : Groups()) LX_dbset_delete(&Doc(), g);
+    PutBalloon({{0, 0}}, 0, 0, 4500);
+    PickBalloon();
+    EXPECT_EQ(Request().prompt, 210);
+    EXPECT_EQ(Beeps(), 2);
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages().back(), balloon_message::kRebarOnly);
 
     for (CKivObject* g : Groups()) LX_dbset_delete(&Doc(), g);
     PutBalloon({{0, 0}, {20, 20}}, 1, 0);
@@ -57,7 +69,8 @@ TEST_F(R_CalloutSlideTest, RefusesWhatCannotSlide) {
     // A point whose foot is the junction moves nothing.
     ClickAt({30, 10});
     EXPECT_EQ(Request().prompt, 37);
-    EXPECT_EQ(Beeps(), 2);
+    EXPECT_EQ(Beeps(), 3);
+    EXPECT_EQ(Messages().size(), 2u);  // the point shows itself why
     ExpectPoints(Balloon(), {{0, 0}, {20, 20}});
     Cancel();
     EXPECT_EQ(Request().prompt, 210);

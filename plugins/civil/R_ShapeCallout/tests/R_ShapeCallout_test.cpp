@@ -14,6 +14,7 @@
 #include "base/CKivLine.h"
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivInst.h"
+#include "plugins/civil/balloon/BalloonMessages.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
 #include "plugins/frame/tests/KivPluginHarness.h"
 
@@ -151,6 +152,59 @@ TEST_F(R_ShapeCalloutTest, ABarNameOfNoBarKeepsTheDialogSilently) {
     AnswerDialog(1);
     EXPECT_EQ(Kind(), InputKind::Dialog);
     EXPECT_EQ(Beeps(), 0);
+}
+
+// Entries that would write a mark no balloon command could read back are refused where they are
+// made, with the reason; what the balloon keeps of its texts decides.
+TEST_F(R_ShapeCalloutTest, RefusesEntriesNoBalloonCouldBeReadBackWith) {
+    const struct {
+        const char* symbol;
+        const char* subscript;
+        std::int32_t length;
+        const char* message;  // null: taken
+        const char* tag;
+    } cases[] = {
+        {"A", "1", -5, balloon_message::kNegativeLength, nullptr},
+        {"_", "1", 300, balloon_message::kSeparatorInText, nullptr},
+        {"A", "a_", 300, balloon_message::kSeparatorInText, nullptr},
+        {"A", "abc_", 300, nullptr, "CK_A_abc_1_113_300_0"},  // the "_" is cut off
+        {"\x83\x5f", "\x83\x5f", 300, nullptr, "CK_\x83\x5f_\x83\x5f_1_113_300_0"},
+    };
+    StartCommand();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag ? c.tag : c.message);
+        for (const CKivObject* g : Elements(OB_COMPOSE))
+            LX_dbset_delete(&Doc(), const_cast<CKivObject*>(g));
+        Enter();
+        ASSERT_EQ(Kind(), InputKind::Dialog);
+        SetText(kSymbol, c.symbol);
+        SetText(kSubscript, c.subscript);
+        Int(kCount) = 1;
+        SetText(kBarName, "D13");
+        Long(kTotalLength) = c.length;
+        const int beeps = Beeps();
+        const std::size_t messages = Messages().size();
+        AnswerDialog(1);
+        if (c.message != nullptr) {
+            EXPECT_EQ(Kind(), InputKind::Dialog);
+            EXPECT_EQ(Beeps(), beeps + 1);
+            ASSERT_EQ(Messages().size(), messages + 1);
+            EXPECT_EQ(Messages().back(), c.message);
+            AnswerDialog(0);
+            continue;
+        }
+        ASSERT_EQ(Kind(), InputKind::Point);
+        ClickAt({0, 0});
+        const auto groups = Elements(OB_COMPOSE);
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_EQ(Tag(groups[0]), c.tag);
+        CRebarBalloon back;
+        EXPECT_EQ(back.Load(const_cast<CKivObject*>(groups[0]), &Doc()),
+                  CRebarBalloon::kFabrication);
+        EXPECT_STREQ(back.symbol, c.symbol);
+        EXPECT_EQ(Beeps(), beeps);
+    }
+    EXPECT_TRUE(Elements(OB_LINE).empty());  // never a mark without its balloon
 }
 
 TEST_F(R_ShapeCalloutTest, CancelStepsBackKeepingTheEntries) {

@@ -225,48 +225,86 @@ TEST_F(CRebarBalloonTest, FoldsDirectionsPointingLeft) {
     EXPECT_NEAR(back.direction.GetDeg(0), 180, 1e-9);
 }
 
+// A fabrication balloon has no underline: pointing left, it turns its texts to read about its
+// point instead of moving to the far end of an underline it does not draw. Load, which sees
+// only its texts, so gives back the point it was written from.
 TEST_F(CRebarBalloonTest, FabricationBalloonIsWrittenAgainInTheSamePlace) {
-    CRebarBalloon b = Record("B", "c", 3, 113, 4500);
-    b.shapeNumber = 12;
-    b.SetSinglePoint({50, -20});
-    b.direction = CKivAngle(30, 0);
-    CKivObject* group = b.Create(doc(), 0);
-    ASSERT_NE(group, nullptr);
-    EXPECT_EQ(Tag(group), "CK_B_c_3_113_4500_12");
-    const std::vector<CKivObject*> first = Members(group);
-    ASSERT_EQ(first.size(), 4u);  // no leader, no underline
+    const struct {
+        double direction, read;
+    } cases[] = {{30, 30}, {180, 0}, {135, -45}, {-90, 90}, {90, 90}, {-150, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
+        CRebarBalloon b = Record("B", "c", 3, 113, 4500);
+        b.shapeNumber = 12;
+        b.SetSinglePoint({50, -20});
+        b.direction = CKivAngle(c.direction, 0);
+        CKivObject* group = b.Create(doc(), 0);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(Tag(group), "CK_B_c_3_113_4500_12");
+        const std::vector<CKivObject*> first = Members(group);
+        ASSERT_EQ(first.size(), 4u);  // no leader, no underline
 
-    CRebarBalloon back;
-    ASSERT_EQ(back.Load(group, doc()), CRebarBalloon::kFabrication);
-    ASSERT_EQ(back.PointCount(), 1);
-    EXPECT_POINT_NEAR(back.points[0], CKivPoint(50, -20), 1e-9);
-    EXPECT_EQ(back.arrowedCount, 0);
-    EXPECT_NEAR(back.direction.GetDeg(0), 30, 1e-9);
-    EXPECT_EQ(back.totalLength, 4500);
-    EXPECT_EQ(back.shapeNumber, 12);
+        CRebarBalloon back;
+        ASSERT_EQ(back.Load(group, doc()), CRebarBalloon::kFabrication);
+        ASSERT_EQ(back.PointCount(), 1);
+        EXPECT_POINT_NEAR(back.points[0], CKivPoint(50, -20), 1e-9);
+        EXPECT_EQ(back.arrowedCount, 0);
+        EXPECT_NEAR(back.direction.GetDeg(0), c.read, 1e-9);
+        EXPECT_EQ(back.totalLength, 4500);
+        EXPECT_EQ(back.shapeNumber, 12);
 
-    CKivObject* again = back.Create(doc(), 0);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(Tag(again), Tag(group));
-    const std::vector<CKivObject*> second = Members(again);
-    ASSERT_EQ(second.size(), 4u);
-    EXPECT_POINT_NEAR(Circle(second[0]).centre, Circle(first[0]).centre, 1e-9);
-    for (std::size_t i = 1; i < 4; ++i) EXPECT_POINT_NEAR(TextAt(second[i]), TextAt(first[i]), 1e-9);
+        CKivObject* again = back.Create(doc(), 0);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(Tag(again), Tag(group));
+        const std::vector<CKivObject*> second = Members(again);
+        ASSERT_EQ(second.size(), 4u);
+        EXPECT_POINT_NEAR(Circle(second[0]).centre, Circle(first[0]).centre, 1e-9);
+        for (std::size_t i = 1; i < 4; ++i)
+            EXPECT_POINT_NEAR(TextAt(second[i]), TextAt(first[i]), 1e-9);
+    }
 }
 
-// With the symbol and subscript left empty (as they start) the tag holds "_" side by side;
-// the balloon must still read back.
-TEST_F(CRebarBalloonTest, EmptyTextsReadBack) {
-    CRebarBalloon b = Record("", "", 2, 113, 0);
-    b.SetSinglePoint({0, 0});
-    CKivObject* group = b.Create(doc(), 0);
-    ASSERT_NE(group, nullptr);
-    EXPECT_EQ(Tag(group), "CH___2_113");
-    CRebarBalloon back;
-    ASSERT_EQ(back.Load(group, doc()), CRebarBalloon::kRebar);
-    EXPECT_STREQ(back.symbol, "");
-    EXPECT_EQ(back.count, 2);
-    EXPECT_EQ(back.barKind, 113);
+// Texts the tag must carry through its "_" separators: empty ones (as they start) leave "_"
+// side by side, and a double-byte character may end in the byte of "_" (0x5F).
+TEST_F(CRebarBalloonTest, TextsReadBackThroughTheTag) {
+    const struct {
+        const char *symbol, *subscript, *tag;
+    } cases[] = {
+        {"", "", "CH___2_113"},
+        {"\x83\x5f", "\x83\x5f", "CH_\x83\x5f_\x83\x5f_2_113"},
+        {"", "a\x83\x5f", "CH__a\x83\x5f_2_113"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        CRebarBalloon b = Record(c.symbol, c.subscript, 2, 113, 0);
+        b.SetSinglePoint({0, 0});
+        CKivObject* group = b.Create(doc(), 0);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(Tag(group), c.tag);
+        CRebarBalloon back;
+        ASSERT_EQ(back.Load(group, doc()), CRebarBalloon::kRebar);
+        EXPECT_STREQ(back.symbol, c.symbol);
+        EXPECT_STREQ(back.subscript, c.subscript);
+        EXPECT_EQ(back.count, 2);
+        EXPECT_EQ(back.barKind, 113);
+    }
+}
+
+// A "_" in what a balloon keeps of its texts would split the tag's fields.
+TEST_F(CRebarBalloonTest, TextsFitTheTagWithoutASeparator) {
+    const struct {
+        const char *symbol, *subscript;
+        bool fits;
+    } cases[] = {
+        {"A", "12", true},     {"_", "", false},       {"", "a_", false},
+        {"A_", "abc_", true},  // cut to "A" and "abc"
+        {"\x83\x5f", "\x83\x5f" "a_", true},  // a double-byte character; the "_" is cut
+        {"\x83\x5f", "a_b", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.symbol) + "/" + c.subscript);
+        EXPECT_EQ(Record(c.symbol, c.subscript, 1, 13, 0).TextsFitTag(), c.fits);
+    }
 }
 
 TEST_F(CRebarBalloonTest, LoadRefusesWhatIsNoBalloon) {
