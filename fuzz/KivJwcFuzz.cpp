@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     JwcSheet sheet;
     Check(SheetOfCode(read.paperCode, sheet), "a paper code of the table");
     Check(read.unitCount > 0, "a unit count above 0");
-    const JwcPlacement at(sheet, read.unitCount, CKivPoint(1.5, -2.5));
+    const JwcPlacement at(sheet, read.unitCount, read.groupScales, 1000.0);
     for (const JwcArc& arc : read.arcs) {
         if (IsSound(arc)) CurveOfArc(arc, at);
     }

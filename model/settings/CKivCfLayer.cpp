@@ -170,13 +170,14 @@ void CKivCfLayer::Load(const char* section) {
     WriteAux = ProfileGetInt(section, "WriteAux", 6);
     WritePattern = ProfileGetInt(section, "WritePattern", 0);
     const int count = ProfileGetInt(section, "Count", 0);
-    if (count == 0) {
+    // A count of 0 or below (a damaged profile) is no table at all: the defaults stand for it.
+    if (count <= 0) {
         for (int k = 0; k < kDefaultLayers && GetCount() < kMaxLayers; ++k) {
             AppendOwned(DefaultLayer(k));
         }
         return;
     }
-    // A negative count appends nothing; a count beyond the table's room is cut to it.
+    // A count beyond the table's room is cut to it.
     for (int k = 0; k < count && GetCount() < kMaxLayers; ++k) {
         const CKivStream key = LayerKey(k);
         auto* layer = new CKivLayer(ProfileGetText(section, key, ""));

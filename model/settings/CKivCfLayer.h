@@ -67,7 +67,8 @@ public:
     void RemoveAll();
 
     // Reads the write settings and appends the profile's layers (the sixteen default layers
-    // when the section holds none) without clearing the table first.
+    // when the section holds none, or its count is not above 0) without clearing the table
+    // first.
     void Load(const char* section);
     // Replaces the whole profile section with the write settings and the layer texts.
     void Save(const char* section) const;

@@ -224,6 +224,9 @@ int CKivXdf4Document::ReadElements(CKivFile& file) {
         }
         CKivObject* added = element.release();
         config_->HistoryAdd(added);
+        // A layer beyond the table (a short [LAYER] record, a cut file) is made, as writing there
+        // makes it: otherwise the element would be kept and saved but never shown or picked.
+        config_->Layer.Get(added->GetLayer());
         config_->DisplayAppend(added, shown);
         shown.RemoveAll();
     }

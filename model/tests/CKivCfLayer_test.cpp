@@ -91,7 +91,7 @@ const struct {
     const char* count;
     int want;
 } kCounts[] = {
-    {"-3", 0}, {"0", 16}, {"many", 16},  // present without a number reads as 0
+    {"-3", 16}, {"0", 16}, {"many", 16},  // present without a number reads as 0
     {"2147483647", CKivCfLayer::kMaxLayers}, {"1001", CKivCfLayer::kMaxLayers},
 };
 

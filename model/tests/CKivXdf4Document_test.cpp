@@ -170,8 +170,11 @@ const ReadCase kReadCases[] = {
      "#XDF$4.00!\n[ELEMENT]\nLINE\n\t0,0,10,0 0 0,0\n\t0 0 a\nEND\n"
      "[LAYER]\n\t0 1 7 1 6 0\n\t1\n\t0,0,0,1,1,only\n[END]\n",
      1, {OB_LINE, OB_STEP}, 0},
-    {"element on a layer the table lacks stays in the history only",
+    {"element on a layer beyond the table grows the table to it and is shown",
      "#XDF$4.00!\n[ELEMENT]\nLINE\n\t0,0,10,0 0 0,0\n\t0 99 a\nEND\n[END]\n", 1,
+     {OB_LINE, OB_STEP}, 1},
+    {"element on a layer no table can hold stays in the history only",
+     "#XDF$4.00!\n[ELEMENT]\nLINE\n\t0,0,10,0 0 0,0\n\t0 5000 a\nEND\n[END]\n", 1,
      {OB_LINE, OB_STEP}, 0},
     // A count is never trusted ahead of the lines that follow it.
     {"absurd point count", "#XDF$4.00!\n[ELEMENT]\nLOOP\n\t2147483647 0\n\t1,1\n\t2,2\n", 0, {}, 0},
@@ -285,6 +288,24 @@ TEST_F(CKivXdf4DocumentTest, RoundTripKeepsSectionsAndLayers) {
     EXPECT_EQ(back->Layer.GetCount(), 15);
     EXPECT_EQ(back->Layer.GetAt(2)->GetName(), "\x95\xbd\x96\xca");
     EXPECT_EQ(SaveText(*back), text);
+}
+
+// A layer table shorter than the elements need (written by hand or by another program) grows as
+// writing on those layers would grow it: the element is shown, and the next save keeps its layer.
+TEST_F(CKivXdf4DocumentTest, ElementsBeyondAShortLayerTableGrowItAndAreShown) {
+    ASSERT_EQ(LoadText("#XDF$4.00!\n[LAYER]\n\t0 1 7 1 6 0\n\t1\n\t0,0,0,1,1,only\n"
+                       "[ELEMENT]\nLINE\n\t0,0,10,0 0 0,0\n\t0 3 a\nEND\n[END]\n",
+                       *drawing_),
+              1);
+    ASSERT_EQ(drawing_->Layer.GetCount(), 4);
+    EXPECT_EQ(drawing_->Layer.GetAt(0)->GetName(), "only");
+    EXPECT_EQ(drawing_->Layer.GetAt(3)->GetName(), "Layer 3");
+    EXPECT_EQ(drawing_->Layer.GetAt(3)->GetObjectList()->GetCount(), 1);
+
+    auto back = NewDrawing();
+    ASSERT_EQ(LoadText(SaveText(*drawing_), *back), 1);
+    EXPECT_EQ(back->Layer.GetCount(), 4);
+    EXPECT_EQ(back->DisplayCount(), 1);
 }
 
 // A group that holds a group that holds a group ... down to a line, nesting depth levels.

@@ -52,6 +52,10 @@ double LX_get_scale(CKivDoc* doc) {
     });
 }
 
+double LX_get_unit_scale(CKivDoc* doc) {
+    return KivLxRun(doc, 0.0, [](CKivDoc& d) { return d.Paper.GetUnitScale(); });
+}
+
 void LX_set_scale(CKivDoc* doc, int numerator, int denominator) {
     KivLxDo(doc, [&](CKivDoc& d) {
         // A term of 0 or below would make every conversion divide by nothing or flip the drawing.

@@ -36,6 +36,7 @@ TEST_F(KivLxTest, RefusedHandleGivesTheFailureValuesAndChangesNothing) {
         EXPECT_EQ(LX_get_layer_size_flag(bad), 0);
         EXPECT_EQ(LX_get_size_position(bad), 0);
         EXPECT_EQ(LX_get_scale(bad), 0.0);
+        EXPECT_EQ(LX_get_unit_scale(bad), 0.0);
         EXPECT_EQ(LX_set_layer(bad, 2), 0);
         EXPECT_EQ(LX_set_pattern(bad, 2), 0);
         EXPECT_EQ(LX_get_layer_count(bad), 0);
@@ -76,14 +77,15 @@ TEST_F(KivLxTest, StaticDefaultsComeBackUnchangedAfterAPlugInWroteThroughThem) {
 }
 
 TEST_F(KivLxTest, ScaleIsPaperMillimetresPerDrawingUnit) {
-    constexpr struct { int num, den, unit; double want; } kCases[] = {
-        {1, 100, 0, 0.01}, {1, 100, 1, 10.0}, {2, 1, 0, 2.0},
+    constexpr struct { int num, den, unit; double want, realMm; } kCases[] = {
+        {1, 100, 0, 0.01, 1.0}, {1, 100, 1, 10.0, 1000.0}, {2, 1, 0, 2.0, 1.0},
     };
     for (auto c : kCases) {
         SCOPED_TRACE(c.den * 10 + c.unit);
         LX_set_scale(doc_.get(), c.num, c.den);
         doc_->Paper.Unit = c.unit;
         EXPECT_DOUBLE_EQ(LX_get_scale(doc_.get()), c.want);
+        EXPECT_EQ(LX_get_unit_scale(doc_.get()), c.realMm);
     }
 }
 

@@ -3,9 +3,10 @@
 // all as one undo step. The drawing's paper becomes the file's sheet. The command stays for the
 // next file.
 //
-// The whole file is read and checked before the drawing is touched: a damaged file adds
-// nothing and beeps. The drawing's current layer, line type, line ends and text style are the
-// same afterwards as before.
+// Every point lands at its real size: its sheet position times its layer group's scale, in the
+// drawing's units, whatever the drawing's own scale and grid origin. The whole file is read and
+// checked before the drawing is touched: a damaged file adds nothing and says so. The drawing's
+// current layer, line type, line ends and text style are the same afterwards as before.
 
 #include <array>
 #include <cstdint>
@@ -39,6 +40,15 @@ constexpr char kTitle[] = "\x82\x8A\x82\x97\x82\x83\x93\xC7\x8D\x9E";  // "ｊ�
 constexpr char kFilter[] = "jw_cad\xCC\xA7\xB2\xD9 (*.jwc)";          // "jw_cadﾌｧｲﾙ (*.jwc)"
 // Far beyond any drawing's file; a larger one is not read into memory.
 constexpr std::uintmax_t kMaxFileSize = 256u << 20;
+// "ファイルを開けません。"
+constexpr char kCannotOpen[] =
+    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x8A\x4A\x82\xAF\x82\xDC\x82\xB9"
+    "\x82\xF1\x81\x42";
+// "ファイルが壊れているか、JWC形式ではないため、読み込めません。"
+constexpr char kDamaged[] =
+    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x89\xF3\x82\xEA\x82\xC4\x82\xA2\x82\xE9\x82\xA9"
+    "\x81\x41JWC\x8C\x60\x8E\xAE\x82\xC5\x82\xCD\x82\xC8\x82\xA2\x82\xBD\x82\xDF\x81\x41\x93\xC7"
+    "\x82\xDD\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x81\x42";
 
 // The file's bytes, or false when it cannot be opened or read.
 bool ReadWhole(const char* path, std::vector<std::uint8_t>& bytes, bool& tooLarge) {
@@ -57,9 +67,12 @@ bool ReadWhole(const char* path, std::vector<std::uint8_t>& bytes, bool& tooLarg
 // Imports one file into one drawing. Between imports it holds nothing of a drawing.
 class CJwcReader {
 public:
-    // False when the file cannot be opened; a file that opens but is no sound JWC file beeps
-    // and adds nothing.
-    bool Import(CKivDoc* doc, const char* path);
+    enum class Result {
+        Read,        // also when the drawing refused some element (one beep for them all)
+        CannotOpen,  // nothing changed
+        Damaged,     // no sound JWC file: nothing changed
+    };
+    Result Import(CKivDoc* doc, const char* path);
 
     // The layer the first added layer (group 0, layer 0) got; -1 when none could be added.
     int firstLayer = -1;
@@ -110,7 +123,7 @@ void CJwcReader::ReadLines(const kiv::jwc::JwcPlacement& at) {
     for (const kiv::jwc::JwcLine& r : file_.lines) {
         if (!IsSound(r)) continue;
         Prepare(r.layer, r.type);
-        CKivLine line(at.Place(r.x1, r.y1), at.Place(r.x2, r.y2));
+        CKivLine line(at.Place(r.x1, r.y1, r.layer), at.Place(r.x2, r.y2, r.layer));
         Note(LX_dbset_line(doc_, &line, 0));
     }
 }
@@ -138,7 +151,7 @@ void CJwcReader::ReadTexts(const kiv::jwc::JwcPlacement& at) {
                                   static_cast<double>(r.x2) - r.x1);
         CKivFont style = kiv::jwc::StyleOfSlot(file_, r.style, direction);
         LX_set_text_font(doc_, &style);
-        CKivPoint base = at.Place(r.x1, r.y1);
+        CKivPoint base = at.Place(r.x1, r.y1, r.layer);
         CKivStream text(r.bytes);
         Note(LX_dbset_text(doc_, &base, &text, 0));
     }
@@ -147,7 +160,7 @@ void CJwcReader::ReadTexts(const kiv::jwc::JwcPlacement& at) {
 void CJwcReader::ReadPoints(const kiv::jwc::JwcPlacement& at) {
     for (const kiv::jwc::JwcPoint& r : file_.points) {
         if (!IsSound(r)) continue;
-        CKivPoint p = at.Place(r.x, r.y);
+        CKivPoint p = at.Place(r.x, r.y, r.layer);
         Note(LX_dbset_mark(doc_, &p, 0));
     }
 }
@@ -168,19 +181,17 @@ void CJwcReader::NameLayers() {
     }
 }
 
-bool CJwcReader::Import(CKivDoc* doc, const char* path) {
+CJwcReader::Result CJwcReader::Import(CKivDoc* doc, const char* path) {
     std::vector<std::uint8_t> bytes;
     bool tooLarge = false;
-    if (!ReadWhole(path, bytes, tooLarge)) return false;
+    if (!ReadWhole(path, bytes, tooLarge)) return Result::CannotOpen;
     doc_ = doc;
     file_ = JwcDrawing();
     failed_ = false;
     kiv::jwc::JwcSheet sheet;
     if (tooLarge || DecodeJwc(bytes, file_) != kiv::jwc::JwcStatus::Ok ||
-        !SheetOfCode(file_.paperCode, sheet)) {
-        Refuse();
-        return true;
-    }
+        !SheetOfCode(file_.paperCode, sheet))
+        return Result::Damaged;
     bytes = {};
 
     const int layer = LX_get_layer(doc);
@@ -190,7 +201,8 @@ bool CJwcReader::Import(CKivDoc* doc, const char* path) {
 
     CKivPoint paper(sheet.longSide, sheet.shortSide);
     LX_set_paper_size(doc, &paper);
-    const kiv::jwc::JwcPlacement at(sheet, file_.unitCount, *LX_get_original(doc));
+    const kiv::jwc::JwcPlacement at(sheet, file_.unitCount, file_.groupScales,
+                                    LX_get_unit_scale(doc));
     AddLayers();
     ReadLines(at);
     ReadArcs(at);
@@ -205,7 +217,7 @@ bool CJwcReader::Import(CKivDoc* doc, const char* path) {
     // One beep for the whole file, however many of its elements the drawing refused.
     if (failed_) Refuse();
     file_ = JwcDrawing();
-    return true;
+    return Result::Read;
 }
 
 CJwcReader g_reader;
@@ -220,9 +232,14 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     if (ev->result == ER_CANCEL) return Refuse();
     std::string path;
     if (!ChooseDrawingFile(kTitle, kFilter, "JWC", false, path)) return Refuse();
-    g_reader.Import(ev->document, path.c_str());
+    const CJwcReader::Result result = g_reader.Import(ev->document, path.c_str());
     // Everything the file added is one undo step, also when nothing could be read.
     CloseAction(ev->document);
+    if (result == CJwcReader::Result::Read) return;
+    CKivStream message;
+    message.Format("%s\n%s", path.c_str(),
+                   result == CJwcReader::Result::CannotOpen ? kCannotOpen : kDamaged);
+    LX_message_text(message);
 }
 
 KIV_PLUGIN_EXPORT void Ex_Rubber(RubberData*) {}

@@ -34,8 +34,6 @@ constexpr char kFilter[] = "jw_cad\xCC\xA7\xB2\xD9 (*.jwc)";          // "jw_cad
 constexpr char kCannotWrite[] =
     "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9"
     "\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81\x42";
-// Room for any path the file system takes: one cut to fit a smaller buffer would name another
-// file.
 
 kiv::jwc::CJwcWriter g_writer;
 
@@ -143,15 +141,20 @@ void Collect(CKivObject* element) {
     }
 }
 
-// Writes the selected elements of the drawing to path (CP932). An existing file is replaced only
-// once the new one is complete.
+// Writes the selected elements of the drawing to path (CP932) as the sheet shows them, with the
+// layer groups' scale that gives their real size. An existing file is replaced only once the
+// new one is complete.
 bool Save(CKivDoc* doc, const char* path) {
-    g_writer.Clear();
+    const double scale = LX_get_scale(doc);
+    g_writer.Begin(scale);
     CKivVoidList selected;
     LX_select_get_list(doc, &selected);
     for (CKivNode* pos = selected.GetHeadPosition(); pos != nullptr;)
         Collect(static_cast<CKivObject*>(selected.GetNext(pos)));
-    const std::string bytes = g_writer.Encode(*LX_get_paper_size(doc), LX_get_scale(doc));
+    // Real mm per sheet mm (100 at 1/100), so that other programs read real sizes in mm
+    // whatever the drawing's unit.
+    const std::string bytes =
+        g_writer.Encode(*LX_get_paper_size(doc), LX_get_unit_scale(doc) / scale);
     g_writer.Clear();
     return kiv::platform::ReplaceFile(kiv::platform::Cp932ToUtf8(path), bytes);
 }

@@ -234,6 +234,7 @@ CXdf3Reader::Result CXdf3Reader::Import(CKivDoc* doc, std::istream& in) {
     atEnd_ = ranOut_ = tooLong_ = false;
     stoppedAt_ = 0;
     faceName_ = CKivStream();
+    frame_.clear();
     scaleNum_ = scaleDen_ = 1;
     origin_ = CKivPoint();
 
@@ -245,10 +246,12 @@ CXdf3Reader::Result CXdf3Reader::Import(CKivDoc* doc, std::istream& in) {
     else return Result::NotXdf3;
 
     if (!AddLayers()) return Result::LayersFull;
-    // Coordinates are taken as the file has them until the file's own frame is known whole.
-    LX_set_scale(doc_, 1, 1);
-    CKivPoint zero;
-    LX_set_original(doc_, &zero);
+    // The file's coordinates are sheet millimetres. The drawing keeps its own scale and origin
+    // while the file is read, and elements go in through them to their sheet positions, so that
+    // a file that breaks off changes neither.
+    frameScale_ = LX_get_scale(doc_);
+    if (!(frameScale_ > 0.0 && std::isfinite(frameScale_))) frameScale_ = 1.0;
+    frameOrigin_ = *LX_get_original(doc_);
 
     for (;;) {
         if (!NextLine(line)) {
@@ -267,12 +270,15 @@ CXdf3Reader::Result CXdf3Reader::Import(CKivDoc* doc, std::istream& in) {
         if (row->read == nullptr) break;
         if (!(this->*row->read)(ValueText(line))) return Stop();
     }
+    for (const auto& set : frame_) set(doc_);
+    frame_.clear();
     LX_set_scale(doc_, scaleNum_, scaleDen_);
     LX_set_original(doc_, &origin_);
     return Result::Read;
 }
 
 CXdf3Reader::Result CXdf3Reader::Stop() {
+    frame_.clear();
     stoppedAt_ = ranOut_ ? lineNo_ + 1 : lineNo_;
     return Result::Stopped;
 }
@@ -334,6 +340,10 @@ bool CXdf3Reader::AddLayers() {
     return true;
 }
 
+CKivPoint CXdf3Reader::At(const CKivPoint& sheet) const {
+    return (sheet - frameOrigin_) / frameScale_;
+}
+
 bool CXdf3Reader::Layer(int number, int& index) const {
     if (number < 0 || number >= kFileLayers) return false;
     index = firstLayer_ + number;
@@ -375,7 +385,7 @@ bool CXdf3Reader::Paper(std::string_view value) {
         }
     }
     if (!installed && !(size.x > 0.0 && size.y > 0.0)) return false;
-    LX_set_paper_size(doc_, &size);
+    frame_.push_back([size](CKivDoc* doc) mutable { LX_set_paper_size(doc, &size); });
     return true;
 }
 
@@ -409,7 +419,7 @@ bool CXdf3Reader::Arrow(std::string_view value) {
 bool CXdf3Reader::Grid(std::string_view value) {
     CKivPoint pitch;
     if (!Scan(value).Reals(pitch.x, pitch.y)) return false;
-    LX_set_grid_size(doc_, &pitch);
+    frame_.push_back([pitch](CKivDoc* doc) mutable { LX_set_grid_size(doc, &pitch); });
     return true;
 }
 
@@ -545,6 +555,7 @@ CKivObject* CXdf3Reader::Mark(int) {
     if (!scan.Reals(p.x, p.y) || !scan.Int(layer)) return nullptr;
     const int aux = scan.Aux();
     if (!SetLayer(layer)) return nullptr;
+    p = At(p);
     return LX_dbset_mark(doc_, &p, aux);
 }
 
@@ -561,6 +572,7 @@ CKivObject* CXdf3Reader::Line(int) {
     if (!SetLayer(layer)) return nullptr;
     SetPattern(pattern);
     SetEnds(ends);
+    line = At(line);
     return LX_dbset_line(doc_, &line, aux);
 }
 
@@ -576,7 +588,7 @@ CKivObject* CXdf3Reader::Arc(int) {
     if (!SetLayer(layer)) return nullptr;
     SetPattern(pattern);
     SetEnds(ends);
-    CKivArc arc(CKivCircle(c, r), CKivAngle(start, 1), CKivAngle(end, 1));
+    CKivArc arc(CKivCircle(At(c), Across(r)), CKivAngle(start, 1), CKivAngle(end, 1));
     return LX_dbset_arc(doc_, &arc, aux);
 }
 
@@ -591,6 +603,7 @@ CKivObject* CXdf3Reader::Circle(int) {
     const int aux = scan.Aux();
     if (!SetLayer(layer)) return nullptr;
     SetPattern(pattern);
+    circle = CKivCircle(At(circle.centre), Across(circle.radius));
     return LX_dbset_circle(doc_, &circle, aux);
 }
 
@@ -608,8 +621,8 @@ CKivObject* CXdf3Reader::EllipticArc(int) {
     if (!SetLayer(layer)) return nullptr;
     SetPattern(pattern);
     SetEnds(ends);
-    CKivEllipse arc(CKivOval(c, radii, CKivAngle(rotation, 1)), CKivAngle(start, 1),
-                    CKivAngle(end, 1));
+    CKivEllipse arc(CKivOval(At(c), radii / frameScale_, CKivAngle(rotation, 1)),
+                    CKivAngle(start, 1), CKivAngle(end, 1));
     return LX_dbset_ellipse(doc_, &arc, aux);
 }
 
@@ -625,7 +638,7 @@ CKivObject* CXdf3Reader::Oval(int) {
     const int aux = scan.Aux();
     if (!SetLayer(layer)) return nullptr;
     SetPattern(pattern);
-    CKivOval oval(c, radii, CKivAngle(rotation, 1));
+    CKivOval oval(At(c), radii / frameScale_, CKivAngle(rotation, 1));
     return LX_dbset_oval(doc_, &oval, aux);
 }
 
@@ -637,7 +650,7 @@ bool CXdf3Reader::Points(int n, std::vector<CKivPoint>& points) {
     for (int i = 0; i < n; ++i) {
         CKivPoint p;
         if (!NextLine(line) || !Scan(line).Reals(p.x, p.y)) return false;
-        points.push_back(p);
+        points.push_back(At(p));
     }
     return true;
 }
@@ -703,6 +716,7 @@ CKivObject* CXdf3Reader::Text(int) {
     font.face = faceName_;
     LX_set_text_font(doc_, &font);
     CKivStream value = TextOf(text);
+    p = At(p);
     return LX_dbset_text(doc_, &p, &value, aux);
 }
 
@@ -717,6 +731,7 @@ CKivObject* CXdf3Reader::Hatch(int) {
     const int aux = scan.Aux();
     if (!SetLayer(layer)) return nullptr;
     SetPattern(pattern);
+    line = At(line);
     CKivVoidList lines;
     lines.AddTail(&line);
     return LX_dbset_hatch_line(doc_, &lines, aux);
@@ -776,8 +791,9 @@ CKivObject* CXdf3Reader::Dimension(int) {
     LX_set_number_font(doc_, &font);
     LX_set_layer(doc_, layerIndex);
 
-    CKivLine measured(a, b);
-    CKivPoint pass = (c + d) / 2.0;
+    CKivLine measured(At(a), At(b));
+    CKivPoint pass = At((c + d) / 2.0);
+    e = At(e);
     CKivStream value = TextOf(text);
     CKivObject* made =
         LX_dbset_size_n(doc_, kind, &measured, &pass, &e, &value, 0, aux, 1);

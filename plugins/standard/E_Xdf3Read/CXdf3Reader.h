@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/CKivLine.h"
 #include "base/CKivPoint.h"
 #include "base/CKivStream.h"
 
@@ -14,9 +16,10 @@ class CKivObject;
 
 // Reads a drawing in the older text form of the XDF format (versions 3.0 and 3.5) into a
 // document through the plug-in interface: 100 new layers stand for the file's layers 0-99, the
-// sections set the drawing's settings, and the element section's elements are written in the
-// drawing units of scale 1/1 with the origin at (0, 0), so every coordinate is taken as the file
-// has it. The file's own scale and origin are applied only when the whole file was read.
+// sections set the drawing's settings, and the element section's elements land at the sheet
+// positions (paper mm) the file gives. The drawing's frame and information (paper, scale, grid,
+// origin and the information texts) take the file's only when the whole file was read; until
+// then, and after a file that breaks off, the drawing keeps its own.
 //
 // The file is outside input. A line longer than kMaxLineBytes is damage, not a line; every
 // count is only a promise of lines that must follow, so nothing is reserved from it; a layer
@@ -74,14 +77,19 @@ private:
     bool SetLayer(int number);
     void SetPattern(int pattern);
     void SetEnds(int code);
+    // n point lines, each a position on the sheet.
     bool Points(int n, std::vector<CKivPoint>& points);
+    // A position on the sheet (paper mm, as the file has it) in the drawing's units and a length
+    // on the sheet likewise: what the element writers take to put it there.
+    CKivPoint At(const CKivPoint& sheet) const;
+    CKivLine At(const CKivLine& sheet) const { return CKivLine(At(sheet.p1), At(sheet.p2)); }
+    double Across(double sheet) const { return sheet / frameScale_; }
 
     // Sections.
-    // A text of the drawing's information, stored by its setter.
+    // A text of the drawing's information, stored by its setter once the file was read.
     template <void (*Set)(CKivDoc*, CKivStream*)>
     bool Info(std::string_view value) {
-        CKivStream text(value);
-        Set(doc_, &text);
+        frame_.push_back([text = CKivStream(value)](CKivDoc* doc) mutable { Set(doc, &text); });
         return true;
     }
     bool Paper(std::string_view value);
@@ -128,9 +136,14 @@ private:
     int stoppedAt_ = 0;
 
     CKivStream faceName_;
+    // Settings of the drawing's frame and information, in file order, for a file read whole.
+    std::vector<std::function<void(CKivDoc*)>> frame_;
     int scaleNum_ = 1;
     int scaleDen_ = 1;
     CKivPoint origin_;
+    // The drawing's scale (paper mm per drawing unit) and origin while the file is read.
+    double frameScale_ = 1.0;
+    CKivPoint frameOrigin_;
     int version_ = 300;
     int firstLayer_ = 0;
 };

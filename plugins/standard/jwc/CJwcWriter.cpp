@@ -20,12 +20,14 @@ namespace kiv::jwc {
 
 namespace {
 
-// Any byte but a full stop at offset 22 marks the variant with float group scales.
-constexpr char kSignature[] = "JWC drawing data written by tavKiv      ";
-static_assert(sizeof kSignature - 1 == kSignatureSize && kSignature[22] != '.');
+// The format's own signature, which readers of the format look for; the "f" at offset 22 marks
+// the variant with float group scales.
+constexpr char kSignature[] = "jw_cad(c)data.......a.f.m...............";
+static_assert(sizeof kSignature - 1 == kSignatureSize && kSignature[22] == 'f');
 
-constexpr int kUnitCount = 678;  // JWC units along the long side of the sheet
-constexpr int kPen = 0;          // every element is drawn with pen 0
+constexpr int kPen = 0;  // every element is drawn with pen 0
+
+bool Usable(double scale) { return scale > 0.0 && std::isfinite(scale); }
 
 // A style size in the file's units: truncated, and kept inside 16 bits.
 std::int16_t StyleUnits(double mm, double perMm) {
@@ -60,6 +62,11 @@ int CJwcStyleTable::FindOrAdd(double width, double height, double spacing) {
     return best;
 }
 
+void CJwcWriter::Begin(double sheetPerUnit) {
+    Clear();
+    sheetPerUnit_ = Usable(sheetPerUnit) ? sheetPerUnit : 1.0;
+}
+
 void CJwcWriter::Clear() {
     points.clear();
     lines.clear();
@@ -70,13 +77,15 @@ void CJwcWriter::Clear() {
 }
 
 void CJwcWriter::AddPoint(const CKivPoint& position, int layer) {
-    points.push_back({position, LayerByte(layer)});
+    points.push_back({Sheet(position), LayerByte(layer)});
 }
 
+// The heads are as large on the sheet at any scale, as the drawing shows them.
 void CJwcWriter::AddLine(const CKivLine& line, int layer, int pattern, const CKivArrow& ends) {
-    lines.push_back({line.p1, line.p2, LayerByte(layer), pattern});
-    if (ends.start != 0) AddHead(line.p1, line.p2, layer);
-    if (ends.end != 0) AddHead(line.p2, line.p1, layer);
+    const CKivPoint p1 = Sheet(line.p1), p2 = Sheet(line.p2);
+    lines.push_back({p1, p2, LayerByte(layer), pattern});
+    if (ends.start != 0) AddHead(p1, p2, layer);
+    if (ends.end != 0) AddHead(p2, p1, layer);
 }
 
 void CJwcWriter::AddHead(const CKivPoint& tip, const CKivPoint& toward, int layer) {
@@ -87,8 +96,8 @@ void CJwcWriter::AddHead(const CKivPoint& tip, const CKivPoint& toward, int laye
 
 void CJwcWriter::AddCircle(const CKivCircle& circle, int layer, int pattern) {
     JwcArcRec r;
-    r.centre = circle.centre;
-    r.radius = circle.radius;
+    r.centre = Sheet(circle.centre);
+    r.radius = Sheet(circle.radius);
     r.layer = LayerByte(layer);
     r.pattern = pattern;
     arcs.push_back(r);
@@ -96,8 +105,8 @@ void CJwcWriter::AddCircle(const CKivCircle& circle, int layer, int pattern) {
 
 void CJwcWriter::AddArc(const CKivArc& arc, int layer, int pattern) {
     JwcArcRec r;
-    r.centre = arc.circle.centre;
-    r.radius = arc.circle.radius;
+    r.centre = Sheet(arc.circle.centre);
+    r.radius = Sheet(arc.circle.radius);
     r.start = FixedDegrees(arc.start);
     r.end = FixedDegrees(arc.end);
     r.layer = LayerByte(layer);
@@ -107,7 +116,7 @@ void CJwcWriter::AddArc(const CKivArc& arc, int layer, int pattern) {
 
 JwcArcRec CJwcWriter::OvalRecord(const CKivOval& oval, int layer, int pattern,
                                  double& turn) const {
-    double first = std::fabs(oval.radii.x), second = std::fabs(oval.radii.y);
+    double first = std::fabs(Sheet(oval.radii.x)), second = std::fabs(Sheet(oval.radii.y));
     if (!std::isfinite(first) || !std::isfinite(second)) first = second = 0.0;
     const auto flatness = [&] { return first > 0.0 ? std::trunc(second / first * 10000) : 1e9; };
     turn = 0.0;
@@ -118,7 +127,7 @@ JwcArcRec CJwcWriter::OvalRecord(const CKivOval& oval, int layer, int pattern,
         turn = 90.0;
     }
     JwcArcRec r;
-    r.centre = oval.centre;
+    r.centre = Sheet(oval.centre);
     r.radius = first;
     r.flatness = first > 0.0 ? static_cast<std::uint16_t>(flatness()) : kCircular;
     r.tilt = FixedDegrees(oval.rotation + CKivAngle(turn, 0));
@@ -148,30 +157,34 @@ void CJwcWriter::AddEllipse(const CKivEllipse& ellipse, int layer, int pattern) 
 
 void CJwcWriter::AddText(const CKivPoint& base, const CKivFont& style, const CKivStream& text) {
     JwcTextRec r;
-    r.base = base;
+    r.base = Sheet(base);
     r.style = styles.FindOrAdd(style.width, style.height, style.spacing);
     r.bytes = text.Str();
-    // Every byte is one cell: a double-byte character is as wide as two single ones.
+    // Every byte is one cell: a double-byte character is as wide as two single ones. The
+    // style's sizes are sheet mm.
     const double n = static_cast<double>(r.bytes.size());
     const double length = n * style.width + (n - 1) * style.spacing;
-    r.end = base + style.angle.Rotate() * length;
+    r.end = r.base + style.angle.Rotate() * length;
     texts.push_back(std::move(r));
 }
 
-std::string CJwcWriter::Encode(const CKivPoint& paperSize, double scale) const {
+std::string CJwcWriter::Encode(const CKivPoint& paperSize, double groupScale) const {
     const JwcSheet sheet = SheetForPaper(paperSize);
-    const double ls = sheet.longSide;
+    // One unit to the millimetre (readers take the count from the file): a position then reaches
+    // the file as the float nearest to its sheet mm, and back exactly where a float holds it.
+    const int unitCount = static_cast<int>(sheet.longSide);
+    const double perMm = unitCount / sheet.longSide;
     // The exact halves, as the reader takes them: halves cut to whole millimetres would move
     // every element of an A0, A1, A3 or A4 sheet by half a millimetre on each save.
     const double halfLong = sheet.longSide / 2, halfShort = sheet.shortSide / 2;
-    const auto x = [&](double v) { return static_cast<float>((v + halfLong) * kUnitCount / ls); };
-    const auto y = [&](double v) { return static_cast<float>((v + halfShort) * kUnitCount / ls); };
+    const auto x = [&](double v) { return static_cast<float>((v + halfLong) * perMm); };
+    const auto y = [&](double v) { return static_cast<float>((v + halfShort) * perMm); };
     const std::uint8_t colour = JwcColour(kPen);
 
     JwcDrawing d;
     d.signature = kSignature;
     d.paperCode = sheet.code;
-    d.unitCount = kUnitCount;
+    d.unitCount = unitCount;
     d.styleFlags.fill(1);
     for (int slot = 0; slot < kStyleSlots; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
@@ -181,9 +194,7 @@ std::string CJwcWriter::Encode(const CKivPoint& paperSize, double scale) const {
         d.heights[i] = StyleUnits(s.height, 10);
         d.spacings[i] = StyleUnits(s.spacing, 10);
     }
-    // The group scales are denominators: 100 for a drawing of 1/100.
-    const bool usable = scale > 0.0 && std::isfinite(scale);
-    d.groupScales.fill(usable ? static_cast<float>(1.0 / scale) : 1.0f);
+    d.groupScales.fill(Usable(groupScale) ? static_cast<float>(groupScale) : 1.0f);
 
     for (const JwcLineRec& l : lines) {
         d.lines.push_back({x(l.p1.x), y(l.p1.y), x(l.p2.x), y(l.p2.y), JwcLineType(l.pattern),
@@ -193,7 +204,7 @@ std::string CJwcWriter::Encode(const CKivPoint& paperSize, double scale) const {
         JwcArc r;
         r.x = x(a.centre.x);
         r.y = y(a.centre.y);
-        r.radius = static_cast<float>(a.radius / (ls / kUnitCount));
+        r.radius = static_cast<float>(a.radius * perMm);
         r.flatness = a.flatness;
         r.start = a.start, r.end = a.end, r.tilt = a.tilt;
         r.type = JwcLineType(a.pattern);

@@ -1,8 +1,10 @@
 #pragma once
 
 // The tables a save collects a drawing's elements into, and the file they make. Elements go in
-// as the plug-in interface reports them (drawing coordinates in mm, the program's line types);
-// Encode converts them to the sheet of the paper code and lays out the file.
+// as the plug-in interface reports them (drawing units, the program's line types) and are kept
+// as sheet millimetres from the sheet's centre: a drawing unit is the drawing's scale (paper mm
+// per unit) on the sheet, whatever the grid origin. Encode places them on the sheet of the paper
+// code and gives every layer group the scale that turns them back into real millimetres.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +24,7 @@ class CKivStream;
 
 namespace kiv::jwc {
 
+// The records hold positions and lengths in sheet mm.
 struct JwcPointRec {
     CKivPoint position;
     int layer = 0;  // layer byte
@@ -70,7 +73,11 @@ public:
 
 class CJwcWriter {
 public:
-    // Empties every table, so that each save starts afresh.
+    // Empties every table, so that each save starts afresh, and takes the elements that follow
+    // in drawing units of sheetPerUnit sheet mm each (the drawing's scale); a scale that is no
+    // positive number counts as 1.
+    void Begin(double sheetPerUnit);
+    // Empties every table.
     void Clear();
 
     void AddPoint(const CKivPoint& position, int layer);
@@ -83,22 +90,27 @@ public:
     // The base line runs along the style's angle for the text's length in that style.
     void AddText(const CKivPoint& base, const CKivFont& style, const CKivStream& text);
 
-    // The whole file for a paper of that size (mm, either way round) and a drawing of that
-    // scale (paper mm per drawing unit).
-    std::string Encode(const CKivPoint& paperSize, double scale) const;
+    // The whole file for a paper of that size (mm, either way round), every layer group at
+    // groupScale real mm per sheet mm (100 for a drawing of 1/100; 1 when it is no positive
+    // number).
+    std::string Encode(const CKivPoint& paperSize, double groupScale) const;
 
     std::vector<JwcPointRec> points;
     std::vector<JwcLineRec> lines;
     std::vector<JwcArcRec> arcs;
     std::vector<JwcTextRec> texts;
     CJwcStyleTable styles;
-    CKivPoint arrowSize{3.0, 1.5};  // mm along the line and half across it
+    CKivPoint arrowSize{3.0, 1.5};  // sheet mm along the line and half across it
 
 private:
+    CKivPoint Sheet(const CKivPoint& p) const { return p * sheetPerUnit_; }
+    double Sheet(double length) const { return length * sheetPerUnit_; }
     void AddHead(const CKivPoint& tip, const CKivPoint& toward, int layer);
     // An oval's record without its angles: the axis whose ratio fits 16 bits comes first.
     // turn receives what the tilt gained over the oval's rotation (0 or 90 degrees).
     JwcArcRec OvalRecord(const CKivOval& oval, int layer, int pattern, double& turn) const;
+
+    double sheetPerUnit_ = 1.0;
 };
 
 }  // namespace kiv::jwc

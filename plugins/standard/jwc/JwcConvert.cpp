@@ -84,18 +84,25 @@ double DirectionOfEccentric(double t, double f) {
     return std::atan2(f * std::sin(r), std::cos(r)) * CKivAngle::kDegreesPerRadian;
 }
 
-JwcPlacement::JwcPlacement(const JwcSheet& sheet, int unitCount, const CKivPoint& origin)
-    : k_(sheet.longSide / unitCount),
-      shift_(sheet.longSide * 0.5 - origin.x, sheet.shortSide * 0.5 - origin.y) {}
+JwcPlacement::JwcPlacement(const JwcSheet& sheet, int unitCount,
+                           const std::array<float, kGroups>& groupScales, double unitMm)
+    : k_(sheet.longSide / unitCount), half_(sheet.longSide * 0.5, sheet.shortSide * 0.5) {
+    const auto usable = [](double v) { return v > 0.0 && std::isfinite(v); };
+    if (!usable(unitMm)) unitMm = 1.0;
+    for (std::size_t g = 0; g < units_.size(); ++g) {
+        const double scale = groupScales[g];
+        units_[g] = (usable(scale) ? scale : 1.0) / unitMm;
+    }
+}
 
-CKivPoint JwcPlacement::Place(float x, float y) const {
-    return CKivPoint(x * k_ - shift_.x, y * k_ - shift_.y);
+CKivPoint JwcPlacement::Place(float x, float y, std::uint8_t layer) const {
+    return CKivPoint(x * k_ - half_.x, y * k_ - half_.y) * Units(layer);
 }
 
 JwcCurve CurveOfArc(const JwcArc& record, const JwcPlacement& at) {
     JwcCurve curve;
-    const CKivPoint centre = at.Place(record.x, record.y);
-    const double radius = at.Length(record.radius);
+    const CKivPoint centre = at.Place(record.x, record.y, record.layer);
+    const double radius = at.Length(record.radius, record.layer);
     if (record.flatness == kCircular) {
         std::uint32_t end = record.end;
         if (end >= kFullTurn) end -= kFullTurn;

@@ -5,9 +5,10 @@
 // program's shapes on reading.
 //
 // JWC coordinates count in units of long side / unitCount and have their origin in the lower
-// left corner of the sheet; the drawing's have theirs in the sheet's centre. The sheet is always
+// left corner of the sheet; real sizes have theirs in the sheet's centre. The sheet is always
 // landscape.
 
+#include <array>
 #include <cstdint>
 
 #include "base/CKivAngle.h"
@@ -50,17 +51,25 @@ std::uint32_t FixedDegrees(const CKivAngle& angle);
 double EccentricOfDirection(double phi, double f);
 double DirectionOfEccentric(double t, double f);
 
-// Reading: the drawing's position of a point of the file. k = long side / unitCount; the shift
-// moves the sheet's lower left corner to where the drawing has it, given its origin.
+// Reading: the drawing's position of a point of the file. A point's real size in mm is its
+// sheet position (mm from the sheet's centre, long side / unitCount to a file unit) times its
+// layer group's scale; the drawing takes real sizes in its own units, unitMm mm each, so that a
+// point lands where it was drawn whatever the drawing's scale and grid origin. A group scale
+// that is no positive number counts as 1.
 class JwcPlacement {
 public:
-    JwcPlacement(const JwcSheet& sheet, int unitCount, const CKivPoint& origin);
-    CKivPoint Place(float x, float y) const;
-    double Length(float v) const { return v * k_; }
+    JwcPlacement(const JwcSheet& sheet, int unitCount,
+                 const std::array<float, kGroups>& groupScales, double unitMm);
+    // layer: the record's layer byte, whose group gives the scale.
+    CKivPoint Place(float x, float y, std::uint8_t layer) const;
+    double Length(float v, std::uint8_t layer) const { return v * k_ * Units(layer); }
 
 private:
-    double k_;
-    CKivPoint shift_;
+    double Units(std::uint8_t layer) const { return units_[layer / kGroups]; }
+
+    double k_;            // sheet mm per file unit
+    CKivPoint half_;      // the sheet's centre, in sheet mm from its lower left corner
+    std::array<double, kGroups> units_;  // drawing units per sheet mm, by group
 };
 
 // What an arc record stands for on reading.

@@ -50,6 +50,11 @@ public:
         out_.append(text);
         Fill(size - text.size(), pad);
     }
+    // One of the 200-byte ASCII records: text padded with pad, ended by a line feed.
+    void Record(std::string_view text, char pad) {
+        Field(text, kRecordSize - 1, pad);
+        U8('\n');
+    }
     std::string Take() { return std::move(out_); }
 
 private:
@@ -79,24 +84,21 @@ std::string EncodeJwc(JwcDrawing& d) {
         block.append(t.bytes.data(), std::min(t.bytes.size(), t.bytes.find('\0')));
         block.push_back('\0');
     }
-    // The record gives the address past the block and the NUL that follows it.
-    const std::uint32_t blockEnd = kBlockAddress + static_cast<std::uint32_t>(block.size()) + 1;
+    const std::uint32_t blockEnd = kBlockAddress + static_cast<std::uint32_t>(block.size());
 
     Bytes out;
-    out.Field(d.signature, kSignatureSize, ' ');
-    out.Fill(32 + 32 + 96, ' ');
-    out.Field(Formatted("%d,%d,%d,%d,0,1,1,1,1,1,0,%d,3,1,-4.20465,6.11582,5,10,106282,0,0,0,1,"
-                        "2,3,5,5,0,0,0,%d,0",
-                        static_cast<int>(d.lines.size()), static_cast<int>(d.arcs.size()),
-                        static_cast<int>(d.texts.size()), static_cast<int>(d.points.size()),
-                        d.paperCode, d.unitCount),
-              kRecordSize, '\0');
-    out.Field(kSettingsRecord, kRecordSize - 1, ' ');
-    out.U8(0);
-    out.Field(Formatted("%04X:%04X,%04X:%04X,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,36,-23.45,0,0,-1,215,0",
-                        kBlockAddress >> 16, kBlockAddress & 0xFFFFu, blockEnd >> 16,
-                        blockEnd & 0xFFFFu),
-              kRecordSize, '\0');
+    out.Record(std::string_view(d.signature).substr(0, kSignatureSize), ' ');
+    out.Record(Formatted("%d,%d,%d,%d,0,1,1,1,1,1,0,%d,3,1,-4.20465,6.11582,5,10,106282,0,0,0,1,"
+                         "2,3,5,5,0,0,0,%d,0",
+                         static_cast<int>(d.lines.size()), static_cast<int>(d.arcs.size()),
+                         static_cast<int>(d.texts.size()), static_cast<int>(d.points.size()),
+                         d.paperCode, d.unitCount),
+               '\0');
+    out.Record(kSettingsRecord, ' ');
+    out.Record(Formatted("%04X:%04X,%04X:%04X,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,36,-23.45,0,0,-1,215,0",
+                         kBlockAddress >> 16, kBlockAddress & 0xFFFFu, blockEnd >> 16,
+                         blockEnd & 0xFFFFu),
+               '\0');
     out.Fill(2 * kFloatTable * 4 + kFloatTable, '\0');
     for (std::uint16_t v : d.styleFlags) out.U16(v);
     for (std::int16_t v : d.widths) out.I16(v);
@@ -122,7 +124,6 @@ std::string EncodeJwc(JwcDrawing& d) {
         out.U8(t.style), out.U8(t.layer), out.Fill(2, '\0');
     }
     out.Field(block, block.size(), '\0');
-    out.U8(0);
     for (const JwcPoint& p : d.points) {
         out.F32(p.x), out.F32(p.y);
         out.U8(p.layer), out.U8(p.colour), out.Fill(2, '\0');

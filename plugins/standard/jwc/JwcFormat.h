@@ -21,8 +21,10 @@ inline constexpr int kStyleSlots = 11;   // slot 0 the default style, then ten o
 inline constexpr int kGroups = 16;       // layer groups, of 16 layers each
 inline constexpr int kLayers = 256;      // one per layer byte
 inline constexpr std::size_t kSignatureSize = 40;
-// The address the string block starts at; a text record points into the block with it.
-inline constexpr std::uint32_t kBlockAddress = 0x5CBA0000;
+// The address the string block starts at, as segment 4000 offset 0 (what other programs write
+// and readers of the format expect: some take the block's size from the offset half of the
+// address past it). A text record points into the block with it.
+inline constexpr std::uint32_t kBlockAddress = 0x40000000;
 inline constexpr std::uint16_t kCircular = 10000;  // flatness of a circle or circular arc
 
 struct JwcLine {
@@ -76,7 +78,8 @@ struct JwcDrawing {
 };
 
 // The whole file. The string block is built from the texts in table order; each text's address
-// is set to where its bytes land. Names longer than their slots are cut.
+// is set to where its bytes land. Names longer than their slots are cut. The four 200-byte
+// header blocks end with a line feed each, and the block ends with the last text's NUL.
 std::string EncodeJwc(JwcDrawing& drawing);
 
 enum class JwcStatus {
@@ -90,7 +93,9 @@ enum class JwcStatus {
 
 // Reads a whole file held in memory. Every count and size is checked against the bytes there
 // before anything is taken; on any status but Ok, out is unspecified and nothing should be made
-// of it. Texts whose address lies outside the string block come back unresolved.
+// of it. Texts whose address lies outside the string block come back unresolved. The string
+// block is as long as its record says, so files whose block carries one more NUL (as this
+// program wrote them before) read as well.
 JwcStatus DecodeJwc(std::span<const std::uint8_t> file, JwcDrawing& out);
 
 }  // namespace kiv::jwc

@@ -209,16 +209,31 @@ TEST_F(E_JwcReadTest, TextsWithoutLinesOrArcsGoOnTheLayerCurrentBefore) {
     EXPECT_NEAR(style.width, 1.5, 1e-9);
 }
 
-TEST_F(E_JwcReadTest, ReadsBackWhatTheWriterSaved) {
+// Saved from a drawing at 1/100 with its grid origin moved, read into drawings of other scales,
+// origins and units: every element comes back at its place in drawing units, the arrow heads
+// as the lines they were written as. The coordinates are ones a float carries exactly.
+TEST_F(E_JwcReadTest, ReadsBackWhatTheWriterSavedAtItsPlaceInAnyDrawing) {
     CKivPoint a3(420, 297);
     LX_set_paper_size(&Doc(), &a3);
-    CKivLine line({-100, 50}, {120, -60});
+    LX_set_scale(&Doc(), 1, 100);
+    CKivPoint origin(12.5, -7.25);
+    LX_set_original(&Doc(), &origin);
+    CKivArrow ends(ARROW_OPEN, ARROW_OPEN), none;
+    LX_set_arrow(&Doc(), &ends);
+    CKivLine line({-5000, 2500}, {10000, 2500});
     LX_dbset_line(&Doc(), &line, 0);
-    CKivCircle circle({30, 40}, 12.5);
+    LX_set_arrow(&Doc(), &none);
+    CKivCircle circle({3000, -4000}, 1250);
     LX_dbset_circle(&Doc(), &circle, 0);
-    CKivEllipse ellipse(CKivOval({-20, 10}, {30, 10}, CKivAngle(15, 0)), CKivAngle(10, 0),
-                        CKivAngle(200, 0));
+    CKivArc arc(CKivCircle({-2000, -3000}, 500), CKivAngle(-90, 0), CKivAngle(45, 0));
+    LX_dbset_arc(&Doc(), &arc, 0);
+    CKivEllipse ellipse(CKivOval({-8000, 5000}, {2000, 1000}, CKivAngle(30, 0)), CKivAngle(0, 0),
+                        CKivAngle(90, 0));
     LX_dbset_ellipse(&Doc(), &ellipse, 0);
+    CKivPoint base(1000, -1000), mark(-7500, -6000);
+    CKivStream text("AB");
+    LX_dbset_text(&Doc(), &base, &text, 0);
+    LX_dbset_mark(&Doc(), &mark, 0);
     LX_dbset_count(&Doc());
 
     End();
@@ -227,56 +242,146 @@ TEST_F(E_JwcReadTest, ReadsBackWhatTheWriterSaved) {
     ChooseFile(path);
     ClickAt({0, 0});
     End();
-    OpenSecondDrawing();
-    ASSERT_TRUE(Start("E_JwcRead.so", 49400));
-    Import(path, 1);
 
-    // Floats of a few hundred units keep about four decimals.
-    const auto lines = Lines(1);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_POINT_NEAR(lines[0].p1, line.p1, 1e-4);
-    EXPECT_POINT_NEAR(lines[0].p2, line.p2, 1e-4);
-    const auto circles = Circles(1);
-    ASSERT_EQ(circles.size(), 1u);
-    EXPECT_POINT_NEAR(circles[0].centre, circle.centre, 1e-4);
-    EXPECT_NEAR(circles[0].radius, 12.5, 1e-4);
-    const auto ellipses = Ellipses(1);
-    ASSERT_EQ(ellipses.size(), 1u);
-    // The flatness keeps four digits of the second radius.
-    EXPECT_POINT_NEAR(ellipses[0].oval.radii, ellipse.oval.radii, 2e-3);
-    EXPECT_NEAR(ellipses[0].oval.rotation.GetDeg(0), 15, 1e-4);
-    EXPECT_NEAR(ellipses[0].start.GetDeg(0), 10, 1e-4);
-    EXPECT_NEAR(ellipses[0].end.GetDeg(0), -160, 1e-4);
+    const struct {
+        const char* what;
+        int den;
+        int unit;
+        CKivPoint origin;
+        double perMm;  // drawing units per mm
+    } targets[] = {
+        {"1/50, origin moved", 50, 0, {-30, 40}, 1},
+        {"1/1", 1, 0, {0, 0}, 1},
+        {"1/200 in metres", 200, 1, {5, 5}, 0.001},
+    };
+    int drawing = 0;
+    for (const auto& t : targets) {
+        SCOPED_TRACE(t.what);
+        OpenSecondDrawing();
+        CKivDoc& doc = Doc(++drawing);
+        doc.Paper.Unit = t.unit;
+        LX_set_scale(&doc, 1, t.den);
+        CKivPoint o = t.origin;
+        LX_set_original(&doc, &o);
+        ASSERT_TRUE(Start("E_JwcRead.so", 49400));
+        Import(path, drawing);
+        End();
+        EXPECT_TRUE(Messages().empty());
+        const auto at = [&](const CKivPoint& p) { return p * t.perMm; };
+
+        // The line, then two heads of 3 x 1.5 mm on the sheet at each end.
+        const auto lines = Lines(drawing);
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_POINT_NEAR(lines[0].p1, at(line.p1), 1e-6);
+        EXPECT_POINT_NEAR(lines[0].p2, at(line.p2), 1e-6);
+        const CKivLine heads[] = {
+            {{-4700, 2650}, {-5000, 2500}}, {{-4700, 2350}, {-5000, 2500}},
+            {{9700, 2350}, {10000, 2500}},  {{9700, 2650}, {10000, 2500}},
+        };
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_POINT_NEAR(lines[i + 1].p1, at(heads[i].p1), 1e-6);
+            EXPECT_POINT_NEAR(lines[i + 1].p2, at(heads[i].p2), 1e-6);
+        }
+        const auto circles = Circles(drawing);
+        ASSERT_EQ(circles.size(), 1u);
+        EXPECT_POINT_NEAR(circles[0].centre, at(circle.centre), 1e-6);
+        EXPECT_NEAR(circles[0].radius, circle.radius * t.perMm, 1e-6);
+        const auto arcs = Arcs(drawing);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_POINT_NEAR(arcs[0].circle.centre, at(arc.circle.centre), 1e-6);
+        EXPECT_NEAR(arcs[0].circle.radius, arc.circle.radius * t.perMm, 1e-6);
+        EXPECT_NEAR(arcs[0].start.GetDeg(0), -90, 1e-9);
+        EXPECT_NEAR(arcs[0].end.GetDeg(0), 45, 1e-9);
+        const auto ellipses = Ellipses(drawing);
+        ASSERT_EQ(ellipses.size(), 1u);
+        EXPECT_POINT_NEAR(ellipses[0].oval.centre, at(ellipse.oval.centre), 1e-6);
+        EXPECT_POINT_NEAR(ellipses[0].oval.radii, at(ellipse.oval.radii), 1e-6);
+        EXPECT_NEAR(ellipses[0].oval.rotation.GetDeg(0), 30, 1e-9);
+        EXPECT_NEAR(ellipses[0].end.GetDeg(0), 90, 1e-9);
+
+        const auto texts = Elements(OB_TEXT, drawing);
+        ASSERT_EQ(texts.size(), 1u);
+        CKivPoint readBase;
+        CKivFont style;
+        CKivStream readText;
+        LX_dbget_text(const_cast<CKivObject*>(texts[0]), &readBase, &style, &readText);
+        EXPECT_POINT_NEAR(readBase, at(base), 1e-6);
+        EXPECT_EQ(readText, "AB");
+        const auto marks = Elements(OB_MARK, drawing);
+        ASSERT_EQ(marks.size(), 1u);
+        CKivPoint readMark;
+        int kind = 0;
+        LX_dbget_mark(const_cast<CKivObject*>(marks[0]), &readMark, &kind);
+        EXPECT_POINT_NEAR(readMark, at(mark), 1e-6);
+    }
 }
 
-TEST_F(E_JwcReadTest, UnreadableFilesAddNothing) {
+// Other programs' files hold any coordinates; a float keeps seven digits of them.
+TEST_F(E_JwcReadTest, GroupScalesGiveRealSizesWhateverTheDrawingsScaleAndOrigin) {
+    JwcDrawing d = A3();
+    d.groupScales.fill(1.0f);
+    d.groupScales[1] = 100.0f;
+    d.groupScales[2] = 0.0f;  // no scale: taken as 1
+    d.lines = {{210, 148.5f, 310, 198.5f, 1, 2, 0x10}, {210, 148.5f, 310, 198.5f, 1, 2, 0x20}};
+    d.arcs = {{220, 158.5f, 2.5f, 10000, 0, 0, 0, 1, 2, 0x1F}};
+    d.points = {{211.2345f, 148.5f, 0x10, 2}};
+    LX_set_scale(&Doc(), 1, 300);
+    CKivPoint origin(-40, 25);
+    LX_set_original(&Doc(), &origin);
+    Import(Write("scales.jwc", d));
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_POINT_NEAR(lines[0].p2, CKivPoint(10000, 5000), 1e-6);  // a 10 m by 5 m line
+    EXPECT_POINT_NEAR(lines[1].p2, CKivPoint(100, 50), 1e-6);
+    const auto circles = Circles();
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_POINT_NEAR(circles[0].centre, CKivPoint(1000, 1000), 1e-6);
+    EXPECT_NEAR(circles[0].radius, 250, 1e-6);
+    CKivPoint p;
+    int kind = 0;
+    LX_dbget_mark(Live(OB_MARK).at(0), &p, &kind);
+    EXPECT_NEAR(p.x, 123.45, 1e-3);
+}
+
+TEST_F(E_JwcReadTest, UnreadableFilesAddNothingAndSaySo) {
     JwcDrawing d = A3();
     d.lines = {{1, 1, 2, 2, 1, 2, 0}};
     const std::string whole = kiv::jwc::EncodeJwc(d);
+    JwcDrawing noPaper = A3();
+    noPaper.paperCode = 20;
     // A sound file padded (sparsely) beyond what the reader takes into memory.
     const std::string huge = Write("huge.jwc", whole);
     std::filesystem::resize_file(huge, (256u << 20) + 1);
+    // CP932 "ファイルを" and "ファイルが壊れ", how the two messages begin.
+    const std::string cannotOpen = "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0";
+    const std::string damaged = "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x89\xF3\x82\xEA";
     const struct {
         const char* what;
         std::string path;
-        int beeps;
+        const std::string& message;
     } cases[] = {
-        {"missing", (folder_ / "missing.jwc").string(), 0},
-        {"folder", folder_.string(), 0},
-        {"cut short", Write("short.jwc", whole.substr(0, whole.size() - 1)), 1},
-        {"empty", Write("empty.jwc", std::string()), 1},
-        {"text", Write("text.jwc", std::string(5000, 'a')), 1},
-        {"huge", huge, 1},
+        {"missing", (folder_ / "missing.jwc").string(), cannotOpen},
+        {"folder", folder_.string(), cannotOpen},
+        {"cut short", Write("short.jwc", whole.substr(0, whole.size() - 1)), damaged},
+        {"empty", Write("empty.jwc", std::string()), damaged},
+        {"text", Write("text.jwc", std::string(5000, 'a')), damaged},
+        {"paper code 20", Write("paper.jwc", noPaper), damaged},
+        {"huge", huge, damaged},
     };
-    int steps = 0, beeps = 0;
+    int steps = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::size_t messages = Messages().size();
         Import(c.path);
-        EXPECT_EQ(Beeps(), beeps += c.beeps);
+        ASSERT_EQ(Messages().size(), messages + 1);
+        // The file's name, then what is wrong with it.
+        EXPECT_EQ(Messages().back().rfind(c.path + "\n" + c.message, 0), 0u);
         EXPECT_EQ(LX_get_layer_count(&Doc()), layersBefore_);
         EXPECT_TRUE(Elements(0xFFFFF).empty());
         EXPECT_EQ(UndoSteps(), ++steps);  // closed all the same
     }
+    EXPECT_EQ(Beeps(), 0);
 }
 
 TEST_F(E_JwcReadTest, CancelOrNoFileBeepsWithoutAStep) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/engine/KivLx.h"
 #include "model/elements/CKivObLine.h"
 #include "model/elements/CKivObMark.h"
 #include "model/elements/CKivObSizeN.h"
@@ -307,7 +308,8 @@ TEST_F(E_Xdf3ReadTest, EndsAtEndLineOrAtTheEndOfTheFile) {
 }
 
 // Each case follows a file that set its scale and made one line; the damage is on the line
-// given. What was made stays, the file's scale is not applied, and the message names the line.
+// given. What was made stays at its place on the sheet, the drawing keeps its own scale and
+// origin, and the message names the line.
 TEST_F(E_Xdf3ReadTest, ADamagedFileStopsAtTheLineItCannotReadAndSaysWhich) {
     const std::string head = "#XDF$3.5\n[SCALE]\t100\n[ELEMENT]\nLINE\n0 0 1 1 0 0 0\n";
     const struct { const char* what; std::string body; int line, lines; } cases[] = {
@@ -338,16 +340,48 @@ TEST_F(E_Xdf3ReadTest, ADamagedFileStopsAtTheLineItCannotReadAndSaysWhich) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         UseNewDrawing();
+        CKivPoint origin(3, -4);
+        LX_set_original(&Drawing(), &origin);
         const std::size_t messages = Messages().size();
         ReadText(head + c.body);
         EXPECT_EQ(Lines(drawing_).size(), static_cast<std::size_t>(c.lines));
-        EXPECT_EQ(ScaleNum(), 1u);  // the 1/1 of the reading, not the file's
-        EXPECT_EQ(ScaleDen(), 1u);
+        EXPECT_POINT_NEAR(All<CKivObLine>(OB_LINE)[0]->GetLine().p2, CKivPoint(1, 1), 1e-12);
+        EXPECT_EQ(ScaleNum(), 1u);  // the drawing's own 1/2, not the file's 100
+        EXPECT_EQ(ScaleDen(), 2u);
+        EXPECT_POINT_NEAR(Drawing().Grid.Origin, origin, 0);
         EXPECT_EQ(UndoSteps(drawing_), 1);
         ASSERT_EQ(Messages().size(), messages + 1);
         EXPECT_EQ(Messages().back().rfind(std::to_string(c.line) + kLineWord, 0), 0u)
             << Messages().back().substr(0, 8);
     }
+}
+
+TEST_F(E_Xdf3ReadTest, AFileThatBreaksOffLeavesTheDrawingsFrameAndInformation) {
+    CKivDoc& d = Drawing();
+    CKivPoint origin(3, -4);
+    LX_set_original(&d, &origin);
+    const CKivPoint paper = d.Paper.PaperSize, pitch = d.Grid.Pitch;
+    ReadText("#XDF$3.5\n[TITLE]\tnew\n[PAPER]\tXX 100 50\n[GRID]\t7 7\n[SCALE]\t100\n"
+             "[ORIGIN]\t5 5\n[ELEMENT]\nLINE\n0 0 1 1 0 0\n");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(d.Info.Title.Str(), "");
+    EXPECT_POINT_NEAR(d.Paper.PaperSize, paper, 0);
+    EXPECT_POINT_NEAR(d.Grid.Pitch, pitch, 0);
+    EXPECT_EQ(ScaleDen(), 2u);
+    EXPECT_POINT_NEAR(d.Grid.Origin, origin, 0);
+    EXPECT_EQ(Elements(0xFFFFF).size(), 0u);
+
+    // The same file read whole takes them all.
+    UseNewDrawing();
+    ReadText("#XDF$3.5\n[TITLE]\tnew\n[PAPER]\tXX 100 50\n[GRID]\t7 7\n[SCALE]\t100\n"
+             "[ORIGIN]\t5 5\n[ELEMENT]\nLINE\n0 0 1 1 0 0 0\n");
+    CKivDoc& whole = Drawing();
+    EXPECT_EQ(whole.Info.Title.Str(), "new");
+    EXPECT_POINT_NEAR(whole.Paper.PaperSize, CKivPoint(100, 50), 0);
+    EXPECT_POINT_NEAR(whole.Grid.Pitch, CKivPoint(7, 7), 0);
+    EXPECT_EQ(ScaleNum(), 100u);
+    EXPECT_POINT_NEAR(whole.Grid.Origin, CKivPoint(5, 5), 0);
+    EXPECT_POINT_NEAR(All<CKivObLine>(OB_LINE).at(0)->GetLine().p2, CKivPoint(1, 1), 1e-12);
 }
 
 TEST_F(E_Xdf3ReadTest, GroupsNestAsDeepAsADrawingFileHolds) {

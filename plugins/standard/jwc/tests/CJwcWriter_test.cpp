@@ -48,29 +48,44 @@ TEST(CJwcWriter, PaperCodeComesFromTheExactSidesEitherWayRound) {
         w.AddPoint({10, 0}, 0);
         const JwcDrawing d = Decoded(w.Encode(c.paper, 1.0));
         EXPECT_EQ(d.paperCode, c.code);
-        // The sheet's centre is the drawing's origin: 339 units across, whatever the sheet.
-        EXPECT_FLOAT_EQ(d.points[0].x, static_cast<float>(339 + 10 * 678 / c.longSide));
+        // One unit to the millimetre; the drawing's origin is the sheet's centre.
+        EXPECT_EQ(d.unitCount, c.longSide);
+        EXPECT_FLOAT_EQ(d.points[0].x, static_cast<float>(c.longSide / 2 + 10));
     }
 }
 
-TEST(CJwcWriter, CoordinatesCountInUnitsOfTheLongSide) {
+TEST(CJwcWriter, SheetPositionsAreDrawingUnitsTimesTheScale) {
     CJwcWriter w;
-    w.AddLine(CKivLine({-210, -148.5}, {210, 148.5}), 0, 0, CKivArrow());
-    w.AddCircle(CKivCircle({0, 0}, 42), 0, 0);
-    const JwcDrawing d = Decoded(w.Encode({420, 297}, 0.01));
+    w.Begin(0.01);  // 1/100
+    w.AddLine(CKivLine({-21000, -14850}, {21000, 14850}), 0, 0, CKivArrow());
+    w.AddCircle(CKivCircle({0, 0}, 4200), 0, 0);
+    w.AddOval(CKivOval({0, 0}, {1000, 500}, CKivAngle()), 0, 0);
+    const JwcDrawing d = Decoded(w.Encode({420, 297}, 100));
     ASSERT_EQ(d.lines.size(), 1u);
-    // A3: the drawing's corners are the sheet's; 678 units to 420 mm.
+    // A3: the drawing's corners at 1/100 are the sheet's.
     EXPECT_FLOAT_EQ(d.lines[0].x1, 0.0f);
     EXPECT_FLOAT_EQ(d.lines[0].y1, 0.0f);
-    EXPECT_FLOAT_EQ(d.lines[0].x2, 678.0f);
-    EXPECT_FLOAT_EQ(d.lines[0].y2, 297.0f * 678 / 420);
-    EXPECT_FLOAT_EQ(d.arcs[0].radius, 42.0f * 678 / 420);
-    EXPECT_FLOAT_EQ(d.groupScales[0], 100.0f);
+    EXPECT_FLOAT_EQ(d.lines[0].x2, 420.0f);
+    EXPECT_FLOAT_EQ(d.lines[0].y2, 297.0f);
+    EXPECT_FLOAT_EQ(d.arcs[0].radius, 42.0f);
+    EXPECT_FLOAT_EQ(d.arcs[1].radius, 10.0f);
+    EXPECT_EQ(d.arcs[1].flatness, 5000);
+    for (float scale : d.groupScales) EXPECT_EQ(scale, 100.0f);
+
+    // A scale that is no positive number writes the drawing as it is, at 1/1.
+    for (double bad : {0.0, -1.0, double(NAN)}) {
+        w.Begin(bad);
+        w.AddPoint({10, 0}, 0);
+        const JwcDrawing one = Decoded(w.Encode({420, 297}, bad));
+        EXPECT_FLOAT_EQ(one.points[0].x, 220.0f);
+        EXPECT_EQ(one.groupScales[0], 1.0f);
+    }
 }
 
 TEST(CJwcWriter, LineEndsBecomeTwoHeadLinesEach) {
     CJwcWriter w;
-    w.AddLine(CKivLine({0, 0}, {10, 0}), 300, 3, CKivArrow(ARROW_FILLED, ARROW_DOT));
+    w.Begin(0.5);  // heads are sheet sizes: 3 x 1.5 mm at any scale
+    w.AddLine(CKivLine({0, 0}, {20, 0}), 300, 3, CKivArrow(ARROW_FILLED, ARROW_DOT));
     ASSERT_EQ(w.lines.size(), 5u);
     const CKivPoint want[4][2] = {
         {{3, 1.5}, {0, 0}}, {{3, -1.5}, {0, 0}},  // at the first end, opening toward the second
@@ -145,7 +160,7 @@ TEST(CJwcWriter, CurvesGoInAsFixedPointDegrees) {
         const JwcDrawing d = Decoded(w.Encode({297, 420}, 1.0));
         ASSERT_EQ(d.arcs.size(), 1u);
         const JwcArc& a = d.arcs[0];
-        EXPECT_FLOAT_EQ(a.radius, c.radius * 678 / 420.0f);
+        EXPECT_FLOAT_EQ(a.radius, c.radius);
         EXPECT_EQ(a.flatness, c.flatness);
         // Computed angles may lose one unit (1/65536 degree) to truncation.
         EXPECT_NEAR(a.start, c.start, 1);
@@ -157,9 +172,10 @@ TEST(CJwcWriter, CurvesGoInAsFixedPointDegrees) {
 
 TEST(CJwcWriter, TextBaseLineRunsTheTextsLengthAlongTheStyle) {
     CJwcWriter w;
+    w.Begin(0.5);  // the base point is drawing units, the length sheet mm as the style's sizes
     CKivFont style;
     style.width = 2, style.height = 4, style.spacing = 0.5, style.angle = CKivAngle(90, 0);
-    w.AddText({10, 10}, style, CKivStream("A\x93\xFA"));  // three bytes: 3 x 2 + 2 x 0.5
+    w.AddText({20, 20}, style, CKivStream("A\x93\xFA"));  // three bytes: 3 x 2 + 2 x 0.5
     style.angle = CKivAngle();
     w.AddText({0, 0}, style, CKivStream("B"));
     ASSERT_EQ(w.texts.size(), 2u);
@@ -202,15 +218,16 @@ TEST(CJwcStyleTable, KeepsTenStylesThenTakesTheNearestByHeightAndWidth) {
     EXPECT_EQ(d.texts[10].style, 10);
 }
 
-TEST(CJwcWriter, ClearStartsEverySaveAfresh) {
+TEST(CJwcWriter, BeginStartsEverySaveAfresh) {
     CJwcWriter w;
-    w.AddPoint({1, 1}, 0);
+    w.Begin(0.5);
+    w.AddPoint({2, 2}, 0);
     w.arrowSize = CKivPoint(9, 9);
     const std::string first = w.Encode({420, 297}, 1.0);
-    w.Clear();
+    w.Begin(0.25);
     EXPECT_TRUE(w.points.empty());
     EXPECT_EQ(w.arrowSize.x, 3.0);
-    w.AddPoint({1, 1}, 0);
+    w.AddPoint({4, 4}, 0);
     EXPECT_EQ(w.Encode({420, 297}, 1.0), first);
 }
 

@@ -2,6 +2,7 @@
 // records as circles, arcs, ovals and elliptic arcs, and text style slots.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -42,20 +43,51 @@ TEST(JwcConvert, PaperTableKnowsFifteenCodes) {
     EXPECT_FALSE(SheetOfCode(-1, s));
 }
 
-TEST(JwcConvert, PlacementTakesExactHalvesAndTheOrigin) {
+// Real size = sheet position from the centre x the group's scale, in the drawing's unit.
+TEST(JwcConvert, PlacementGivesRealSizesByTheLayersGroup) {
     JwcSheet a0;
     ASSERT_TRUE(SheetOfCode(0, a0));
-    const JwcPlacement at(a0, 1189, CKivPoint(10, 20));
-    const CKivPoint p = at.Place(594.5f, 420.5f);  // the sheet's centre, k = 1
-    EXPECT_DOUBLE_EQ(p.x, 10);
-    EXPECT_DOUBLE_EQ(p.y, 20);
-    EXPECT_DOUBLE_EQ(at.Length(3), 3);
+    std::array<float, kGroups> scales;
+    scales.fill(1.0f);
+    scales[2] = 100.0f;
+    scales[3] = 0.0f, scales[4] = -5.0f, scales[5] = NAN, scales[6] = INFINITY;  // taken as 1
+    const struct {
+        const char* what;
+        double unitMm;
+        std::uint8_t layer;
+        CKivPoint want;
+        double length;
+    } cases[] = {
+        {"1/1", 1, 0x0F, {10, 20}, 3},
+        {"1/100", 1, 0x2A, {1000, 2000}, 300},
+        {"1/100 in metres", 1000, 0x20, {1, 2}, 0.3},
+        {"scale 0", 1, 0x30, {10, 20}, 3},
+        {"negative scale", 1, 0x40, {10, 20}, 3},
+        {"scale NaN", 1, 0x50, {10, 20}, 3},
+        {"scale infinite", 1, 0x6F, {10, 20}, 3},
+        {"unit 0", 0, 0x00, {10, 20}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const JwcPlacement at(a0, 1189, scales, c.unitMm);  // k = 1, exact halves
+        EXPECT_EQ(at.Place(594.5f, 420.5f, c.layer), CKivPoint(0, 0));  // the sheet's centre
+        const CKivPoint p = at.Place(604.5f, 440.5f, c.layer);
+        EXPECT_DOUBLE_EQ(p.x, c.want.x);
+        EXPECT_DOUBLE_EQ(p.y, c.want.y);
+        EXPECT_DOUBLE_EQ(at.Length(3, c.layer), c.length);
+    }
+    // 678 units to the long side, as older files count.
+    const JwcPlacement old(a0, 678, scales, 1);
+    EXPECT_NEAR(old.Place(339, 0, 0).y, -420.5, 1e-12);
+    EXPECT_NEAR(old.Length(678, 0x20), 118900, 1e-9);
 }
 
 TEST(JwcConvert, ArcRecordsBecomeTheirCurves) {
     JwcSheet a3;
     ASSERT_TRUE(SheetOfCode(3, a3));
-    const JwcPlacement at(a3, 420, CKivPoint());  // k = 1
+    std::array<float, kGroups> scales;
+    scales.fill(1.0f);
+    const JwcPlacement at(a3, 420, scales, 1);  // k = 1
     const struct {
         const char* what;
         JwcArc record;

@@ -62,25 +62,26 @@ JwcDrawing Sample() {
 TEST(JwcFormat, EmptyDrawingLaysOutTheFixedBlocks) {
     JwcDrawing d = Empty();
     const std::string b = EncodeJwc(d);
-    ASSERT_EQ(b.size(), 4726u);  // 2421 + the block's NUL + 2048 + 256
+    ASSERT_EQ(b.size(), 4725u);  // 2421 + 2048 + 256: an empty block is no bytes at all
     EXPECT_EQ(b.substr(0, 40), std::string(40, 'S'));
-    EXPECT_EQ(b.substr(40, 160), std::string(160, ' '));
+    EXPECT_EQ(b.substr(40, 159), std::string(159, ' '));
+    // Each of the four 200-byte header blocks ends with a line feed.
+    for (std::size_t end : {199, 399, 599, 799}) EXPECT_EQ(b[end], '\n') << end;
     EXPECT_EQ(RecordAt(b, 200),
               "0,0,0,0,0,1,1,1,1,1,0,3,3,1,-4.20465,6.11582,5,10,106282,0,0,0,1,2,3,5,5,0,0,0,"
               "678,0");
     EXPECT_EQ(b.substr(400, 10), "0.5,0.0,3.");
     EXPECT_EQ(b.substr(532, 67), std::string(67, ' '));
-    EXPECT_EQ(b[599], '\0');
-    // The block of 0 bytes ends at the address just past its own NUL.
+    // The block starts at segment 4000, offset 0, and ends where it starts.
     EXPECT_EQ(RecordAt(b, 600),
-              "5CBA:0000,5CBA:0001,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,36,-23.45,0,0,-1,215,0");
+              "4000:0000,4000:0000,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,36,-23.45,0,0,-1,215,0");
     EXPECT_EQ(b.substr(800, 909), std::string(909, '\0'));
     EXPECT_EQ(U16At(b, 1709), 1);
     EXPECT_EQ(U16At(b, 1731), 30);
     EXPECT_EQ(U16At(b, 1775 + 20), 5);
     EXPECT_EQ(F32At(b, 1797 + 60), 100.0f);
     EXPECT_EQ(b.substr(1861, 560), std::string(560, '\1'));
-    EXPECT_EQ(b.substr(2421), std::string(1 + 2048 + 256, '\0'));
+    EXPECT_EQ(b.substr(2421), std::string(2048 + 256, '\0'));
 }
 
 TEST(JwcFormat, EveryRecordReadsBackAsWritten) {
@@ -212,8 +213,8 @@ TEST(JwcFormat, TextsOutsideTheBlockStayUnresolved) {
         const char* bytes;
     } cases[] = {
         {kBlockAddress - 1, false, ""},
-        {kBlockAddress + 8, true, ""},  // the block's own trailing NUL
-        {kBlockAddress + 9, false, ""},
+        {kBlockAddress + 7, true, ""},  // the last text's NUL, the block's last byte
+        {kBlockAddress + 8, false, ""},
         {0, false, ""},
         {kBlockAddress + 1, true, "B"},
     };
@@ -231,11 +232,38 @@ TEST(JwcFormat, TextsOutsideTheBlockStayUnresolved) {
 TEST(JwcFormat, ATextWithoutItsNulEndsWithTheBlock) {
     JwcDrawing d = Sample();
     std::string b = EncodeJwc(d);
-    // "AB\0" and the four bytes of the second text: the block stops before that text's NUL.
-    b.replace(600, 20, "5CBA:0000,5CBA:0007,");
+    // "AB\0" and three bytes of the second text: the block stops inside it.
+    b.replace(600, 20, "4000:0000,4000:0006,");
     JwcDrawing read;
     ASSERT_EQ(DecodeJwc(Span(b), read), JwcStatus::Ok);
+    EXPECT_EQ(read.texts[1].bytes, "\x93\xFA\x96");
+}
+
+// As this program wrote files before: block addresses at segment 5CBA, one more NUL after the
+// block that the block's size counts, and a NUL where the settings record now ends with a line
+// feed.
+TEST(JwcFormat, ReadsTheOlderFormWithItsExtraNul) {
+    JwcDrawing d = Sample();
+    std::string b = EncodeJwc(d);
+    const std::size_t texts = 2421 + 2 * 22 + 2 * 32, block = texts + 2 * 24;
+    b.insert(block + 8, 1, '\0');
+    const std::string record = "5CBA:0000,5CBA:0009,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,36,-23.45,0";
+    b.replace(600, 200, record + std::string(200 - record.size(), '\0'));
+    b[599] = '\0';
+    for (std::uint32_t i : {0u, 1u}) {
+        const std::uint32_t address = 0x5CBA0000 + 3 * i;
+        for (std::uint32_t k = 0; k < 4; ++k)
+            b[texts + 24 * i + 16 + k] = static_cast<char>(address >> (8 * k));
+    }
+    JwcDrawing read;
+    ASSERT_EQ(DecodeJwc(Span(b), read), JwcStatus::Ok);
+    ASSERT_EQ(read.texts.size(), 2u);
+    EXPECT_EQ(read.texts[0].bytes, "AB");
     EXPECT_EQ(read.texts[1].bytes, "\x93\xFA\x96\x7B");
+    ASSERT_EQ(read.points.size(), 1u);
+    EXPECT_EQ(read.points[0].x, 5.0f);
+    EXPECT_EQ(read.layerNames[0x23], "WALL");
+    EXPECT_EQ(read.groupNames[2], "GROUP2");
 }
 
 }  // namespace
