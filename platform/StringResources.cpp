@@ -17,9 +17,11 @@ struct Table {
     bool parsed = false;
 };
 
+// Never destroyed: modules unregister from their own destructors, which may run after the
+// static objects of this library have gone at the end of the process.
 std::vector<Table>& Tables() {
-    static std::vector<Table> tables;
-    return tables;
+    static auto* tables = new std::vector<Table>;
+    return *tables;
 }
 
 // Lines are "id<TAB>text"; blank lines and lines starting with '#' are comments.
@@ -52,6 +54,11 @@ std::optional<std::string> Look(Table& table, unsigned id) {
 bool RegisterStringTable(const char* module, const char* table) {
     Tables().push_back(Table{module, table, {}, false});
     return true;
+}
+
+void UnregisterStringTable(const char* module, const char* table) {
+    auto& tables = Tables();
+    std::erase_if(tables, [&](const Table& t) { return t.source == table && t.module == module; });
 }
 
 std::optional<std::string> FindString(unsigned id) {

@@ -73,6 +73,9 @@ KIV_CORE_API CKivFont* LX_get_text_font(CKivDoc* doc);
 // --- Drawing frame ------------------------------------------------------------------------------
 // Paper mm per drawing unit.
 KIV_CORE_API double LX_get_scale(CKivDoc* doc);
+// Real mm per drawing unit: 1000 when the paper unit is "M", else 1 (0.0 for a bad handle).
+// Exchange files that hold real millimetres need it besides the scale.
+KIV_CORE_API double LX_get_unit_scale(CKivDoc* doc);
 // Both terms must be above 0, else nothing changes.
 KIV_CORE_API void LX_set_scale(CKivDoc* doc, int numerator, int denominator);
 KIV_CORE_API CKivPoint* LX_get_paper_size(CKivDoc* doc);
@@ -368,12 +371,13 @@ KIV_CORE_API CKivObject* LX_dbset_copy_list2(CKivDoc* source, CKivVoidList* elem
 KIV_CORE_API void LX_dbset_tag(CKivObject* element, CKivStream* tag);
 
 // --- DXF export ---------------------------------------------------------------------------------
-// Writes the drawing as an ASCII DXF file at path (CP932, folders divided by '/' or '\'): paper
-// millimetres with the drawing units per paper millimetre as $DIMSCALE, the layers, and one
-// entity per line, circle, arc, text and mark of the displayed elements. The file is written
-// beside the old one and renamed over it. 0 when written; -1 when refused or when it could not
-// be written completely (a file of that name then stays as it was). The drawing, its selection
-// and its views stay as they are.
+// Writes the drawing as an ASCII DXF file at path (CP932, folders divided by '/' or '\'): drawing
+// units ($INSUNITS millimetres or metres) with the drawing units per paper millimetre as
+// $DIMSCALE and $LTSCALE, texts in CP932 ($DWGCODEPAGE ANSI_932), the layers under names other
+// programs accept, and the entities of the lines, circles, arcs, texts (one TEXT per line) and
+// marks of the displayed elements. The file is written beside the old one and renamed over it.
+// 0 when written; -1 when refused or when it could not be written completely (a file of that
+// name then stays as it was). The drawing, its selection and its views stay as they are.
 KIV_CORE_API int LX_save_DXF(const char* path, CKivDoc* doc);
 
 // --- Embedded objects ---------------------------------------------------------------------------

@@ -26,6 +26,20 @@ TEST(StringResources, LaterModulesWinAndModulesStaySeparate) {
     EXPECT_FALSE(kiv::platform::FindModuleString("nowhere", 1).has_value());
 }
 
+// A plug-in's table goes when the plug-in is unloaded; another module's of the same ids stays.
+TEST(StringResources, UnregisteredTableIsNoLongerRead) {
+    static const char kPlugIn[] = "9\tplug-in\n";
+    static const char kOther[] = "9\tother\n";
+    kiv::platform::RegisterStringTable("otherModule", kOther);
+    kiv::platform::RegisterStringTable("plugInModule", kPlugIn);
+    EXPECT_EQ(kiv::platform::FindString(9), "plug-in");
+    kiv::platform::UnregisterStringTable("plugInModule", kPlugIn);
+    EXPECT_FALSE(kiv::platform::FindModuleString("plugInModule", 9).has_value());
+    EXPECT_EQ(kiv::platform::FindString(9), "other");
+    kiv::platform::UnregisterStringTable("otherModule", kOther);
+    EXPECT_FALSE(kiv::platform::FindString(9).has_value());
+}
+
 TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
     std::string path = kiv::platform::ProgramPath();
     std::string folder = kiv::platform::ProgramFolder();

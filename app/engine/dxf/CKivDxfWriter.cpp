@@ -1,7 +1,10 @@
 #include "app/engine/dxf/CKivDxfWriter.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <string>
 #include <iterator>
 #include <memory>
 #include <string_view>
@@ -15,11 +18,13 @@
 #include "base/CKivLine.h"
 #include "base/CKivList.h"
 #include "base/CKivPoint.h"
+#include "base/CKivRect.h"
 #include "base/CKivStream.h"
 #include "model/elements/CKivDrawAtom.h"
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivConfig.h"
 #include "model/settings/CKivLayer.h"
+#include "platform/Cp932.h"
 #include "platform/ReplaceFile.h"
 
 namespace {
@@ -42,12 +47,22 @@ public:
             if (c == '\r' || c == '\n') c = ' ';
         Group(code, line);
     }
-    // Fixed-point with the given decimals ("100.000000"), the same in every locale.
-    void Real(int code, double value, int decimals = 6) {
-        char text[400];  // the widest double in fixed notation, with its decimals
+    // Fixed-point with at least six decimals ("100.000000"), and as many more as the value
+    // needs to read back exactly; the same in every locale.
+    void Real(int code, double value) {
+        if (!std::isfinite(value) || value == 0.0) value = 0.0;  // no "-0", "nan" or "inf"
+        char text[400];  // the widest double in fixed notation
         const auto result =
-            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-        Group(code, std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+        std::string number(text, result.ptr);
+        std::size_t dot = number.find('.');
+        if (dot == std::string::npos) {
+            dot = number.size();
+            number.push_back('.');
+        }
+        const std::size_t decimals = number.size() - dot - 1;
+        if (decimals < 6) number.append(6 - decimals, '0');
+        Group(code, number);
     }
     void Point(int xCode, const CKivPoint& p) {
         Real(xCode, p.x);
@@ -108,16 +123,64 @@ const char* LineTypeName(int pattern) {
     return kByPattern[((pattern % n) + n) % n];
 }
 
+// The file's version and code page tell other programs how to read the texts: a file before
+// AC1021 holds them in the code page $DWGCODEPAGE names (CP932 here); without the two, readers
+// take Windows-1252 and show Japanese layers and texts garbled.
 void WriteHeader(DxfOut& out, const CKivConfig& drawing) {
     out.Group(0, "SECTION");
     out.Group(2, "HEADER");
+    out.Group(9, "$ACADVER");
+    out.Group(1, "AC1009");
+    out.Group(9, "$DWGCODEPAGE");
+    out.Group(3, "ANSI_932");
+    // Coordinates are drawing units: millimetres, or metres when the paper unit says so.
+    out.Group(9, "$INSUNITS");
+    out.Group(70, drawing.Paper.Unit != 0 ? "     6" : "     4");
+    // Paper millimetres are the line types' and the dimensions' own measure: one of them is this
+    // many drawing units.
+    const double perPaperMillimetre = drawing.ChangeDouble(KIV_PAPER_TO_REAL, 1.0);
     out.Group(9, "$DIMSCALE");
-    // Drawing units per paper millimetre; the scale's ratio is never 0.
-    out.Real(40, 1.0 / drawing.Paper.Scale.GetDouble() * drawing.Paper.GetUnitScale());
+    out.Real(40, perPaperMillimetre);
+    out.Group(9, "$LTSCALE");
+    out.Real(40, perPaperMillimetre);
     out.Group(0, "ENDSEC");
 }
 
-void WriteTables(DxfOut& out, const CKivConfig& drawing) {
+// Layer names other programs accept: none empty, none holding a character they reserve, no two
+// equal when letter case is ignored. CP932 is walked by characters, so that a trail byte equal to
+// '\' or '|' (as in "表") stays.
+std::vector<std::string> LayerNames(const CKivConfig& drawing) {
+    static constexpr std::string_view kReserved = "/<>\\\":;?*|='`";
+    const auto folded = [](const std::string& name) {
+        std::string key(name);
+        for (std::size_t i = 0; i < key.size(); i += kiv::platform::CharLength(key, i)) {
+            if (kiv::platform::CharLength(key, i) == 1 && key[i] >= 'a' && key[i] <= 'z')
+                key[i] = static_cast<char>(key[i] - 'a' + 'A');
+        }
+        return key;
+    };
+    std::vector<std::string> names;
+    std::unordered_set<std::string> taken;
+    const CKivList<CKivLayer*>* layers = drawing.Layer.GetLayerList();
+    int index = 0;
+    for (CKivNode* p = layers->GetHeadPosition(); p != nullptr; ++index) {
+        std::string name = layers->GetNext(p)->GetName().Str();
+        for (std::size_t i = 0; i < name.size(); i += kiv::platform::CharLength(name, i)) {
+            if (kiv::platform::CharLength(name, i) != 1) continue;
+            const unsigned char c = static_cast<unsigned char>(name[i]);
+            if (c < 0x20 || c == 0x7f || kReserved.find(name[i]) != std::string_view::npos)
+                name[i] = '_';
+        }
+        if (name.empty()) name = "LAYER" + std::to_string(index);
+        std::string unique = name;
+        for (int n = 2; !taken.insert(folded(unique)).second; ++n)
+            unique = name + "_" + std::to_string(n);
+        names.push_back(std::move(unique));
+    }
+    return names;
+}
+
+void WriteTables(DxfOut& out, const std::vector<std::string>& layerNames) {
     out.Group(0, "SECTION");
     out.Group(2, "TABLES");
 
@@ -152,18 +215,15 @@ void WriteTables(DxfOut& out, const CKivConfig& drawing) {
     out.Group(0, "ENDTAB");
 
     // Layers get the colours 1 to 8 in turn; their own colours, widths and flags stay behind.
-    const CKivList<CKivLayer*>* layers = drawing.Layer.GetLayerList();
     out.Group(0, "TABLE");
     out.Group(2, "LAYER");
-    out.Count(70, layers->GetCount());
-    int index = 0;
-    for (CKivNode* p = layers->GetHeadPosition(); p != nullptr; ++index) {
-        const CKivLayer* layer = layers->GetNext(p);
+    out.Count(70, static_cast<int>(layerNames.size()));
+    for (std::size_t index = 0; index < layerNames.size(); ++index) {
         out.Group(0, "LAYER");
-        out.Text(2, layer->GetName().Str());
+        out.Group(2, layerNames[index]);
         out.Group(70, "    0");
         out.Group(6, "CONTINUOUS");
-        out.Count(62, index % 8 + 1);
+        out.Count(62, static_cast<int>(index % 8) + 1);
     }
     out.Group(0, "ENDTAB");
     out.Group(0, "ENDSEC");
@@ -175,63 +235,125 @@ void WriteBlocks(DxfOut& out) {
     out.Group(0, "ENDSEC");
 }
 
-void WriteAtom(DxfOut& out, const CKivDrawAtom& atom, std::string_view layer,
-               const char* lineType) {
-    switch (atom.GetKind()) {
-    case DRAW_LINE:
-        if (const CKivLine* line = atom.GetLine()) {
-            out.Group(0, "LINE");
-            out.Text(8, layer);
-            out.Group(6, lineType);
-            out.Point(10, line->p1);
-            out.Point(11, line->p2);
-        }
-        break;
-    case DRAW_CIRCLE:
-        if (const CKivCircle* circle = atom.GetCircle()) {
-            out.Group(0, "CIRCLE");
-            out.Text(8, layer);
-            out.Group(6, lineType);
-            out.Point(10, circle->centre);
-            out.Real(40, circle->radius);
-        }
-        break;
-    case DRAW_ARC:
-        if (const CKivArc* arc = atom.GetArc()) {
-            out.Group(0, "ARC");
-            out.Text(8, layer);
-            out.Group(6, lineType);
-            out.Point(10, arc->circle.centre);
-            out.Real(40, arc->circle.radius);
-            out.Real(50, arc->start.GetDeg(0));
-            out.Real(51, arc->end.GetDeg(0));
-        }
-        break;
-    case DRAW_TEXT:
-        if (atom.GetPosition() && atom.GetText() && atom.GetFont()) {
-            out.Group(0, "TEXT");
-            out.Text(8, layer);
-            out.Point(10, *atom.GetPosition());
-            out.Real(40, atom.GetFont()->height);
-            out.Real(50, atom.GetFont()->angle.GetDeg(0), 1);
-            out.Text(1, atom.GetText()->Str());
-        }
-        break;
-    case DRAW_MARK:
-        if (const CKivPoint* position = atom.GetPosition()) {
-            out.Group(0, "POINT");
-            out.Text(8, layer);
-            out.Point(10, *position);
-        }
-        break;
-    case DRAW_ARROW:
-    case DRAW_OLE:
-    case DRAW_RECT:
-        break;
-    }
-}
+// Entities are in drawing units: paper positions less the grid origin, divided by the scale.
+class EntityWriter {
+public:
+    EntityWriter(DxfOut& out, const CKivConfig& drawing) : out_(out), drawing_(drawing) {}
 
-void WriteElement(DxfOut& out, const CKivObject& element, const CKivLayer& layer) {
+    void Atom(const CKivDrawAtom& atom, const std::string& layer, const char* lineType) {
+        switch (atom.GetKind()) {
+        case DRAW_LINE:
+            if (const CKivLine* line = atom.GetLine()) {
+                Start("LINE", layer, lineType);
+                Point(10, line->p1);
+                Point(11, line->p2);
+            }
+            break;
+        case DRAW_CIRCLE:
+            if (const CKivCircle* circle = atom.GetCircle()) {
+                Start("CIRCLE", layer, lineType);
+                Point(10, circle->centre);
+                Length(40, circle->radius);
+            }
+            break;
+        case DRAW_ARC:
+            // An arc from a direction to the same direction is empty (the angular dimension
+            // draws such); other programs would draw the whole circle.
+            if (const CKivArc* arc = atom.GetArc(); arc != nullptr && arc->start != arc->end) {
+                Start("ARC", layer, lineType);
+                Point(10, arc->circle.centre);
+                Length(40, arc->circle.radius);
+                out_.Real(50, arc->start.GetDeg(0));
+                out_.Real(51, arc->end.GetDeg(0));
+            }
+            break;
+        case DRAW_TEXT:
+            if (atom.GetPosition() && atom.GetText() && atom.GetFont())
+                Text(*atom.GetPosition(), atom.GetText()->Str(), *atom.GetFont(), layer);
+            break;
+        case DRAW_MARK:
+            if (const CKivPoint* position = atom.GetPosition()) {
+                Start("POINT", layer, nullptr);
+                Point(10, *position);
+            }
+            break;
+        case DRAW_ARROW:
+        case DRAW_OLE:
+        case DRAW_RECT:
+            break;
+        }
+    }
+
+private:
+    void Start(const char* kind, const std::string& layer, const char* lineType) {
+        out_.Group(0, kind);
+        out_.Group(8, layer);
+        if (lineType != nullptr) out_.Group(6, lineType);
+    }
+    void Point(int xCode, const CKivPoint& paper) {
+        out_.Point(xCode, drawing_.ChangePoint(KIV_PAPER_TO_REAL, paper));
+    }
+    void Length(int code, double paper) {
+        out_.Real(code, drawing_.ChangeDouble(KIV_PAPER_TO_REAL, paper));
+    }
+
+    // One TEXT per line of the block, each placed where the block puts that line. The alignment
+    // point is the line's own left, centre or right and its baseline, middle or top, as the
+    // text's base position says, so that a font of other widths keeps a centred line centred.
+    // The width factor is the character width against the half-width cell of the height.
+    void Text(const CKivPoint& base, const std::string& text, const CKivFont& font,
+              const std::string& layer) {
+        const int column = ((font.basePos % 3) + 3) % 3;
+        const int row = std::clamp(font.basePos / 3, 0, 2);
+        static constexpr int kVertical[] = {0, 2, 3};  // baseline, middle, top
+        const CKivRect box = font.CalcRect(font.CalcSize(CKivStream(text)));
+        const double factor = font.height > 0.0 ? 2.0 * font.width / font.height : 1.0;
+        double bottom = box.p2.y - font.height;  // of the current line's cell
+        for (const std::string& line : Lines(text)) {
+            if (!line.empty()) {
+                const double width = font.CalcSize(CKivStream(line)).x;
+                const CKivPoint start(box.p1.x, bottom);
+                const CKivPoint aligned(box.p1.x + column * width / 2,
+                                        bottom + row * font.height / 2);
+                out_.Group(0, "TEXT");
+                out_.Group(8, layer);
+                Point(10, base + font.angle._1ji(start));
+                Length(40, font.height);
+                out_.Text(1, line);
+                out_.Real(50, font.angle.GetDeg(0));
+                out_.Real(41, factor);
+                if (column != 0 || row != 0) {
+                    out_.Count(72, column);
+                    Point(11, base + font.angle._1ji(aligned));
+                    out_.Count(73, kVertical[row]);
+                }
+            }
+            bottom -= font.lineSpacing;
+        }
+    }
+
+    // The lines of a text; a line break is backslash and "n", found by characters, since a
+    // trail byte may be a backslash.
+    static std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines(1);
+        for (std::size_t i = 0; i < text.size();) {
+            if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+                lines.emplace_back();
+                i += 2;
+                continue;
+            }
+            const std::size_t n = kiv::platform::CharLength(text, i);
+            lines.back().append(text, i, n);
+            i += n;
+        }
+        return lines;
+    }
+
+    DxfOut& out_;
+    const CKivConfig& drawing_;
+};
+
+void WriteElement(EntityWriter& entities, const CKivObject& element, const std::string& layer) {
     CKivList<CKivDrawAtom*> list;
     element.DrawAtomList(list);
     // Owned here at once, so that the atoms go even when writing fails part-way.
@@ -239,22 +361,26 @@ void WriteElement(DxfOut& out, const CKivObject& element, const CKivLayer& layer
     atoms.reserve(static_cast<std::size_t>(list.GetCount()));
     for (CKivNode* p = list.GetHeadPosition(); p != nullptr;) atoms.emplace_back(list.GetNext(p));
     const char* lineType = LineTypeName(element.GetPattern());
-    for (const auto& atom : atoms) WriteAtom(out, *atom, layer.GetName().Str(), lineType);
+    for (const auto& atom : atoms) entities.Atom(*atom, layer, lineType);
 }
 
 // Every displayed element, layer by layer in layer order and in display order within a layer:
 // deleted elements and groups are on no display list, a group's members are.
-void WriteEntities(DxfOut& out, const CKivConfig& drawing) {
+void WriteEntities(DxfOut& out, const CKivConfig& drawing,
+                   const std::vector<std::string>& layerNames) {
     out.Group(0, "SECTION");
     out.Group(2, "ENTITIES");
+    EntityWriter entities(out, drawing);
     std::unordered_set<const CKivObject*> written;
     const CKivList<CKivLayer*>* layers = drawing.Layer.GetLayerList();
-    for (CKivNode* l = layers->GetHeadPosition(); l != nullptr;) {
-        const CKivLayer* layer = layers->GetNext(l);
-        const CKivList<CKivObject*>* objects = layer->GetObjectList();
+    std::size_t index = 0;
+    for (CKivNode* l = layers->GetHeadPosition(); l != nullptr && index < layerNames.size();
+         ++index) {
+        const CKivList<CKivObject*>* objects = layers->GetNext(l)->GetObjectList();
         for (CKivNode* p = objects->GetHeadPosition(); p != nullptr;) {
             const CKivObject* element = objects->GetNext(p);
-            if (written.insert(element).second) WriteElement(out, *element, *layer);
+            if (written.insert(element).second)
+                WriteElement(entities, *element, layerNames[index]);
         }
     }
     out.Group(0, "ENDSEC");
@@ -264,10 +390,11 @@ void WriteEntities(DxfOut& out, const CKivConfig& drawing) {
 
 std::string CKivDxfWriter::Write() const {
     DxfOut out;
+    const std::vector<std::string> layerNames = LayerNames(drawing_);
     WriteHeader(out, drawing_);
-    WriteTables(out, drawing_);
+    WriteTables(out, layerNames);
     WriteBlocks(out);
-    WriteEntities(out, drawing_);
+    WriteEntities(out, drawing_, layerNames);
     out.Group(0, "EOF");
     return std::move(out.Bytes());
 }

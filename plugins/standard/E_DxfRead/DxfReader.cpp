@@ -1,16 +1,31 @@
 #include "plugins/standard/E_DxfRead/DxfReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <memory>
 #include <utility>
 
+#include "base/CKivAngle.h"
+#include "base/CKivAtom.h"
+#include "base/CKivEllipse.h"
+#include "base/CKivLine.h"
+#include "base/CKivList.h"
+#include "base/CKivOval.h"
 #include "platform/Cp932.h"
 
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
 
 // As atoi reads it, clamped to int: leading blanks, a sign, digits; anything else ends it.
 int ParseInt(std::string_view text) {
@@ -29,6 +44,15 @@ int ParseInt(std::string_view text) {
     return static_cast<int>(value);
 }
 
+// A group code line is a whole number and nothing else: anything more means the pairs are out
+// of step, or the file is no DXF at all.
+bool ParseCode(std::string_view text, int& code) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), code);
+    return !text.empty() && error == std::errc{} && end == text.data() + text.size();
+}
+
 // As atof reads it, but in the "C" locale whatever the program's is. What is not a finite
 // number (garbage, "nan", "inf", out of range) is 0: no element may carry it into the drawing.
 double ParseReal(std::string_view text) {
@@ -41,47 +65,177 @@ double ParseReal(std::string_view text) {
     return error == std::errc{} && std::isfinite(value) ? value : 0.0;
 }
 
-DxfBlockNode Node(int kind, int layer, const CKivPoint& at) {
-    DxfBlockNode node;
-    node.kind = kind;
-    node.layer = layer;
-    node.p1 = at;
-    return node;
+// Block names match without regard to the case of ASCII letters; a trail byte stays as it is.
+std::string Folded(const std::string& name) {
+    std::string key(name);
+    for (std::size_t i = 0; i < key.size(); i += kiv::platform::CharLength(key, i)) {
+        if (key[i] >= 'a' && key[i] <= 'z') key[i] = static_cast<char>(key[i] - 'a' + 'A');
+    }
+    return key;
+}
+
+void AppendUtf8(std::string& out, unsigned long c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// The character of a "\U+XXXX" escape at i (four hex digits), or -1.
+long Escape(std::string_view text, std::size_t i) {
+    if (text.substr(i, 3) != "\\U+" || i + 7 > text.size()) return -1;
+    unsigned long c = 0;
+    const char* digits = text.data() + i + 3;
+    const auto [end, error] = std::from_chars(digits, digits + 4, c, 16);
+    return error == std::errc{} && end == digits + 4 ? static_cast<long>(c) : -1;
+}
+
+// A text value in CP932. A UTF-8 file's text is converted whole; in a CP932 file only the
+// escapes are, and the walk goes by characters, so that a trail byte 0x5C is no backslash.
+std::string DecodeText(std::string_view raw, bool utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < raw.size();) {
+        const long c = Escape(raw, i);
+        if (c < 0) {
+            const std::size_t n = utf8 ? 1 : kiv::platform::CharLength(raw, i);
+            out.append(raw.substr(i, n));
+            i += n;
+            continue;
+        }
+        // NUL and the surrogate halves are no characters of their own.
+        std::string character;
+        if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) character = "?";
+        else AppendUtf8(character, static_cast<unsigned long>(c));
+        out += utf8 ? character : kiv::platform::Utf8ToCp932(character);
+        i += 7;
+    }
+    if (utf8) out = kiv::platform::Utf8ToCp932(out);
+    out.resize(kiv::platform::CharBoundaryBefore(out, DxfReader::kMaxLine));
+    return out;
+}
+
+// p -> (a x + b y + e, c x + d y + f): where a point of an entity lands in the drawing.
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+    bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && e == 0 && f == 0; }
+    CKivPoint Map(const CKivPoint& p) const {
+        if (IsIdentity()) return p;
+        return {a * p.x + b * p.y + e, c * p.x + d * p.y + f};
+    }
+    CKivPoint Turn(const CKivPoint& v) const { return {a * v.x + b * v.y, c * v.x + d * v.y}; }
+    double Det() const { return a * d - b * c; }
+    // This map after the other one.
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c,
+                c * o.b + d * o.d, a * o.e + b * o.f + e, c * o.e + d * o.f + f};
+    }
+    static Affine Move(const CKivPoint& by) { return {1, 0, 0, 1, by.x, by.y}; }
+    static Affine Scale(double x, double y) { return {x, 0, 0, y, 0, 0}; }
+    static Affine Rotate(double degrees) {
+        const CKivPoint u = CKivAngle(degrees, 0).Rotate();
+        return {u.x, -u.y, u.y, u.x, 0, 0};
+    }
+    // The object coordinate system of an extrusion direction, seen from above: DXF's
+    // arbitrary-axis rule, with the elevation along the direction. +Z (also one that is no
+    // direction at all) is the identity.
+    static Affine Extrusion(const double n[3], double elevation) {
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (!(length > 1e-12) || !std::isfinite(length)) return {};
+        const double z[3] = {n[0] / length, n[1] / length, n[2] / length};
+        if (z[0] == 0 && z[1] == 0 && z[2] > 0) return {};
+        double x[3];
+        if (std::fabs(z[0]) < 1.0 / 64 && std::fabs(z[1]) < 1.0 / 64) {
+            x[0] = z[2], x[1] = 0, x[2] = -z[0];  // world Y cross Z
+        } else {
+            x[0] = -z[1], x[1] = z[0], x[2] = 0;  // world Z cross Z
+        }
+        const double lx = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+        for (double& v : x) v /= lx;
+        const double y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2],
+                             z[0] * x[1] - z[1] * x[0]};
+        return {x[0], y[0], x[1], y[1], elevation * z[0], elevation * z[1]};
+    }
+};
+
+double Degrees(const CKivPoint& v) { return CKivAngle(v.y, v.x).GetDeg(0); }
+
+// Scales from the file can carry a value beyond the doubles; such a shape is not drawn.
+bool Finite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+bool Finite(const CKivPoint& p) { return Finite({p.x, p.y}); }
+
+// Entities of these kinds are drawn; the others are counted as passed over.
+bool IsDrawn(std::string_view kind) {
+    static constexpr std::string_view kKinds[] = {"LINE",  "CIRCLE", "ARC",    "POINT",
+                                                  "TEXT",  "ATTRIB", "SOLID",  "TRACE",
+                                                  "3DFACE", "POLYLINE", "INSERT", "DIMENSION"};
+    return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
+}
+
+// Parts of other entities, and attribute definitions (a block's inserts show the attributes
+// instead): passed over without a word.
+bool IsQuietlyPassed(std::string_view kind, bool inBlock) {
+    return kind == "SEQEND" || kind == "VERTEX" || (inBlock && kind == "ATTDEF");
 }
 
 }  // namespace
 
-struct DxfReader::Groups {
-    int layer = 0;
-    bool hasText = false;
-    std::string text;  // group 1
-    std::string name;  // group 2
-    CKivPoint corner[4];  // groups 10/20 to 13/23
-    double height = 0.0;  // 40
-    double factor = 0.0;  // 41: a text's width factor, an insert's x scale
-    double scaleY = 0.0;  // 42
-    double angle = 0.0;   // 50
-    double end = 0.0;     // 51
-    int flags = 0;        // 70
+// The chords of the ellipse, for sinks that have no ellipses.
+bool DxfSink::Ellipse(const CKivEllipse& ellipse) {
+    CKivList<CKivAtom*> chords;
+    ellipse.Make(64, chords);
+    bool written = true;
+    for (CKivNode* p = chords.GetHeadPosition(); p != nullptr;) {
+        std::unique_ptr<CKivAtom> atom(chords.GetNext(p));
+        if (const auto* line = dynamic_cast<const CKivLine*>(atom.get()); line && written)
+            written = Line(line->p1, line->p2);
+    }
+    return written;
+}
+
+// Where the entities being drawn land: the map from their coordinates to the drawing, the layer
+// that entities on the DXF layer "0" take (-1 outside blocks), and how deep in blocks they are.
+struct DxfReader::Place {
+    Affine map;
+    int layer = -1;
+    int depth = 0;
 };
 
-bool DxfReader::Read() {
-    if (file_ == nullptr) return false;
+DxfReader::Result DxfReader::Read() {
+    if (file_ == nullptr || !ReadLine(line_)) return Result::NotDxf;
+    if (line_.starts_with("\xEF\xBB\xBF")) line_.erase(0, 3);
+    if (line_.starts_with("AutoCAD Binary DXF")) return Result::Binary;
+    codeLineRead_ = true;
     for (;;) {
-        if (!NextPair()) return false;
-        if (Is(0, "EOF")) return true;
+        if (!NextPair()) return result_;
+        if (Is(0, "EOF")) return Result::Read;
+        if (Is(0, "SECTION")) sections_ = true;
         if (code_ != 2) continue;
         bool ok = true;
-        if (Is(2, "HEADER") || Is(2, "CLASSES")) ok = SkipSection();
+        if (Is(2, "HEADER")) ok = ReadHeader();
         else if (Is(2, "TABLES")) ok = ReadTables();
         else if (Is(2, "BLOCKS")) ok = ReadBlocks();
         else if (Is(2, "ENTITIES")) ok = ReadEntities();
-        else continue;
-        if (!ok) return false;
+        else if (sections_) ok = SkipSection();
+        if (!ok) return result_;
         // A section that met the end of the file instead of its ENDSEC still ends the reading
         // well: everything before it was read.
-        if (Is(0, "EOF")) return true;
+        if (Is(0, "EOF")) return Result::Read;
     }
+}
+
+bool DxfReader::Fail(Result result) {
+    result_ = result;
+    failedLine_ = lineNumber_;
+    return false;
 }
 
 // A line without its line break (LF, or CR LF as a DOS file has it), cut at the first NUL and
@@ -90,6 +244,7 @@ bool DxfReader::ReadLine(std::string& line) {
     line.clear();
     int c = std::getc(file_);
     if (c == EOF) return false;
+    ++lineNumber_;
     std::size_t length = 0;
     for (; c != EOF && c != '\n'; c = std::getc(file_)) {
         // One byte over the limit, so that a CR ending a full line is still seen as one.
@@ -98,23 +253,34 @@ bool DxfReader::ReadLine(std::string& line) {
     }
     if (length == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
     if (const std::size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
-    if (line.size() > kMaxLine) line.resize(kiv::platform::CharBoundaryBefore(line, kMaxLine));
+    if (line.size() > kMaxLine) {
+        std::size_t cut = kiv::platform::CharBoundaryBefore(line, kMaxLine);
+        if (utf8_) {
+            cut = kMaxLine;
+            while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+        }
+        line.resize(cut);
+    }
     return true;
 }
 
 // Codes 10-59 carry reals and 60-79 integers; every other code a text.
 bool DxfReader::NextPair() {
-    if (!ReadLine(line_)) return false;
-    code_ = ParseInt(line_);
-    if (!ReadLine(text_)) return false;
+    const bool first = pairs_ == 0;
+    if (!codeLineRead_ && !ReadLine(line_))
+        return Fail(sections_ ? Result::EndedEarly : Result::NotDxf);
+    codeLineRead_ = false;
+    if (!ParseCode(line_, code_)) return Fail(first ? Result::NotDxf : Result::Damaged);
+    if (!ReadLine(text_)) return Fail(sections_ ? Result::EndedEarly : Result::NotDxf);
+    ++pairs_;
     if (code_ >= 10 && code_ <= 59) real_ = ParseReal(text_);
     else if (code_ >= 60 && code_ <= 79) integer_ = ParseInt(text_);
     return true;
 }
 
-// A keyword is matched at the start of the value; whatever follows it does not count.
+// A keyword is the whole value; blanks around it do not count.
 bool DxfReader::Is(int code, std::string_view keyword) const {
-    return code_ == code && std::string_view(text_).substr(0, keyword.size()) == keyword;
+    return code_ == code && Trim(text_) == keyword;
 }
 
 // A section ends at its ENDSEC; the end of the file ends it too, so that a section that lacks
@@ -125,6 +291,22 @@ bool DxfReader::SkipSection() {
     for (;;) {
         if (!NextPair()) return false;
         if (AtSectionEnd()) return true;
+    }
+}
+
+// Only the version matters: from AC1021 on, texts are UTF-8 whatever the code page says.
+bool DxfReader::ReadHeader() {
+    bool version = false;
+    for (;;) {
+        if (!NextPair()) return false;
+        if (AtSectionEnd()) return true;
+        if (code_ == 9) {
+            version = Is(9, "$ACADVER");
+        } else if (version && code_ == 1) {
+            const std::string_view name = Trim(text_);
+            utf8_ = name.size() == 6 && name.starts_with("AC") && name >= "AC1021";
+            version = false;
+        }
     }
 }
 
@@ -183,7 +365,6 @@ int DxfReader::LookupLayer(const std::string& name) const {
 }
 
 bool DxfReader::ReadBlocks() {
-    drawing_ = false;
     if (!NextPair()) return false;
     for (;;) {
         if (AtSectionEnd()) return true;
@@ -195,7 +376,8 @@ bool DxfReader::ReadBlocks() {
     }
 }
 
-// Ends at the block's ENDBLK, or at the end of the section when the ENDBLK is missing.
+// Ends at the block's ENDBLK, or at the end of the section when the ENDBLK is missing. The first
+// definition of a name is the one drawn.
 bool DxfReader::ReadBlock() {
     DxfBlock block;
     for (;;) {
@@ -205,153 +387,111 @@ bool DxfReader::ReadBlock() {
         else if (code_ == 10) block.base.x = real_;
         else if (code_ == 20) block.base.y = real_;
     }
-    if (nodes_ < kMaxBlockNodes) {
+    const bool keep = nodes_ < kMaxBlockNodes && !blockIndex_.contains(Folded(block.name));
+    if (keep) {
+        blockIndex_.emplace(Folded(block.name), blocks_.size());
         blocks_.push_back(std::move(block));
         ++nodes_;
     }
-    storing_ = nodes_ < kMaxBlockNodes && !blocks_.empty();
     for (;;) {
         if (Is(0, "ENDBLK") || AtSectionEnd()) return true;
-        if (!Dispatch()) return false;
+        DxfEntity entity;
+        if (!ReadEntity(entity)) return false;
+        if (keep && !IsQuietlyPassed(entity.kind, true)) Store(std::move(entity));
     }
 }
 
+void DxfReader::Store(DxfEntity entity) {
+    const std::size_t cost = 1 + entity.vertices.size();
+    if (nodes_ + cost > kMaxBlockNodes) {
+        counts_.limited = true;
+        return;
+    }
+    nodes_ += cost;
+    blocks_.back().entities.push_back(std::move(entity));
+}
+
 bool DxfReader::ReadEntities() {
-    drawing_ = true;
     if (!NextPair()) return false;
+    const Place top;
     for (;;) {
-        if (code_ == 0) {
-            if (AtSectionEnd()) return true;
-            if (!Dispatch()) return false;
+        if (code_ != 0) {
+            if (!NextPair()) return false;
             continue;
         }
-        if (!NextPair()) return false;
+        if (AtSectionEnd()) return true;
+        DxfEntity entity;
+        if (!ReadEntity(entity) || !Draw(entity, top)) return false;
     }
 }
 
 // Reads the entity at the current code 0 and leaves the reader at the code 0 that follows it.
-bool DxfReader::Dispatch() {
-    const auto read = [this](Groups& g) {
-        if (!ReadGroups(g)) return false;
-        if (drawing_) sink_.SetLayer(g.layer);
-        return true;
-    };
-    Groups g;
-    if (Is(0, "LINE")) {
-        return read(g) && WriteLine(g.layer, g.corner[0], g.corner[1]);
-    }
-    if (Is(0, "CIR")) {
-        if (!read(g)) return false;
-        if (drawing_) return sink_.Circle(g.corner[0], g.height);
-        DxfBlockNode node = Node(DxfBlockNode::kCircle, g.layer, g.corner[0]);
-        node.radius = g.height;
-        Store(std::move(node));
+// Only the kind is kept of an entity that is not drawn.
+bool DxfReader::ReadEntity(DxfEntity& entity) {
+    entity.kind = std::string(Trim(text_));
+    if (!IsDrawn(entity.kind)) {
+        do {
+            if (!NextPair()) return false;
+        } while (code_ != 0);
         return true;
     }
-    if (Is(0, "ARC")) {
-        if (!read(g)) return false;
-        if (drawing_) return sink_.Arc(g.corner[0], g.height, g.angle, g.end);
-        DxfBlockNode node = Node(DxfBlockNode::kArc, g.layer, g.corner[0]);
-        node.radius = g.height;
-        node.start = g.angle;
-        node.end = g.end;
-        Store(std::move(node));
-        return true;
+    if (entity.kind == "TEXT" || entity.kind == "ATTRIB") {
+        entity.height = 1.0;
+        entity.factor = 1.0;
+    } else if (entity.kind == "INSERT") {
+        entity.factor = 1.0;
+        entity.scaleY = 1.0;
     }
-    if (Is(0, "POINT")) {
-        if (!read(g)) return false;
-        if (drawing_) return sink_.Point(g.corner[0]);
-        Store(Node(DxfBlockNode::kPoint, g.layer, g.corner[0]));
-        return true;
-    }
-    if (Is(0, "TEXT") || Is(0, "ATTRIB")) {
-        g.height = 1.0;
-        g.factor = 1.0;
-        if (!read(g)) return false;
-        // A text entity without its characters has nothing to show.
-        if (!g.hasText) return true;
-        if (drawing_) return sink_.Text(g.corner[0], g.height, g.factor, g.angle, g.text);
-        DxfBlockNode node = Node(DxfBlockNode::kText, g.layer, g.corner[0]);
-        node.radius = g.height;
-        node.start = g.factor;
-        node.angle = g.angle;
-        node.text = std::move(g.text);
-        Store(std::move(node));
-        return true;
-    }
-    if (Is(0, "POLYLINE")) return ReadPolyline();
-    if (Is(0, "SOLID")) {
-        if (!read(g)) return false;
-        const CKivPoint* c = g.corner;
-        if (!WriteLine(g.layer, c[0], c[1]) || !WriteLine(g.layer, c[1], c[2])) return false;
-        if (c[2].IsNear(c[3])) return WriteLine(g.layer, c[2], c[0]);
-        return WriteLine(g.layer, c[2], c[3]) && WriteLine(g.layer, c[3], c[0]);
-    }
-    if (Is(0, "TRACE") || Is(0, "3DFACE")) {
-        if (!read(g)) return false;
-        for (int i = 0; i < 4; ++i) {
-            if (!WriteLine(g.layer, g.corner[i], g.corner[(i + 1) % 4])) return false;
-        }
-        return true;
-    }
-    // A dimension's picture is a block; block references draw nothing in the drawing.
-    if (Is(0, "DIMENSION")) return read(g);
-    if (Is(0, "INSERT")) {
-        g.factor = 1.0;
-        g.scaleY = 1.0;
-        if (!read(g)) return false;
-        if (drawing_) return true;
-        DxfBlockNode node = Node(DxfBlockNode::kInsert, g.layer, g.corner[0]);
-        node.p2 = CKivPoint(g.factor, g.scaleY);
-        node.angle = g.angle;
-        node.text = std::move(g.name);
-        Store(std::move(node));
-        return true;
-    }
-    return SkipEntity();
-}
-
-// An entity this reader does not know: its pairs are passed over.
-bool DxfReader::SkipEntity() {
-    do {
-        if (!NextPair()) return false;
-    } while (code_ != 0);
+    if (!ReadGroups(entity)) return false;
+    if (entity.kind == "POLYLINE") return ReadVertices(entity);
     return true;
 }
 
-bool DxfReader::ReadGroups(Groups& g) {
+bool DxfReader::ReadGroups(DxfEntity& e) {
+    const bool attribute = e.kind == "ATTRIB";
     for (;;) {
         if (!NextPair()) return false;
         switch (code_) {
         case 0: return true;
         case 1:
-            g.hasText = true;
-            g.text = text_;
+            e.hasText = true;
+            e.text = DecodeText(text_, utf8_);
             break;
-        case 2: g.name = text_; break;
-        case 8: g.layer = LookupLayer(text_); break;
-        case 10: case 11: case 12: case 13: g.corner[code_ - 10].x = real_; break;
-        case 20: case 21: case 22: case 23: g.corner[code_ - 20].y = real_; break;
-        case 40: g.height = real_; break;
-        case 41: g.factor = real_; break;
-        case 42: g.scaleY = real_; break;
-        case 50: g.angle = real_; break;
-        case 51: g.end = real_; break;
-        case 70: g.flags = integer_; break;
+        case 2: e.name = text_; break;
+        case 8:
+            e.layer = LookupLayer(text_);
+            e.onLayerZero = Trim(text_) == "0";
+            break;
+        case 10: case 11: case 12: case 13:
+            e.corner[code_ - 10].x = real_;
+            if (code_ == 11) e.hasAlignment = true;
+            break;
+        case 20: case 21: case 22: case 23: e.corner[code_ - 20].y = real_; break;
+        case 30: e.elevation = real_; break;
+        case 40: e.height = real_; break;
+        case 41: e.factor = real_; break;
+        case 42: e.scaleY = real_; break;
+        case 44: e.columnSpacing = real_; break;
+        case 45: e.rowSpacing = real_; break;
+        case 50: e.angle = real_; break;
+        case 51: e.end = real_; break;
+        case 70: e.flags = integer_; break;
+        case 71: e.rows = integer_; break;
+        case 72: e.horizontal = integer_; break;
+        case 73: if (!attribute) e.vertical = integer_; break;
+        case 74: if (attribute) e.vertical = integer_; break;
+        case 210: e.extrusion[0] = ParseReal(text_); break;
+        case 220: e.extrusion[1] = ParseReal(text_); break;
+        case 230: e.extrusion[2] = ParseReal(text_); break;
         default: break;
         }
     }
 }
 
-// Vertices are joined in order; flags exactly 1 (closed, nothing else) add the closing
-// segment. The polyline ends at its SEQEND, or at any other entity when the SEQEND is missing,
-// so that the next entity's points are never taken for vertices.
-bool DxfReader::ReadPolyline() {
-    Groups header;
-    if (!ReadGroups(header)) return false;
-    if (drawing_) sink_.SetLayer(header.layer);
-    CKivPoint vertex, first, previous;
-    int vertices = 0;
+// The vertices follow the header as VERTEX entities up to a SEQEND, or up to any other entity
+// when the SEQEND is missing, so that the next entity's points are never taken for vertices.
+bool DxfReader::ReadVertices(DxfEntity& polyline) {
+    CKivPoint vertex;
     bool more = Is(0, "VERTEX");
     while (more) {
         if (!NextPair()) return false;
@@ -360,27 +500,209 @@ bool DxfReader::ReadPolyline() {
         } else if (code_ == 20) {
             vertex.y = real_;
         } else if (code_ == 0) {
-            if (vertices == 0) first = vertex;
-            else if (!WriteLine(header.layer, vertex, previous)) return false;
-            previous = vertex;
-            ++vertices;
+            // Vertices beyond what blocks may keep are dropped for the drawing too: a polyline
+            // of a million vertices is no drawing but an attack.
+            if (polyline.vertices.size() < kMaxBlockNodes) polyline.vertices.push_back(vertex);
+            else counts_.limited = true;
             more = Is(0, "VERTEX");
         }
     }
-    if (header.flags == 1 && vertices >= 2) return WriteLine(header.layer, first, previous);
+    if (Is(0, "SEQEND")) {
+        do {
+            if (!NextPair()) return false;
+        } while (code_ != 0);
+    }
     return true;
 }
 
-bool DxfReader::WriteLine(int layer, const CKivPoint& from, const CKivPoint& to) {
-    if (drawing_) return sink_.Line(from, to);
-    DxfBlockNode node = Node(DxfBlockNode::kLine, layer, from);
-    node.p2 = to;
-    Store(std::move(node));
+bool DxfReader::Made(bool written, int& count) {
+    if (!written) return Fail(Result::WriteFailed);
+    ++count;
     return true;
 }
 
-void DxfReader::Store(DxfBlockNode node) {
-    if (!storing_ || nodes_ >= kMaxBlockNodes) return;
-    blocks_.back().nodes.push_back(std::move(node));
-    ++nodes_;
+void DxfReader::Skip(const std::string& kind) {
+    // The name is the file's: bounded, so that the message stays readable.
+    ++counts_.skipped[kind.substr(0, kiv::platform::CharBoundaryBefore(kind, 32))];
+}
+
+bool DxfReader::DrawLine(const Place& place, const CKivPoint& from, const CKivPoint& to) {
+    const CKivPoint p = place.map.Map(from), q = place.map.Map(to);
+    if (!Finite(p) || !Finite(q)) return true;
+    return Made(sink_.Line(p, q), counts_.lines);
+}
+
+// A circle (whole) or an arc, seen through the place's map: a circle again when the map keeps
+// shapes, else an ellipse.
+bool DxfReader::DrawCircle(const Place& place, const CKivPoint& centre, double radius,
+                           double start, double end, bool whole) {
+    const Affine& m = place.map;
+    if (m.IsIdentity()) {
+        if (whole) return Made(sink_.Circle(centre, radius), counts_.circles);
+        return Made(sink_.Arc(centre, radius, start, end), counts_.arcs);
+    }
+    // The singular values of the map's linear part: the axes of the image of a unit circle.
+    const double E = (m.a + m.d) / 2, F = (m.a - m.d) / 2, G = (m.c + m.b) / 2,
+                 H = (m.c - m.b) / 2;
+    const double Q = std::hypot(E, H), R = std::hypot(F, G);
+    const double major = Q + R, minor = std::fabs(Q - R);
+    const CKivPoint at = m.Map(centre);
+    const bool mirrored = m.Det() < 0;
+    const auto direction = [&](double degrees) {
+        return m.Turn(CKivAngle(degrees, 0).Rotate());
+    };
+    double from = Degrees(direction(start)), to = Degrees(direction(end));
+    if (mirrored) std::swap(from, to);
+    if (!Finite(at) || !Finite({radius * major, radius * minor, from, to})) return true;
+    if (major - minor <= 1e-12 * major) {
+        if (whole) return Made(sink_.Circle(at, radius * major), counts_.circles);
+        return Made(sink_.Arc(at, radius * major, from, to), counts_.arcs);
+    }
+    const double rotation =
+        (std::atan2(H, E) + std::atan2(G, F)) / 2 * CKivAngle::kDegreesPerRadian;
+    const CKivOval oval(at, CKivPoint(radius * major, radius * minor), CKivAngle(rotation, 0));
+    CKivEllipse ellipse(oval, CKivAngle(0.0, 0), CKivAngle(0.0, 0));
+    if (!whole) {
+        ellipse.start = CKivAngle(from - rotation, 0);
+        ellipse.end = CKivAngle(to - rotation, 0);
+    }
+    return Made(sink_.Ellipse(ellipse), counts_.ellipses);
+}
+
+// A text's alignment point is group 11 when it is aligned otherwise than left on the baseline;
+// "aligned" and "fit" texts are placed by their first point.
+bool DxfReader::DrawText(const DxfEntity& e, const Place& place) {
+    if (!e.hasText) return true;  // a text without its characters has nothing to show
+    int column = 0, row = 0;
+    if (e.horizontal == 1 || e.horizontal == 2) column = e.horizontal;
+    if (e.horizontal == 4) column = row = 1;
+    if (e.vertical == 2) row = 1;
+    if (e.vertical == 3) row = 2;
+    const bool aligned = e.hasAlignment && (e.horizontal != 0 || e.vertical != 0) &&
+                         e.horizontal != 3 && e.horizontal != 5;
+    if (!aligned) column = row = 0;
+    const CKivPoint& position = aligned ? e.corner[1] : e.corner[0];
+    const Affine& m = place.map;
+    double height = e.height, factor = e.factor, angle = e.angle;
+    if (!m.IsIdentity()) {
+        // The baseline turns with the map; the height is what the map leaves of it across the
+        // baseline, the width factor what it leaves along it.
+        const CKivPoint along = m.Turn(CKivAngle(e.angle, 0).Rotate());
+        const double length = std::hypot(along.x, along.y);
+        const double area = std::fabs(m.Det());
+        if (!(length > 0) || !(area > 0)) return true;
+        height = e.height * area / length;
+        factor = e.factor * length * length / area;
+        angle = Degrees(along);
+    }
+    const CKivPoint at = m.Map(position);
+    if (!Finite(at) || !Finite({height, factor})) return true;
+    sink_.SetTextAlignment(column + 3 * row);
+    return Made(sink_.Text(at, height, factor, angle, e.text), counts_.texts);
+}
+
+// A block reference, or a dimension's anonymous block: the block's entities placed at each cell
+// of the reference's array (the cells' spacing turns with the reference but is not scaled).
+bool DxfReader::DrawReference(const DxfEntity& e, const Place& place) {
+    const auto found = blockIndex_.find(Folded(e.name));
+    const bool dimension = e.kind == "DIMENSION";
+    if (found == blockIndex_.end() || place.depth >= kMaxDepth ||
+        std::find(drawing_.begin(), drawing_.end(), found->second) != drawing_.end()) {
+        if (place.depth >= kMaxDepth) counts_.limited = true;
+        Skip(e.kind);
+        return true;
+    }
+    const DxfBlock& block = blocks_[found->second];
+    const int columns = dimension ? 1 : std::max(1, e.flags);
+    const int rows = dimension ? 1 : std::max(1, e.rows);
+    const double rotation = dimension ? 0.0 : e.angle;
+    const CKivPoint scale = dimension ? CKivPoint(1, 1) : CKivPoint(e.factor, e.scaleY);
+    const CKivPoint at = dimension ? CKivPoint() : e.corner[0];
+    const Affine outer = place.map * Affine::Extrusion(e.extrusion, e.elevation);
+    const Affine shape = Affine::Rotate(rotation) * Affine::Scale(scale.x, scale.y) *
+                         Affine::Move(-block.base);
+    Place inner;
+    inner.layer = e.onLayerZero && place.layer >= 0 ? place.layer : e.layer;
+    inner.depth = place.depth + 1;
+    // Every cell and every entity drawn spends the budget; when it is gone, the reference ends
+    // as passed over.
+    const auto spend = [this, &e] {
+        if (budget_ == 0) {
+            counts_.limited = true;
+            Skip(e.kind);
+            return false;
+        }
+        --budget_;
+        return true;
+    };
+    // The block is on the stack of those being drawn while its entities are.
+    struct Visit {
+        std::vector<std::size_t>& stack;
+        ~Visit() { stack.pop_back(); }
+    } visit{drawing_};
+    drawing_.push_back(found->second);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (!spend()) return true;
+            const CKivPoint cell = CKivAngle(rotation, 0)._1ji(
+                CKivPoint(c * e.columnSpacing, r * e.rowSpacing));
+            inner.map = outer * Affine::Move(at + cell) * shape;
+            for (const DxfEntity& entity : block.entities) {
+                if (!spend()) return true;
+                if (!Draw(entity, inner)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool DxfReader::Draw(const DxfEntity& e, const Place& place) {
+    if (IsQuietlyPassed(e.kind, place.layer >= 0)) return true;
+    if (!IsDrawn(e.kind)) {
+        Skip(e.kind);
+        return true;
+    }
+    if (e.kind == "INSERT" || e.kind == "DIMENSION") return DrawReference(e, place);
+    sink_.SetLayer(e.onLayerZero && place.layer >= 0 ? place.layer : e.layer);
+    // Points in the entity's own coordinate system: lines, points and 3D faces are in world
+    // coordinates, the others in the system of their extrusion.
+    const bool world = e.kind == "LINE" || e.kind == "POINT" || e.kind == "3DFACE" ||
+                       (e.kind == "POLYLINE" && (e.flags & (8 | 16 | 64)) != 0);
+    Place own = place;
+    if (!world) own.map = place.map * Affine::Extrusion(e.extrusion, e.elevation);
+    const CKivPoint* c = e.corner;
+    if (e.kind == "LINE") return DrawLine(own, c[0], c[1]);
+    if (e.kind == "POINT") {
+        const CKivPoint at = own.map.Map(c[0]);
+        return !Finite(at) || Made(sink_.Point(at), counts_.points);
+    }
+    if (e.kind == "CIRCLE") return DrawCircle(own, c[0], e.height, 0, 0, true);
+    // An arc from a direction round to the same direction is the whole circle.
+    if (e.kind == "ARC")
+        return DrawCircle(own, c[0], e.height, e.angle, e.end,
+                          CKivAngle(e.angle, 0) == CKivAngle(e.end, 0));
+    if (e.kind == "TEXT" || e.kind == "ATTRIB") return DrawText(e, own);
+    if (e.kind == "SOLID" || e.kind == "TRACE") {
+        // Corners 1, 2, 4, 3 go round the outline; 3 = 4 is a triangle.
+        if (c[2].IsNear(c[3]))
+            return DrawLine(own, c[0], c[1]) && DrawLine(own, c[1], c[2]) &&
+                   DrawLine(own, c[2], c[0]);
+        return DrawLine(own, c[0], c[1]) && DrawLine(own, c[1], c[3]) &&
+               DrawLine(own, c[3], c[2]) && DrawLine(own, c[2], c[0]);
+    }
+    if (e.kind == "3DFACE") {
+        for (int i = 0; i < 4; ++i) {
+            if (!DrawLine(own, c[i], c[(i + 1) % 4])) return false;
+        }
+        return true;
+    }
+    // POLYLINE: each vertex joined to the one before; a closed one (flag 1; the mesh kinds use
+    // the flag otherwise) back to its first.
+    const std::vector<CKivPoint>& v = e.vertices;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        if (!DrawLine(own, v[i], v[i - 1])) return false;
+    }
+    if ((e.flags & 1) != 0 && (e.flags & (16 | 64)) == 0 && v.size() >= 2)
+        return DrawLine(own, v.front(), v.back());
+    return true;
 }

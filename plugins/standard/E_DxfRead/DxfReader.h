@@ -1,26 +1,38 @@
 #pragma once
 
-// Reads an ASCII DXF file: the layer table (which drawing layer each DXF layer's entities go
-// to, chosen by the layer's colour), the block definitions (kept in memory) and the entities,
-// which it hands to a sink in drawing units (a DXF point (x, y) is the drawing point (x, y)).
-// Z coordinates, extrusions, line types, colours other than through the layer, widths and bulges
-// are not read.
+// Reads an ASCII DXF file: the header's version (which says how the texts are encoded), the
+// layer table (which drawing layer each DXF layer's entities go to, chosen by the layer's
+// colour), the block definitions, and the entities, which it hands to a sink in drawing units (a
+// DXF point (x, y) is the drawing point (x, y)). A block reference (INSERT, and a DIMENSION,
+// whose picture is an anonymous block) is drawn as its block's entities placed, turned, scaled
+// and repeated as the reference says. Entities whose extrusion is not +Z are placed by DXF's
+// arbitrary-axis rule. Line types, colours other than through the layer, widths and bulges are
+// not read; entities of other kinds are counted by kind and passed over.
 //
-// The file is outside input: a value line is cut at kMaxLine bytes (at a CP932 character
-// boundary; the rest of the line is skipped), a number that does not read as a finite number is
-// 0, every loop reads a pair per turn and stops at the end of the file, and what is kept in
-// memory is bounded. Texts stay CP932 as the file has them.
+// The file is outside input: a value line is cut at kMaxLine bytes (at a character boundary; the
+// rest of the line is skipped), a number that does not read as a finite number is 0, every loop
+// reads a pair per turn and stops at the end of the file, what is kept in memory is bounded, and
+// drawing blocks stops at a nesting depth and an element budget; a block that refers to itself,
+// directly or through others, is not drawn again inside itself.
+//
+// Texts reach the sink in CP932: a file before AC1021 holds them so already, a later one in
+// UTF-8, which is converted; "\U+XXXX" escapes are decoded. A character CP932 cannot hold
+// becomes '?'.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/CKivPoint.h"
 
-// What the entities of the ENTITIES section become. Each writer gives false when the element
-// could not be written, which ends the reading as failed.
+class CKivEllipse;
+
+// What the entities become. Each writer gives false when the element could not be written,
+// which ends the reading as failed.
 class DxfSink {
 public:
     virtual ~DxfSink() = default;
@@ -34,6 +46,12 @@ public:
     // height in drawing units, widthFactor as group 41 gives it, angle in degrees.
     virtual bool Text(const CKivPoint& position, double height, double widthFactor, double angle,
                       const std::string& text) = 0;
+    // Which point of its block the position of the texts that follow is, as CKivFont's base
+    // position counts it (column + 3 * row, from the left and the bottom).
+    virtual void SetTextAlignment(int /*basePos*/) {}
+    // A circle or an arc seen through unequal scales or a tilted extrusion. A sink that has no
+    // ellipses gets its chords as lines.
+    virtual bool Ellipse(const CKivEllipse& ellipse);
 };
 
 struct DxfLayerEntry {
@@ -41,65 +59,107 @@ struct DxfLayerEntry {
     int layer = 0;  // colour number % 7, sign kept
 };
 
-struct DxfBlockNode {
-    enum Kind { kLine, kArc, kCircle, kText, kPoint, kInsert };
-    int kind = kLine;
-    int layer = 0;
-    CKivPoint p1;           // start, centre, position or insertion point
-    CKivPoint p2;           // end of a line; x and y scale of an insert
-    double radius = 0.0;    // also a text's height
-    double start = 0.0;     // arc start; a text's width factor
-    double end = 0.0;       // arc end
-    double angle = 0.0;     // text or insert rotation, degrees
-    std::string text;       // a text's characters or an insert's block name
+// The groups of one entity that the drawing needs, kept for blocks until they are drawn.
+struct DxfEntity {
+    std::string kind;  // as the file names it
+    int layer = 0;     // the drawing layer its DXF layer chooses
+    bool onLayerZero = false;  // DXF layer "0": inside a block, the reference's layer
+    bool hasText = false;
+    bool hasAlignment = false;  // group 11 was given
+    std::string text;           // group 1, CP932
+    std::string name;           // group 2: a block's name
+    CKivPoint corner[4];        // groups 10/20 to 13/23
+    double elevation = 0.0;     // group 30
+    double height = 0.0;        // 40: also a radius
+    double factor = 0.0;        // 41: a text's width factor, a reference's x scale
+    double scaleY = 0.0;        // 42
+    double columnSpacing = 0.0, rowSpacing = 0.0;  // 44, 45
+    double angle = 0.0;         // 50
+    double end = 0.0;           // 51
+    int flags = 0;              // 70: also a reference's column count
+    int rows = 0;               // 71: a reference's row count
+    int horizontal = 0;         // 72
+    int vertical = 0;           // 73 (74 for ATTRIB)
+    double extrusion[3] = {0.0, 0.0, 1.0};  // 210, 220, 230
+    std::vector<CKivPoint> vertices;        // of a POLYLINE
 };
 
 struct DxfBlock {
     std::string name;
     CKivPoint base;
-    std::vector<DxfBlockNode> nodes;
+    std::vector<DxfEntity> entities;
+};
+
+// What an import made and what it passed over.
+struct DxfCounts {
+    int lines = 0, circles = 0, arcs = 0, ellipses = 0, points = 0, texts = 0;
+    std::map<std::string, int> skipped;  // entities by kind, as the file names them
+    bool limited = false;  // blocks nested too deep or too large were not drawn in full
+    int Made() const { return lines + circles + arcs + ellipses + points + texts; }
 };
 
 class DxfReader {
 public:
+    enum class Result {
+        Read,        // up to the code 0 "EOF"
+        NotDxf,      // no group structure, or no section before the end
+        Binary,      // the binary form of DXF
+        EndedEarly,  // the file ended before its "EOF"
+        Damaged,     // a group code that is no number, at FailedLine()
+        WriteFailed, // the sink refused an element, at FailedLine()
+    };
+
     static constexpr std::size_t kMaxLine = 1023;
-    // Nodes kept over all blocks; further ones are dropped. Nothing is drawn from them, and a
-    // hostile file must not turn a few bytes per entity into a lot of memory.
-    static constexpr std::size_t kMaxBlockNodes = 1u << 20;
+    // Entities and vertices kept over all blocks; further ones are dropped, so that a hostile
+    // file cannot turn a few bytes per entity into a lot of memory.
+    static constexpr std::size_t kMaxBlockNodes = 1u << 18;
+    // Drawing block references: how deep they may nest, and how many block entities and array
+    // cells one file may draw in all.
+    static constexpr int kMaxDepth = 16;
+    static constexpr std::size_t kMaxBlockElements = 1u << 19;
 
     DxfReader(std::FILE* file, DxfSink& sink) : file_(file), sink_(sink) {}
 
-    // True when the file ended with a code 0 "EOF". Elements written before a failure stay.
-    bool Read();
+    // Elements written before a failure stay.
+    Result Read();
 
+    // The line of the file where reading stopped (1 for the first).
+    std::size_t FailedLine() const { return failedLine_; }
+    const DxfCounts& Counts() const { return counts_; }
     const std::vector<DxfLayerEntry>& Layers() const { return layers_; }
     const std::vector<DxfBlock>& Blocks() const { return blocks_; }
     std::size_t BlockNodes() const { return nodes_; }
 
 private:
-    // The values of one entity's group codes.
-    struct Groups;
+    struct Place;
 
     bool NextPair();
     bool ReadLine(std::string& line);
     bool Is(int code, std::string_view keyword) const;
     bool AtSectionEnd() const;
+    bool Fail(Result result);
 
+    bool ReadHeader();
     bool SkipSection();
     bool ReadTables();
     bool ReadLayerTable();
     bool ReadBlocks();
     bool ReadBlock();
     bool ReadEntities();
-    bool Dispatch();
-    bool ReadGroups(Groups& groups);
-    bool ReadPolyline();
-    bool SkipEntity();
-
+    bool ReadEntity(DxfEntity& entity);
+    bool ReadGroups(DxfEntity& entity);
+    bool ReadVertices(DxfEntity& polyline);
     int LookupLayer(const std::string& name) const;
-    bool Enter(const Groups& groups);  // sets the layer in the drawing; false in a block
-    void Store(DxfBlockNode node);
-    bool WriteLine(int layer, const CKivPoint& from, const CKivPoint& to);
+    void Store(DxfEntity entity);
+
+    bool Draw(const DxfEntity& entity, const Place& place);
+    bool DrawReference(const DxfEntity& entity, const Place& place);
+    bool DrawText(const DxfEntity& entity, const Place& place);
+    bool DrawCircle(const Place& place, const CKivPoint& centre, double radius, double start,
+                    double end, bool whole);
+    bool DrawLine(const Place& place, const CKivPoint& from, const CKivPoint& to);
+    bool Made(bool written, int& count);
+    void Skip(const std::string& kind);
 
     std::FILE* file_;
     DxfSink& sink_;
@@ -109,10 +169,19 @@ private:
     double real_ = 0.0;
     std::string text_;  // the value line without its line break
     std::string line_;
+    bool codeLineRead_ = false;  // line_ holds the code line of the next pair already
+    std::size_t lineNumber_ = 0;
+    std::size_t pairs_ = 0;
+    bool utf8_ = false;     // AC1021 and later: texts are UTF-8
+    bool sections_ = false; // a section was met
+    Result result_ = Result::Read;
+    std::size_t failedLine_ = 0;
 
     std::vector<DxfLayerEntry> layers_;
     std::vector<DxfBlock> blocks_;
+    std::map<std::string, std::size_t> blockIndex_;  // by the name in upper case
+    std::vector<std::size_t> drawing_;               // the blocks being drawn, outermost first
     std::size_t nodes_ = 0;
-    bool drawing_ = false;  // entities go to the drawing (ENTITIES), not to the last block
-    bool storing_ = false;  // the block being read is kept
+    std::size_t budget_ = kMaxBlockElements;
+    DxfCounts counts_;
 };

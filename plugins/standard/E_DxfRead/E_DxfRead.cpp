@@ -1,21 +1,27 @@
 // Reads a DXF file into the drawing the user clicks: one file per click, everything it wrote
 // one undo step, also when the file broke off half way. Each entity goes to the layer its DXF
 // layer's colour chooses; the drawing's current layer, line type, line ends and text style are
-// the same afterwards as before.
+// the same afterwards as before. A message then tells what was made and what was passed over,
+// and why reading stopped when the file was not read to its end.
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/engine/KivLx.h"
 #include "base/CKivAngle.h"
 #include "base/CKivArc.h"
 #include "base/CKivArrow.h"
 #include "base/CKivCircle.h"
+#include "base/CKivEllipse.h"
 #include "base/CKivFont.h"
 #include "base/CKivLine.h"
 #include "base/CKivStream.h"
 #include "platform/FilePath.h"
+#include "platform/StringResources.h"
 #include "plugins/frame/KivPluginFrame.h"
 #include "plugins/standard/E_DxfRead/DxfReader.h"
 
@@ -44,6 +50,10 @@ public:
         CKivArc arc(CKivCircle(centre, radius), CKivAngle(start, 0), CKivAngle(end, 0));
         return LX_dbset_arc(doc_, &arc, 0) != nullptr;
     }
+    bool Ellipse(const CKivEllipse& ellipse) override {
+        CKivEllipse copy(ellipse);
+        return LX_dbset_ellipse(doc_, &copy, 0) != nullptr;
+    }
     bool Point(const CKivPoint& position) override {
         CKivPoint at(position);
         return LX_dbset_mark(doc_, &at, 0) != nullptr;
@@ -56,27 +66,85 @@ public:
         font.height = scale_ * height;
         font.width = scale_ * height * widthFactor / 2.0;
         font.angle = CKivAngle(angle, 0);
+        font.basePos = basePos_;
         LX_set_text_font(doc_, &font);
         CKivPoint at(position);
         CKivStream characters(text);
         return LX_dbset_text(doc_, &at, &characters, 0) != nullptr;
     }
+    void SetTextAlignment(int basePos) override { basePos_ = basePos; }
 
 private:
     CKivDoc* doc_;
     double scale_;  // paper mm per drawing unit
+    int basePos_ = 0;
 };
 
-// False when the file cannot be opened or does not read to its end.
-bool ReadFile(const char* path, CKivDoc* doc) {
+// The texts of the message, from the plug-in's string table (CP932).
+enum : unsigned {
+    kRead = 9400, kCannotOpen, kNotDxf, kBinary, kEndedEarly, kStopped, kMade, kNothingMade,
+    kSkipped, kSeparator, kLines, kCircles, kArcs, kEllipses, kPoints, kTexts, kLimited
+};
+std::string Text(unsigned id) {
+    return kiv::platform::FindModuleString("E_DxfRead", id).value_or(std::string());
+}
+
+// "Lines 12, texts 3": the kinds that have a count, in the order given.
+std::string Listed(const std::vector<std::pair<std::string, int>>& counts) {
+    std::string list;
+    for (const auto& [kind, count] : counts) {
+        if (count <= 0) continue;
+        if (!list.empty()) list += Text(kSeparator);
+        list += kind + " " + std::to_string(count);
+    }
+    return list;
+}
+
+// What happened to the file, what was made by element kind, and what was passed over by entity
+// kind, the most frequent first.
+std::string Report(const DxfReader& reader, DxfReader::Result result) {
+    std::string text;
+    switch (result) {
+    case DxfReader::Result::Read: text = Text(kRead); break;
+    case DxfReader::Result::NotDxf: return Text(kNotDxf);
+    case DxfReader::Result::Binary: return Text(kBinary);
+    case DxfReader::Result::EndedEarly: text = Text(kEndedEarly); break;
+    case DxfReader::Result::Damaged:
+    case DxfReader::Result::WriteFailed: {
+        CKivStream stopped;
+        stopped.Format(Text(kStopped).c_str(), static_cast<int>(reader.FailedLine()));
+        text = stopped.Str();
+        break;
+    }
+    }
+    const DxfCounts& counts = reader.Counts();
+    const std::string made = Listed({{Text(kLines), counts.lines},
+                                     {Text(kCircles), counts.circles},
+                                     {Text(kArcs), counts.arcs},
+                                     {Text(kEllipses), counts.ellipses},
+                                     {Text(kPoints), counts.points},
+                                     {Text(kTexts), counts.texts}});
+    text += "\n" + (made.empty() ? Text(kNothingMade) : Text(kMade) + " " + made);
+    std::vector<std::pair<std::string, int>> skipped(counts.skipped.begin(),
+                                                     counts.skipped.end());
+    std::stable_sort(skipped.begin(), skipped.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    if (!skipped.empty()) text += "\n" + Text(kSkipped) + " " + Listed(skipped);
+    if (counts.limited) text += "\n" + Text(kLimited);
+    return text;
+}
+
+// Reads the file into the drawing: the message for the user, and whether the file was read to
+// its end.
+std::pair<std::string, bool> ReadFile(const char* path, CKivDoc* doc) {
     const std::optional<std::string> name = kiv::platform::FileSystemPath(path);
-    if (!name) return false;
-    std::FILE* file = std::fopen(name->c_str(), "r");
-    if (file == nullptr) return false;
+    std::FILE* file = name ? std::fopen(name->c_str(), "r") : nullptr;
+    if (file == nullptr) return {Text(kCannotOpen), false};
     DrawingSink sink(doc);
-    const bool read = DxfReader(file, sink).Read();
+    DxfReader reader(file, sink);
+    const DxfReader::Result result = reader.Read();
     std::fclose(file);
-    return read;
+    return {Report(reader, result), result == DxfReader::Result::Read};
 }
 
 }  // namespace
@@ -97,7 +165,8 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     CKivArrow arrow(*LX_get_arrow(doc));
     CKivFont font(*LX_get_text_font(doc));
 
-    if (!ReadFile(path.c_str(), doc)) Refuse();
+    const auto [message, read] = ReadFile(path.c_str(), doc);
+    if (!read) Refuse();
     // What a broken file let through is kept, and taken back by one undo like a whole file.
     CloseAction(doc);
 
@@ -105,6 +174,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     LX_set_pattern(doc, pattern);
     LX_set_arrow(doc, &arrow);
     LX_set_text_font(doc, &font);
+    LX_message_text(message.c_str());
 }
 
 KIV_PLUGIN_EXPORT void Ex_Rubber(RubberData*) {}

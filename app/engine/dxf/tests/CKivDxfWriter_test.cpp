@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "model/elements/CKivObMark.h"
 #include "model/elements/CKivObOle.h"
 #include "model/elements/CKivObText.h"
+#include "platform/Cp932.h"
 
 namespace {
 
@@ -92,6 +96,17 @@ std::string ReadFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A text style of paper millimetres, without spacing between characters.
+CKivFont Font(double height, double width, int basePos, double degrees) {
+    CKivFont font;
+    font.height = height;
+    font.width = width;
+    font.spacing = 0;
+    font.basePos = basePos;
+    font.angle = CKivAngle(degrees, 0);
+    return font;
+}
+
 class CKivDxfWriterTest : public KivLxFixture {
 protected:
     Groups Written() const { return ReadGroups(CKivDxfWriter(*doc_).Write()); }
@@ -147,27 +162,32 @@ TEST_F(CKivDxfWriterTest, EmptyDrawingWritesTablesAndAnEmptyEntitySection) {
     EXPECT_EQ(Values(tables.at(1), 3), std::vector<std::string>{"\x8e\xc0\x90\xfc"});
 }
 
-// The dimension scale is drawing units per paper millimetre, whatever the locale says about
-// decimal separators.
-TEST_F(CKivDxfWriterTest, DimensionScaleIsDrawingUnitsPerPaperMillimetre) {
+// The header tells other programs how to read the file: the version and code page (texts are
+// CP932), the unit of the coordinates, and drawing units per paper millimetre for dimensions and
+// line types, whatever the locale says about decimal separators.
+TEST_F(CKivDxfWriterTest, HeaderSaysVersionCodePageUnitAndScale) {
     const struct {
         unsigned numerator, denominator;
         int unit;
-        const char* want;
+        const char* units;
+        const char* scale;
     } cases[] = {
-        {1, 100, 0, "100.000000"},
-        {1, 100, 1, "100000.000000"},
-        {2, 1, 0, "0.500000"},
-        {1, 3, 0, "3.000000"},
+        {1, 100, 0, "     4", "100.000000"},
+        {1, 100, 1, "     6", "0.100000"},
+        {2, 1, 0, "     4", "0.500000"},
+        {1, 3, 0, "     4", "3.000000"},
     };
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.want);
+        SCOPED_TRACE(c.scale);
         doc_->Paper.Scale = CKivScale(c.numerator, c.denominator);
         doc_->Paper.Unit = c.unit;
         const Groups header = Section(Written(), "HEADER");
-        EXPECT_EQ(header, (Groups{{9, "$DIMSCALE"}, {40, c.want}}));
+        EXPECT_EQ(header, (Groups{{9, "$ACADVER"}, {1, "AC1009"}, {9, "$DWGCODEPAGE"},
+                                  {3, "ANSI_932"}, {9, "$INSUNITS"}, {70, c.units},
+                                  {9, "$DIMSCALE"}, {40, c.scale}, {9, "$LTSCALE"},
+                                  {40, c.scale}}));
     }
     std::setlocale(LC_NUMERIC, previous.c_str());
     if (!comma) GTEST_SKIP() << "no de_DE locale: checked in the C locale only";
@@ -200,7 +220,7 @@ TEST_F(CKivDxfWriterTest, EachDrawAtomBecomesItsEntity) {
     const std::vector<Groups> entities = Entities();
     const std::vector<Groups> want = {
         {{0, "TEXT"}, {8, "Layer 0"}, {10, "1.000000"}, {20, "2.000000"}, {40, "3.500000"},
-         {50, "30.2"}, {1, "\x82\xa0  b"}},
+         {1, "\x82\xa0  b"}, {50, "30.240000"}, {41, "1.1428571428571428"}},
         {{0, "POINT"}, {8, "Layer 0"}, {10, "7.000000"}, {20, "8.000000"}},
         {{0, "LINE"}, {8, "Layer 0"}, {6, "CONTINUOUS"}, {10, "1.000000"}, {20, "2.000000"},
          {11, "3.500000"}, {21, "-4.000000"}},
@@ -292,6 +312,229 @@ TEST_F(CKivDxfWriterTest, SaveReplacesTheFileOrFailsLeavingItAsItWas) {
     EXPECT_EQ(ReadFile(target), kept);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
     EXPECT_TRUE(view_->draws.empty());
+}
+
+// Other programs and our reader take coordinates as drawing units: paper positions less the grid
+// origin, divided by the scale (and by 1000 for metres).
+TEST_F(CKivDxfWriterTest, CoordinatesAndLengthsAreDrawingUnits) {
+    const struct {
+        int unit;
+        std::vector<std::string> line, circle;
+    } cases[] = {
+        {0, {"1000.000000", "1025.000000", "-1250.000000", "725.000000"}, {"250.000000"}},
+        {1, {"1.000000", "1.025000", "-1.250000", "0.725000"}, {"0.250000"}},
+    };
+    doc_->Paper.Scale = CKivScale(1, 100);
+    doc_->Grid.Origin = CKivPoint(12.5, -7.25);
+    Line({22.5, 3}, {0, 0}, "line");
+    Circle({12.5, -7.25}, 2.5, "circle");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        doc_->Paper.Unit = c.unit;
+        const std::vector<Groups> entities = Entities();
+        ASSERT_EQ(entities.size(), 2u);
+        std::vector<std::string> line;
+        for (int code : {10, 20, 11, 21}) line.push_back(Values(entities[0], code).at(0));
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(Values(entities[1], 10), std::vector<std::string>{"0.000000"});
+        EXPECT_EQ(Values(entities[1], 40), c.circle);
+    }
+}
+
+// A number keeps every digit it needs to read back as the same double.
+TEST_F(CKivDxfWriterTest, NumbersReadBackExactly) {
+    doc_->Paper.Scale = CKivScale(1, 3);
+    Line({1.0 / 7, -2.0 / 3}, {1e-9, 123456.789}, "line");
+    const std::vector<Groups> entities = Entities();
+    ASSERT_EQ(entities.size(), 1u);
+    const CKivPoint want[] = {doc_->ChangePoint(KIV_PAPER_TO_REAL, {1.0 / 7, -2.0 / 3}),
+                              doc_->ChangePoint(KIV_PAPER_TO_REAL, {1e-9, 123456.789})};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(std::stod(Values(entities[0], 10 + i).at(0)), want[i].x);
+        EXPECT_EQ(std::stod(Values(entities[0], 20 + i).at(0)), want[i].y);
+    }
+}
+
+// Each line of a text is a TEXT of its own, aligned as the text's base position says on its own
+// extent: a centred line stays centred whatever the other program's character widths.
+TEST_F(CKivDxfWriterTest, TextLinesKeepTheirAlignment) {
+    struct Want {
+        std::string text, x10, y10, h72, x11, y11, v73;  // empty: the group is not written
+    };
+    const struct {
+        int basePos;
+        double angle;
+        std::string text;
+        std::vector<Want> want;
+    } cases[] = {
+        {0, 0, "AB", {{"AB", "10.000000", "20.000000", "", "", "", ""}}},
+        {1, 0, "AB", {{"AB", "8.000000", "20.000000", "  1", "10.000000", "20.000000", "  0"}}},
+        {2, 0, "AB", {{"AB", "6.000000", "20.000000", "  2", "10.000000", "20.000000", "  0"}}},
+        {4, 0, "AB", {{"AB", "8.000000", "18.000000", "  1", "10.000000", "20.000000", "  2"}}},
+        {8, 0, "AB", {{"AB", "6.000000", "16.000000", "  2", "10.000000", "20.000000", "  3"}}},
+        {1, 90, "AB", {{"AB", "10.000000", "18.000000", "  1", "10.000000", "20.000000", "  0"}}},
+        // Lines left-aligned in the block, each centred on its own middle: 8 wide, 10 high.
+        {1, 0, "AB\\nCDEF",
+         {{"AB", "6.000000", "26.000000", "  1", "8.000000", "26.000000", "  0"},
+          {"CDEF", "6.000000", "20.000000", "  1", "10.000000", "20.000000", "  0"}}},
+        // An empty line writes nothing; "\x95\x5c" + "n" is one character and an 'n'.
+        {0, 0, "A\\n\\n\x95\x5cn",
+         {{"A", "10.000000", "32.000000", "", "", "", ""},
+          {"\x95\x5cn", "10.000000", "20.000000", "", "", "", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " " + std::to_string(c.basePos));
+        CKivFont font = Font(4, 2, c.basePos, c.angle);
+        font.lineSpacing = 6;
+        auto* text = new CKivObText(inst_.get(), doc_.get());
+        text->Set({10, 20}, c.text.c_str(), font, 0, "text");
+        Show(text);
+        const std::vector<Groups> entities = Entities();
+        ASSERT_EQ(entities.size(), c.want.size());
+        for (std::size_t i = 0; i < entities.size(); ++i) {
+            const Want& w = c.want[i];
+            const auto value = [&](int code) {
+                const std::vector<std::string> v = Values(entities[i], code);
+                return v.empty() ? std::string() : v.at(0);
+            };
+            EXPECT_EQ(value(1), w.text);
+            EXPECT_EQ(value(10), w.x10);
+            EXPECT_EQ(value(20), w.y10);
+            EXPECT_EQ(value(72), w.h72);
+            EXPECT_EQ(value(11), w.x11);
+            EXPECT_EQ(value(21), w.y11);
+            EXPECT_EQ(value(73), w.v73);
+            EXPECT_EQ(value(41), "1.000000");  // half-width cells: the font's own width
+        }
+        CKivList<CKivObject*> removed;
+        doc_->DisplayRemove(text, removed);
+    }
+}
+
+// An arc from a direction to the same direction is empty; other programs would draw a circle.
+TEST_F(CKivDxfWriterTest, EmptyArcsAreLeftOut) {
+    for (double end : {30.0, 90.0}) {
+        auto* arc = new CKivObArc(inst_.get(), doc_.get());
+        arc->Set(CKivArc(CKivCircle({0, 0}, 1), CKivAngle(30.0, 0), CKivAngle(end, 0)), 0,
+                 CKivArrow(), 0, "arc");
+        Show(arc);
+    }
+    const std::vector<Groups> entities = Entities();
+    ASSERT_EQ(entities.size(), 1u);
+    EXPECT_EQ(Values(entities[0], 51), std::vector<std::string>{"90.000000"});
+}
+
+// Other programs refuse empty names, names with characters they reserve, and names equal but for
+// letter case. A trail byte 0x5C or 0x7C ("\x95\x5c", "\x83\x7c") is part of its character.
+TEST_F(CKivDxfWriterTest, LayerNamesAreValidAndUnique) {
+    const struct {
+        const char* name;
+        const char* want;
+    } cases[] = {
+        {"", "LAYER0"},
+        {"a/b<c>d\\e\"f:g;h?i*j|k=l'm`n", "a_b_c_d_e_f_g_h_i_j_k_l_m_n"},
+        {"Wall", "Wall"},
+        {"WALL", "WALL_2"},
+        {"wall", "wall_3"},
+        {"\x95\x5c\x83\x7c", "\x95\x5c\x83\x7c"},
+        {"a_b_c_d_e_f_g_h_i_j_k_l_m_n", "a_b_c_d_e_f_g_h_i_j_k_l_m_n_2"},
+        {"tab\there", "tab_here"},
+    };
+    doc_->Layer.RemoveAll();
+    for (const auto& c : cases) {
+        doc_->Layer.Append();
+        doc_->Layer.GetAt(doc_->Layer.GetCount() - 1)->SetName(c.name);
+    }
+    Line({0, 0}, {1, 1}, "on the empty name", 0);
+    Line({0, 0}, {1, 1}, "on the second Wall", 3);
+
+    std::vector<std::string> names;
+    for (const Groups& r : Records(Section(Written(), "TABLES")))
+        if (r[0].value == "LAYER") names.push_back(Values(r, 2).at(0));
+    ASSERT_EQ(names.size(), std::size(cases));
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], cases[i].want) << i;
+    const std::vector<Groups> entities = Entities();
+    ASSERT_EQ(entities.size(), 2u);
+    EXPECT_EQ(Values(entities[0], 8), std::vector<std::string>{"LAYER0"});
+    EXPECT_EQ(Values(entities[1], 8), std::vector<std::string>{"WALL_2"});
+}
+
+// What a DXF library that shares no code with ours reads from the export: ezdxf, run by CTest
+// through this test. A tab-separated line per fact (see ezdxf_listing.py).
+std::vector<std::vector<std::string>> EzdxfListing(const std::string& path) {
+    const std::string command = std::string(KIV_PYTHON3) + " " + KIV_EZDXF_LISTING + " '" +
+                                path + "' 2>&1";
+    std::string out;
+    int status = -1;
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        status = ::pclose(pipe);
+    }
+    EXPECT_EQ(status, 0) << out;
+    std::vector<std::vector<std::string>> lines;
+    std::size_t at = 0;
+    while (at < out.size()) {
+        const std::size_t end = std::min(out.find('\n', at), out.size());
+        std::vector<std::string> fields(1);
+        for (char c : out.substr(at, end - at)) {
+            if (c == '\t') fields.emplace_back();
+            else fields.back().push_back(c);
+        }
+        lines.push_back(std::move(fields));
+        at = end + 1;
+    }
+    return lines;
+}
+
+TEST_F(CKivDxfWriterTest, OtherReadersReadTheExport) {
+    // "平面図" (a layer) and "日本語 15°" (a text) in CP932.
+    const std::string layer = "\x95\xbd\x96\xca\x90\x7d";
+    const std::string japanese = "\x93\xfa\x96\x7b\x8c\xea 15\x81\x8b";
+    doc_->Paper.Scale = CKivScale(1, 100);
+    doc_->Grid.Origin = CKivPoint(10, 5);
+    doc_->Layer.GetAt(1)->SetName(layer.c_str());
+    Line({20, 5}, {10, 15}, "line", 1);
+    auto* arc = new CKivObArc(inst_.get(), doc_.get());
+    arc->Set(CKivArc(CKivCircle({10, 5}, 1), CKivAngle(0.0, 0), CKivAngle(90.0, 0)), 0,
+             CKivArrow(), 1, "arc");
+    Show(arc);
+    auto* text = new CKivObText(inst_.get(), doc_.get());
+    text->Set({30, 25}, japanese.c_str(), Font(5, 2.5, 4, 30), 1, "text");  // centre, middle
+    Show(text);
+    const std::filesystem::path path = folder_ / "export.dxf";
+    ASSERT_EQ(LX_save_DXF(path.c_str(), doc_.get()), 0);
+
+    std::map<std::string, std::vector<std::vector<std::string>>> facts;
+    for (auto& fields : EzdxfListing(path.string())) facts[fields[0]].push_back(fields);
+    ASSERT_EQ(facts["version"].size(), 1u);
+    EXPECT_EQ(facts["version"][0].at(1), "AC1009");
+    EXPECT_EQ(facts["encoding"][0].at(1), "cp932");
+    EXPECT_EQ(facts["insunits"][0].at(1), "4");
+    EXPECT_EQ(facts["audit"][0].at(1), "0");
+    EXPECT_TRUE(facts["error"].empty()) << facts["error"][0].at(1);
+    std::vector<std::string> layers;
+    for (const auto& l : facts["layer"]) layers.push_back(l.at(1));
+    EXPECT_NE(std::find(layers.begin(), layers.end(), kiv::platform::Cp932ToUtf8(layer)),
+              layers.end());
+
+    // Drawing units at 1:100 from the origin (10, 5) paper mm.
+    const std::string utf8Layer = kiv::platform::Cp932ToUtf8(layer);
+    EXPECT_EQ(facts["LINE"], (std::vector<std::vector<std::string>>{
+                                 {"LINE", utf8Layer, "1000.0", "0.0", "0.0", "1000.0"}}));
+    EXPECT_EQ(facts["ARC"], (std::vector<std::vector<std::string>>{
+                                {"ARC", utf8Layer, "0.0", "0.0", "100.0", "0.0", "90.0"}}));
+    ASSERT_EQ(facts["TEXT"].size(), 1u);
+    const std::vector<std::string>& t = facts["TEXT"][0];
+    EXPECT_EQ(t.at(1), utf8Layer);
+    EXPECT_EQ(t.at(2), kiv::platform::Cp932ToUtf8(japanese));
+    EXPECT_EQ(t.at(3), "1");  // centre
+    EXPECT_EQ(t.at(4), "2");  // middle
+    EXPECT_NEAR(std::stod(t.at(7)), 2000, 1e-9);  // the alignment point is the base point
+    EXPECT_NEAR(std::stod(t.at(8)), 2000, 1e-9);
+    EXPECT_NEAR(std::stod(t.at(9)), 500, 1e-9);  // height
+    EXPECT_NEAR(std::stod(t.at(10)), 1, 1e-12);  // width factor
+    EXPECT_NEAR(std::stod(t.at(11)), 30, 1e-12);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // must neither crash nor lose the one undo step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,17 +12,45 @@
 #include <string>
 #include <vector>
 
+#include "app/engine/KivLx.h"
+#include "base/CKivEllipse.h"
 #include "model/elements/CKivObArc.h"
 #include "model/elements/CKivObCircle.h"
 #include "model/elements/CKivObMark.h"
 #include "model/elements/CKivObText.h"
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivConfig.h"
+#include "platform/StringResources.h"
 #include "plugins/frame/tests/KivPluginHarness.h"
+#include "plugins/standard/E_DxfRead/DxfReader.h"
 
 namespace {
 
-constexpr std::uint32_t kAll = OB_MARK | OB_LINE | OB_CIRCLE | OB_ARC | OB_TEXT;
+constexpr std::uint32_t kAll = OB_MARK | OB_LINE | OB_CIRCLE | OB_ARC | OB_ELLIPSE | OB_TEXT;
+
+// The plug-in's texts (CP932) by id, from its own string table, registered here under a name of
+// the test's: the messages are checked for what they say, not for their wording.
+enum : unsigned {
+    kRead = 9400, kCannotOpen, kNotDxf, kBinary, kEndedEarly, kStopped, kMade, kNothingMade,
+    kSkipped, kSeparator, kLines, kCircles, kArcs, kEllipses, kPoints, kTexts, kLimited
+};
+std::string Res(unsigned id) {
+    static const std::string table = [] {
+        std::ifstream in(KIV_DXF_STRINGS, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    static const bool registered =
+        kiv::platform::RegisterStringTable("E_DxfRead_test", table.c_str());
+    (void)registered;
+    return kiv::platform::FindModuleString("E_DxfRead_test", id).value_or("?");
+}
+// "Lines 3, arcs 1" in the message's words.
+std::string Counted(const std::vector<std::pair<std::string, int>>& counts) {
+    std::string list;
+    for (const auto& [kind, count] : counts)
+        list += (list.empty() ? "" : Res(kSeparator)) + kind + " " + std::to_string(count);
+    return list;
+}
 
 std::string Fixture(const char* name) { return std::string(KIV_DXF_DATA) + name; }
 
@@ -69,12 +98,18 @@ TEST_F(E_DxfReadTest, ReadsEachEntityOntoTheLayerItsColourChooses) {
     EXPECT_EQ(UndoSteps(), 1);
 
     // Colour 3 gives layer 3, -3 (switched off) as well, 9 gives 2, an unknown layer 0. The
-    // block, its reference, the dimension and the unknown entity write nothing.
+    // block is drawn by its reference and by the dimension that names it; the unknown entity
+    // writes nothing, and the message says so.
     const std::vector<const CKivObject*> all = Elements(kAll);
-    ASSERT_EQ(all.size(), 5u);
+    ASSERT_EQ(all.size(), 9u);
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              Res(kRead) + "\n" + Res(kMade) + " " +
+                              Counted({{Res(kLines), 3}, {Res(kCircles), 1}, {Res(kArcs), 3},
+                                       {Res(kPoints), 1}, {Res(kTexts), 1}}) +
+                              "\n" + Res(kSkipped) + " LWPOLYLINE 1"});
 
     const std::vector<CKivLine> lines = Lines();
-    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_POINT_NEAR(lines[0].p1, CKivPoint(10, 20), 1e-9);
     EXPECT_POINT_NEAR(lines[0].p2, CKivPoint(30.5, -40.25), 1e-9);
     EXPECT_EQ(all[0]->GetLayer(), 3);
@@ -108,11 +143,11 @@ TEST_F(E_DxfReadTest, ReadsEachEntityOntoTheLayerItsColourChooses) {
 
     // The command stays for the next file; one undo takes a whole file back.
     Import(Fixture("sample.dxf"));
-    EXPECT_EQ(Elements(kAll).size(), 10u);
+    EXPECT_EQ(Elements(kAll).size(), 18u);
     EXPECT_EQ(UndoSteps(), 2);
     EXPECT_EQ(Request().prompt, 1);
     Undo();
-    EXPECT_EQ(Elements(kAll).size(), 5u);
+    EXPECT_EQ(Elements(kAll).size(), 9u);
 }
 
 TEST_F(E_DxfReadTest, JoinsPolylinesAndOutlinesIntoLines) {
@@ -131,18 +166,26 @@ TEST_F(E_DxfReadTest, JoinsPolylinesAndOutlinesIntoLines) {
     const Case cases[] = {
         {"closed polyline", polyline("1"), {{{4, 0}, {0, 0}}, {{4, 3}, {4, 0}}, {{0, 0}, {4, 3}}}},
         {"open polyline", polyline("0"), {{{4, 0}, {0, 0}}, {{4, 3}, {4, 0}}}},
+        // Flag 128 is about line types only: the polyline is closed all the same.
         {"closed with linetype generation", polyline("129"),
-         {{{4, 0}, {0, 0}}, {{4, 3}, {4, 0}}}},
+         {{{4, 0}, {0, 0}}, {{4, 3}, {4, 0}}, {{0, 0}, {4, 3}}}},
         // Without its SEQEND the polyline ends at the next entity, whose points stay its own.
         {"polyline without SEQEND", "0\nPOLYLINE\n70\n1\n" + vertices +
                                         "0\nLINE\n10\n9\n20\n9\n11\n8\n21\n8\n",
          {{{4, 0}, {0, 0}}, {{4, 3}, {4, 0}}, {{0, 0}, {4, 3}}, {{9, 9}, {8, 8}}}},
         {"triangular solid", "0\nSOLID\n" + corners + "13\n4\n23\n3\n",
          {{{0, 0}, {4, 0}}, {{4, 0}, {4, 3}}, {{4, 3}, {0, 0}}}},
-        {"four-cornered solid", "0\nSOLID\n" + corners + "13\n0\n23\n3\n",
+        // Corners 1, 2, 4, 3 go round a four-cornered solid or trace, not 1, 2, 3, 4.
+        {"four-cornered solid",
+         "0\nSOLID\n10\n0\n20\n0\n11\n4\n21\n0\n12\n0\n22\n3\n13\n4\n23\n3\n",
          {{{0, 0}, {4, 0}}, {{4, 0}, {4, 3}}, {{4, 3}, {0, 3}}, {{0, 3}, {0, 0}}}},
-        {"trace", "0\nTRACE\n" + corners + "13\n4\n23\n3\n",
-         {{{0, 0}, {4, 0}}, {{4, 0}, {4, 3}}, {{4, 3}, {4, 3}}, {{4, 3}, {0, 0}}}},
+        {"four-cornered trace",
+         "0\nTRACE\n10\n0\n20\n0\n11\n4\n21\n0\n12\n0\n22\n3\n13\n4\n23\n3\n",
+         {{{0, 0}, {4, 0}}, {{4, 0}, {4, 3}}, {{4, 3}, {0, 3}}, {{0, 3}, {0, 0}}}},
+        {"triangular trace", "0\nTRACE\n" + corners + "13\n4\n23\n3\n",
+         {{{0, 0}, {4, 0}}, {{4, 0}, {4, 3}}, {{4, 3}, {0, 0}}}},
+        {"3D face", "0\n3DFACE\n" + corners + "13\n0\n23\n3\n",
+         {{{0, 0}, {4, 0}}, {{4, 0}, {4, 3}}, {{4, 3}, {0, 3}}, {{0, 3}, {0, 0}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,14 +257,22 @@ TEST_F(E_DxfReadTest, KeepsWhatABrokenFileWroteAsOneUndoStep) {
         ++imports;
         EXPECT_EQ(Beeps(), imports);
         EXPECT_EQ(UndoSteps(), imports);
-        EXPECT_LE(Elements(kAll).size() - before, 5u);
+        EXPECT_LE(Elements(kAll).size() - before, 9u);
+        const std::string& told = Messages().back();
+        EXPECT_TRUE(told.starts_with(Res(kEndedEarly)) || told.starts_with(Res(kNotDxf))) << told;
     }
     EXPECT_GT(imports, 100);
 
-    // Cut inside the block reference, after the text: everything before it stays, together.
+    // Cut inside the block reference, after the text: everything before it stays, together,
+    // and the message says the file ended early and what was made. (The LWPOLYLINE before the
+    // cut is not counted: its end was never read.)
     const std::size_t before = Elements(kAll).size();
     ImportBytes(whole.substr(0, whole.find("INSERT")));
     EXPECT_EQ(Elements(kAll).size() - before, 5u);
+    EXPECT_EQ(Messages().back(), Res(kEndedEarly) + "\n" + Res(kMade) + " " +
+                                     Counted({{Res(kLines), 1}, {Res(kCircles), 1},
+                                              {Res(kArcs), 1}, {Res(kPoints), 1},
+                                              {Res(kTexts), 1}}));
     Undo();
     EXPECT_EQ(Elements(kAll).size(), before);
 }
@@ -236,15 +287,28 @@ TEST_F(E_DxfReadTest, SurvivesDamagedFiles) {
         std::size_t elements;
         int beeps;
         int lineLayer = 0;  // of the last line written
+        std::string told = std::string();  // the message's first line; empty: "read"
     };
     const Case cases[] = {
-        {"empty file", "", 0, 1},
+        {"empty file", "", 0, 1, 0, Res(kNotDxf)},
         {"only the end", "0\nEOF\n", 0, 0},
+        {"text file", "Dear user,\nthis is no drawing.\n", 0, 1, 0, Res(kNotDxf)},
+        {"numbers but no section", "1\n2\n3\n4\n", 0, 1, 0, Res(kNotDxf)},
         // An entity is written when the pair after it has been read.
-        {"no end", "0\nSECTION\n2\nENTITIES\n" + line + line, 1, 1},
-        {"odd line count", "0\nSECTION\n2\nENTITIES\n" + line + line + "0", 1, 1},
+        {"no end", "0\nSECTION\n2\nENTITIES\n" + line + line, 1, 1, 0, Res(kEndedEarly)},
+        {"odd line count", "0\nSECTION\n2\nENTITIES\n" + line + line + "0", 1, 1, 0,
+         Res(kEndedEarly)},
         {"section without ENDSEC", "0\nSECTION\n2\nENTITIES\n" + line + "0\nEOF\n", 1, 0},
-        {"binary", std::string("\0\x01\xff\n\0\n\x82\n", 8), 0, 1},
+        {"bytes", std::string("\0\x01\xff\n\0\n\x82\n", 8), 0, 1, 0, Res(kNotDxf)},
+        {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0\2HEADER\0", 40), 0,
+         1, 0, Res(kBinary)},
+        // Pairs out of step: what came before stays, the message names the line.
+        {"code that is no number", Entities(line + line + "x\n1\n"), 1, 1, 0,
+         [] {
+             CKivStream stopped;
+             stopped.Format(Res(kStopped).c_str(), 25);
+             return stopped.Str();
+         }()},
         // The declared count is no measure of what follows.
         {"layer count at the limit",
          layers + "2147483647\n0\nLAYER\n2\nA\n62\n5\n0\nENDTAB\n0\nENDSEC\n" +
@@ -265,9 +329,13 @@ TEST_F(E_DxfReadTest, SurvivesDamagedFiles) {
         {"layer table without ENDTAB",
          layers + "2\n0\nLAYER\n2\nA\n62\n6\n0\nENDSEC\n" + Entities("0\nLINE\n8\nA\n"), 1, 0, 6},
         {"numbers that are none",
-         Entities("0\nLINE\n10\nnan\n20\ninf\n11\n1e999\n21\n-0x10\n"
-                  "99999999999999999999\nx\n62\n99999999999999\n"),
-         1, 0},
+         Entities("0\nLINE\n10\nnan\n20\ninf\n11\n1e999\n21\n-0x10\n62\n99999999999999\n"), 1,
+         0},
+        // A scale that takes a point beyond the doubles: that shape is left out.
+        {"scale beyond the doubles",
+         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nLINE\n10\n1e300\n0\nCIRCLE\n40\n1e300\n"
+         "0\nENDBLK\n0\nENDSEC\n" + Entities("0\nINSERT\n2\nB\n41\n1e300\n42\n1e10\n"),
+         0, 0},
         {"block without ENDBLK",
          "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nLINE\n0\nENDSEC\n" + Entities(line), 1, 0},
         // An overlong line is cut, at a character boundary, and stays one line.
@@ -284,6 +352,9 @@ TEST_F(E_DxfReadTest, SurvivesDamagedFiles) {
         if (c.elements > 0 && all.back()->GetId() == OB_LINE) {
             EXPECT_EQ(all.back()->GetLayer(), c.lineLayer);
         }
+        const std::string told = c.told.empty() ? Res(kRead) : c.told;
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().back().substr(0, told.size()), told);
     }
 
     const std::vector<CKivLine> lines = Lines();
@@ -312,9 +383,10 @@ TEST_F(E_DxfReadTest, BeepsWithoutWritingWhenNothingIsRead) {
     EXPECT_EQ(Beeps(), 2);
     EXPECT_EQ(UndoSteps(), 0);
 
-    // A file that cannot be opened is still closed as an (empty) step.
+    // A file that cannot be opened is still closed as an (empty) step, and the user told.
     Import((folder_ / "missing.dxf").string());
     EXPECT_EQ(Beeps(), 3);
+    EXPECT_EQ(Messages(), std::vector<std::string>{Res(kCannotOpen)});
     EXPECT_EQ(Request().prompt, 1);
 }
 
@@ -325,8 +397,238 @@ TEST_F(E_DxfReadTest, ReadsAFileWithALongPath) {
     const std::string path = (folder / "long.dxf").string();
     std::filesystem::copy_file(Fixture("sample.dxf"), path);
     Import(path);
-    EXPECT_EQ(Elements(kAll).size(), 5u);
+    EXPECT_EQ(Elements(kAll).size(), 9u);
     EXPECT_EQ(Beeps(), 0);
+}
+
+// A window block with a sash block inside, referenced turned and stretched; a sash array; arcs
+// of a block mirrored and stretched; blocks that refer to themselves, and a missing block.
+TEST_F(E_DxfReadTest, DrawsBlockReferencesPlacedTurnedScaledAndRepeated) {
+    Import(Fixture("blocks.dxf"));
+    EXPECT_EQ(Beeps(), 0);
+    const std::vector<CKivLine> lines = Lines();
+    const std::vector<const CKivObject*> lineElements = Elements(OB_LINE);
+    const CKivPoint turned = CKivAngle(30.0, 0)._1ji({10, 0});
+    const struct {
+        CKivLine line;
+        int layer;
+    } want[] = {
+        // WINDOW (base 10, 10) at (100, 200), scale (2, 3), 90 degrees; the name matches
+        // without regard to case. Its own line keeps its layer (FURN, colour 5); the sash's
+        // line is on "0" and takes the layer of the reference that holds it (WALL, colour 3).
+        {{{100, 200}, {100, 204}}, 5},
+        {{{97, 200}, {97, 202}}, 3},
+        // SASH three columns 10 apart, two rows 5 apart.
+        {{{0, 0}, {1, 0}}, 3}, {{{10, 0}, {11, 0}}, 3}, {{{20, 0}, {21, 0}}, 3},
+        {{{0, 5}, {1, 5}}, 3}, {{{10, 5}, {11, 5}}, 3}, {{{20, 5}, {21, 5}}, 3},
+        // Turned by 30 degrees: the cells' spacing turns with it.
+        {{{0, 50}, CKivPoint(0, 50) + CKivAngle(30.0, 0).Rotate()}, 0},
+        {{CKivPoint(0, 50) + turned, CKivPoint(0, 50) + turned + CKivAngle(30.0, 0).Rotate()},
+         0},
+        // LOOP draws itself once; A draws B, whose reference back to A is refused.
+        {{{0, 100}, {1, 101}}, 0},
+        {{{0, 150}, {0, 151}}, 0},
+    };
+    ASSERT_EQ(lines.size(), std::size(want));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_POINT_NEAR(lines[i].p1, want[i].line.p1, 1e-9);
+        EXPECT_POINT_NEAR(lines[i].p2, want[i].line.p2, 1e-9);
+        EXPECT_EQ(lineElements[i]->GetLayer(), want[i].layer);
+    }
+
+    // ARCS mirrored (-1, 1): the quarter from 0 to 90 degrees becomes the one from 90 to 180.
+    const std::vector<CKivArc> arcs = Arcs();
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_POINT_NEAR(arcs[0].circle.centre, CKivPoint(0, -50), 1e-9);
+    EXPECT_NEAR(arcs[0].circle.radius, 1, 1e-12);
+    EXPECT_NEAR(arcs[0].start.GetDeg(0), 90, 1e-9);
+    EXPECT_NEAR(arcs[0].end.GetDeg(0), 180, 1e-9);
+    ASSERT_EQ(Circles().size(), 1u);
+    EXPECT_POINT_NEAR(Circles()[0].centre, CKivPoint(0, -50), 1e-9);
+    // ARCS stretched (2, 1), and (1, 2) turned by 30 degrees: ellipses, the arc a quarter of
+    // one, its ends where the map takes the arc's.
+    const std::vector<CKivEllipse> ellipses = Ellipses();
+    ASSERT_EQ(ellipses.size(), 4u);
+    for (const CKivEllipse& e : ellipses) {
+        EXPECT_NEAR(std::max(e.oval.radii.x, e.oval.radii.y), 2, 1e-9);
+        EXPECT_NEAR(std::min(e.oval.radii.x, e.oval.radii.y), 1, 1e-9);
+    }
+    EXPECT_POINT_NEAR(ellipses[0].oval.centre, CKivPoint(0, -100), 1e-9);
+    EXPECT_POINT_NEAR(ellipses[0].SP(), CKivPoint(2, -100), 1e-9);
+    EXPECT_POINT_NEAR(ellipses[0].EP(), CKivPoint(0, -99), 1e-9);
+    EXPECT_TRUE(ellipses[1].start == ellipses[1].end);  // the whole oval
+    EXPECT_POINT_NEAR(ellipses[2].SP(), CKivPoint(0, -150) + CKivAngle(30.0, 0).Rotate(), 1e-9);
+    EXPECT_POINT_NEAR(ellipses[2].EP(), CKivPoint(0, -150) + CKivAngle(120.0, 0).Rotate() * 2,
+                      1e-9);
+    // The whole oval: its point in the direction of the turned y axis lies 2 out.
+    const CKivOval& oval = ellipses[3].oval;
+    EXPECT_POINT_NEAR(oval.AnglePoint(CKivAngle(120.0, 0) - oval.rotation),
+                      CKivPoint(0, -150) + CKivAngle(120.0, 0).Rotate() * 2, 1e-9);
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              Res(kRead) + "\n" + Res(kMade) + " " +
+                              Counted({{Res(kLines), 12}, {Res(kCircles), 1}, {Res(kArcs), 1},
+                                       {Res(kEllipses), 4}}) +
+                              "\n" + Res(kSkipped) + " INSERT 3"});
+}
+
+// Nesting deeper than the limit, and arrays beyond the budget, are cut short and said so; the
+// reading goes on with the next entity.
+TEST_F(E_DxfReadTest, StopsBlocksAtTheDepthAndTheBudget) {
+    std::string blocks = "0\nSECTION\n2\nBLOCKS\n";
+    for (int i = 0; i < 20; ++i) {
+        blocks += "0\nBLOCK\n2\nB" + std::to_string(i) + "\n10\n0\n20\n0\n" +
+                  "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n" + "0\nINSERT\n2\nB" +
+                  std::to_string(i + 1) + "\n10\n0\n20\n1\n0\nENDBLK\n";
+    }
+    blocks += "0\nBLOCK\n2\nEMPTY\n0\nENDBLK\n0\nENDSEC\n";
+    const std::string after = "0\nLINE\n10\n5\n20\n5\n11\n6\n21\n6\n";
+    ImportBytes(blocks + Entities("0\nINSERT\n2\nB0\n10\n0\n20\n0\n" + after));
+    const std::vector<CKivLine> lines = Lines();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(DxfReader::kMaxDepth) + 1);
+    EXPECT_POINT_NEAR(lines[DxfReader::kMaxDepth - 1].p1,
+                      CKivPoint(0, DxfReader::kMaxDepth - 1), 1e-9);
+    EXPECT_POINT_NEAR(lines.back().p1, CKivPoint(5, 5), 1e-9);
+    EXPECT_NE(Messages().back().find(Res(kLimited)), std::string::npos);
+    EXPECT_NE(Messages().back().find(Res(kSkipped) + " INSERT 1"), std::string::npos);
+
+    // A million cells of an empty block: the budget ends it, quickly, drawing nothing.
+    ImportBytes(blocks + Entities("0\nINSERT\n2\nEMPTY\n70\n1000\n71\n1000\n" + after));
+    EXPECT_EQ(Lines().size(), lines.size() + 1);
+    EXPECT_NE(Messages().back().find(Res(kLimited)), std::string::npos);
+    EXPECT_EQ(Beeps(), 0);
+}
+
+// A dimension is drawn as its anonymous block: lines, solid arrowheads, the centred value.
+TEST_F(E_DxfReadTest, DrawsADimensionAsItsBlock) {
+    Import(Fixture("dimension.dxf"));
+    EXPECT_EQ(Beeps(), 0);
+    EXPECT_EQ(Lines().size(), 3u + 2 * 3);
+    const std::vector<const CKivObject*> texts = Elements(OB_TEXT);
+    ASSERT_EQ(texts.size(), 1u);
+    const auto* text = static_cast<const CKivObText*>(texts[0]);
+    EXPECT_EQ(text->GetStr().Str(), "100");
+    EXPECT_EQ(text->GetFont().basePos, 1);  // centred on its alignment point
+    EXPECT_POINT_NEAR(Real(text->GetPos()), CKivPoint(50, 11), 1e-9);
+    EXPECT_EQ(Elements(OB_MARK).size(), 1u);
+    for (const CKivObject* e : Elements(OB_LINE)) EXPECT_EQ(e->GetLayer(), 2);
+}
+
+// Seen from below (extrusion 0, 0, -1) x runs the other way; a tilted plane turns a circle into
+// an ellipse; a four-cornered solid is its outline; ARC_DIMENSION is no ARC.
+TEST_F(E_DxfReadTest, PlacesEntitiesByTheirExtrusion) {
+    Import(Fixture("extrusion.dxf"));
+    EXPECT_EQ(Beeps(), 0);
+    const std::vector<CKivArc> arcs = Arcs();
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_POINT_NEAR(arcs[0].circle.centre, CKivPoint(-10, 5), 1e-9);
+    EXPECT_NEAR(arcs[0].circle.radius, 2, 1e-12);
+    EXPECT_NEAR(arcs[0].start.GetDeg(0), 90, 1e-9);
+    EXPECT_NEAR(arcs[0].end.GetDeg(0), 180, 1e-9);
+    ASSERT_EQ(Circles().size(), 1u);
+    EXPECT_POINT_NEAR(Circles()[0].centre, CKivPoint(-10, 5), 1e-9);
+    const std::vector<const CKivObject*> texts = Elements(OB_TEXT);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_POINT_NEAR(Real(static_cast<const CKivObText*>(texts[0])->GetPos()),
+                      CKivPoint(-10, 5), 1e-9);
+    EXPECT_NEAR(static_cast<const CKivObText*>(texts[0])->GetFont().angle.GetDeg(0), 180, 1e-9);
+    // The normal (0, -0.6, 0.8) at elevation 5: the centre lies 3 below, y shrinks to 0.8.
+    const std::vector<CKivEllipse> ellipses = Ellipses();
+    ASSERT_EQ(ellipses.size(), 1u);
+    EXPECT_POINT_NEAR(ellipses[0].oval.centre, CKivPoint(0, -3), 1e-9);
+    EXPECT_POINT_NEAR(ellipses[0].oval.radii, CKivPoint(1, 0.8), 1e-9);
+
+    const std::vector<CKivLine> lines = Lines();
+    const CKivLine outline[] = {{{0, 0}, {4, 0}}, {{4, 0}, {4, 3}}, {{4, 3}, {0, 3}},
+                                {{0, 3}, {0, 0}}};
+    ASSERT_EQ(lines.size(), std::size(outline));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_POINT_NEAR(lines[i].p1, outline[i].p1, 1e-9);
+        EXPECT_POINT_NEAR(lines[i].p2, outline[i].p2, 1e-9);
+    }
+    EXPECT_NE(Messages().back().find(Res(kSkipped) + " ARC_DIMENSION 1"), std::string::npos);
+}
+
+// Texts follow the file's code page: UTF-8 from AC1021 on, CP932 before, "\U+" escapes decoded
+// in both; what CP932 cannot hold (an emoji, a lone surrogate) is a visible '?'.
+TEST_F(E_DxfReadTest, TextsFollowTheFilesCodePage) {
+    Import(Fixture("utf8.dxf"));
+    Import(Fixture("escapes.dxf"));
+    std::vector<std::string> got;
+    for (const CKivObject* e : Elements(OB_TEXT))
+        got.push_back(static_cast<const CKivObText*>(e)->GetStr().Str());
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "\x93\xfa\x96\x7b\x8c\xea 15\x81\x8b",         // 日本語 15°
+                       "\x87\x40 \x83\xd3" "20 ?",                     // ① φ20 and an emoji
+                       "\x95\x5c\x87\x40\x81\x7dx?\\U+12",             // 表①±x, then escapes
+                   }));                                                 // that are none
+    EXPECT_EQ(Beeps(), 0);
+}
+
+// Written by the program's DXF export and read back by this command into a drawing of the same
+// scale (1:100) and grid origin, every element returns to its place.
+TEST_F(E_DxfReadTest, ReadsBackWhatTheExportWrote) {
+    const auto prepare = [](CKivDoc& d) {
+        d.Paper.Scale = CKivScale(1, 100);
+        d.Grid.Origin = CKivPoint(13.25, -7.5);
+    };
+    prepare(Doc());
+    CKivDoc* source = &Doc();
+    CKivLine line({1234.5, -678.25}, {-10, 1e-3});
+    CKivCircle circle({500, 500}, 123.456);
+    CKivArc arc(CKivCircle({-300, 200}, 75), CKivAngle(-30.0, 0), CKivAngle(120.0, 0));
+    CKivPoint mark(42, 4.2);
+    CKivFont font;
+    font.height = 3.5;
+    font.width = 1.75;
+    font.spacing = 0;
+    font.angle = CKivAngle(30.0, 0);
+    font.basePos = 4;
+    CKivPoint at(777.7, -333.3);
+    CKivStream words("\x90\x7d\x96\xca\x95\x5c A");
+    LX_dbset_line(source, &line, 0);
+    LX_dbset_circle(source, &circle, 0);
+    LX_dbset_arc(source, &arc, 0);
+    LX_dbset_mark(source, &mark, 0);
+    LX_set_text_font(source, &font);
+    LX_dbset_text(source, &at, &words, 0);
+    LX_dbset_count(source);
+    const std::string path = (folder_ / "round.dxf").string();
+    ASSERT_EQ(LX_save_DXF(path.c_str(), source), 0);
+
+    OpenSecondDrawing();
+    prepare(Doc(1));
+    Use(1);
+    Import(path);
+    EXPECT_EQ(Beeps(), 0);
+    ASSERT_EQ(Elements(kAll, 1).size(), Elements(kAll, 0).size());
+    ASSERT_EQ(Lines(1).size(), 1u);
+    EXPECT_POINT_NEAR(Lines(1)[0].p1, line.p1, 1e-6);
+    EXPECT_POINT_NEAR(Lines(1)[0].p2, line.p2, 1e-6);
+    ASSERT_EQ(Circles(1).size(), 1u);
+    EXPECT_POINT_NEAR(Circles(1)[0].centre, circle.centre, 1e-6);
+    EXPECT_NEAR(Circles(1)[0].radius, circle.radius, 1e-6);
+    ASSERT_EQ(Arcs(1).size(), 1u);
+    EXPECT_POINT_NEAR(Arcs(1)[0].circle.centre, arc.circle.centre, 1e-6);
+    EXPECT_NEAR(Arcs(1)[0].circle.radius, arc.circle.radius, 1e-6);
+    EXPECT_NEAR(Arcs(1)[0].start.GetDeg(0), -30, 1e-6);
+    EXPECT_NEAR(Arcs(1)[0].end.GetDeg(0), 120, 1e-6);
+    const std::vector<const CKivObject*> marks = Elements(OB_MARK, 1);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_POINT_NEAR(Doc(1).ChangePoint(KIV_PAPER_TO_REAL,
+                                         static_cast<const CKivObMark*>(marks[0])->GetPosition()),
+                      mark, 1e-6);
+    const std::vector<const CKivObject*> texts = Elements(OB_TEXT, 1);
+    ASSERT_EQ(texts.size(), 1u);
+    const auto* text = static_cast<const CKivObText*>(texts[0]);
+    const auto* original = static_cast<const CKivObText*>(Elements(OB_TEXT, 0)[0]);
+    EXPECT_EQ(text->GetStr().Str(), words.Str());
+    EXPECT_POINT_NEAR(text->GetPos(), original->GetPos(), 1e-6);
+    EXPECT_NEAR(text->GetFont().height, original->GetFont().height, 1e-6);
+    EXPECT_NEAR(text->GetFont().width, original->GetFont().width, 1e-6);
+    EXPECT_NEAR(text->GetFont().angle.GetDeg(0), 30, 1e-6);
+    EXPECT_EQ(text->GetFont().basePos, 4);
 }
 
 }  // namespace
