@@ -3,13 +3,8 @@
 // unbounded time or memory), a read that stopped must say where, within the file, and a read
 // must leave a drawing that undoes and redoes completely.
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,34 +14,25 @@
 #include "app/engine/KivLx.h"
 #include "app/engine/tests/KivTestHosts.h"
 #include "base/CKivStream.h"
+#include "fuzz/KivFuzzSupport.h"
 #include "model/elements/CKivObject.h"
-#include "platform/Profile.h"
 #include "plugins/standard/E_Xdf3Read/CXdf3Reader.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // An application over an empty profile in a folder of the process's own; no windows.
 struct FuzzApp {
-    FuzzApp() {
-        const fs::path base =
-            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "kivXdf3FuzzXXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path = pattern;
-        kiv::platform::SetApplicationProfilePath((path / "tavKiv.ini").string());
-        app = std::make_unique<CKivAppCore>(host, CKivStream((path.string() + "/").c_str()));
+    FuzzApp() : folder("kivXdf3Fuzz") {
+        app = std::make_unique<CKivAppCore>(
+            host, CKivStream((folder.Path().string() + "/").c_str()));
         if (!app->InitInstance()) std::abort();
     }
     ~FuzzApp() {
         app->ExitInstance(0);
         app.reset();
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
     }
 
-    fs::path path;
+    KivFuzzFolder folder;
     QuietAppHost host;
     std::unique_ptr<CKivAppCore> app;
 };
@@ -54,12 +40,6 @@ struct FuzzApp {
 FuzzApp& App() {
     static FuzzApp app;
     return app;
-}
-
-void Check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
 }
 
 int Lines(const std::string& bytes) {
@@ -79,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CXdf3Reader reader;
     std::istringstream in(bytes);
     const CXdf3Reader::Result result = reader.Import(&doc, in);
-    Check((result == CXdf3Reader::Result::Stopped) ==
+    KivFuzzCheck((result == CXdf3Reader::Result::Stopped) ==
               (reader.StoppedAt() >= 1 && reader.StoppedAt() <= Lines(bytes) + 1),
           "a stopped read names a line of the file");
     LX_dbset_count(&doc);
 
     CKivList<CKivObject*> done;
     while (doc.UndoStep(nullptr, done)) done.RemoveAll();
-    Check(doc.DisplayCount() == 0, "undoing everything leaves nothing displayed");
+    KivFuzzCheck(doc.DisplayCount() == 0, "undoing everything leaves nothing displayed");
     while (doc.RedoStep(nullptr, done)) done.RemoveAll();
     return 0;
 }

@@ -68,17 +68,19 @@ char KivMenuMnemonic(const CKivStream& text) {
 MenuEntry KivYieldMnemonics(const MenuEntry& menuBar, const std::vector<AcceleratorEntry>& keys) {
     MenuEntry out = menuBar;
     for (MenuEntry& menu : out.items) {
-        const char letter = KivMenuMnemonic(menu.text);
-        if (letter == 0) continue;
-        AcceleratorEntry alt;
-        alt.key = static_cast<unsigned char>(letter);
-        alt.flags = AcceleratorEntry::kAlt;
-        if (std::none_of(keys.begin(), keys.end(),
-                         [&](const AcceleratorEntry& k) { return KivSameKey(k, alt); }))
-            continue;
-        std::string text = menu.text.Str();
-        text.erase(MnemonicAt(text), 1);
-        menu.text = CKivStream(std::string_view(text));
+        // With one '&' taken off, a later one of the text becomes the mnemonic, and the key
+        // table may bind that letter as well.
+        for (char letter; (letter = KivMenuMnemonic(menu.text)) != 0;) {
+            AcceleratorEntry alt;
+            alt.key = static_cast<unsigned char>(letter);
+            alt.flags = AcceleratorEntry::kAlt;
+            if (std::none_of(keys.begin(), keys.end(),
+                             [&](const AcceleratorEntry& k) { return KivSameKey(k, alt); }))
+                break;
+            std::string text = menu.text.Str();
+            text.erase(MnemonicAt(text), 1);
+            menu.text = CKivStream(std::string_view(text));
+        }
     }
     return out;
 }

@@ -23,6 +23,7 @@
 #include "model/elements/CKivObLine.h"
 #include "model/elements/CKivObLoop.h"
 #include "model/elements/CKivObMark.h"
+#include "model/elements/CKivObOle.h"
 #include "model/elements/CKivObOval.h"
 #include "model/elements/CKivObSizeA.h"
 #include "model/elements/CKivObSizeC.h"
@@ -55,8 +56,10 @@ CKivObject* Make(CKivInst* inst, CKivConfig* config) {
     return new T(inst, config);
 }
 
-// The records a part may hold. Groups and OLE frames are not among them: a part is written
-// flattened, and the lines of such a record are passed over one by one.
+// The records a drawing file may hold, each read by its own rules. A part is written flattened,
+// so groups and OLE frames are not placed, but their records are still read through: passed
+// over line by line, a value line reading "END" or a keyword would end the element list or
+// start a record of its own.
 const ElementKind kElementKinds[] = {
     {"MARK", OB_MARK, &Make<CKivObMark>},         {"LINE", OB_LINE, &Make<CKivObLine>},
     {"CIRCLE", OB_CIRCLE, &Make<CKivObCircle>},   {"ARC", OB_ARC, &Make<CKivObArc>},
@@ -65,25 +68,41 @@ const ElementKind kElementKinds[] = {
     {"HATCH_L", OB_HATCH_L, &Make<CKivObHatchL>}, {"TEXT", OB_TEXT, &Make<CKivObText>},
     {"SIZE_N", OB_SIZE_N, &Make<CKivObSizeN>},    {"SIZE_C", OB_SIZE_C, &Make<CKivObSizeC>},
     {"SIZE_A", OB_SIZE_A, &Make<CKivObSizeA>},    {"LEADER", OB_LEADER, &Make<CKivObLeader>},
+    {"OLE", OB_OLE, &Make<CKivObOle>},            {"COMPOSE", OB_COMPOSE, nullptr},
 };
 
-// What each operation reads, as masks of type ids; every other record is skipped.
+// What each operation keeps, as masks of type ids; every other record is read and dropped.
 constexpr std::uint32_t kPreviewKinds = OB_MARK | OB_LINE | OB_CIRCLE | OB_ARC | OB_OVAL |
                                         OB_ELLIPSE | OB_LOOP | OB_SPLINE | OB_HATCH_L | OB_TEXT;
 constexpr std::uint32_t kPlaceKinds = kPreviewKinds | OB_SIZE_N | OB_SIZE_C | OB_SIZE_A | OB_LEADER;
 
-const ElementKind* KindOfKeyword(std::string_view line, std::uint32_t kinds) {
+const ElementKind* KindOfKeyword(std::string_view line) {
     for (const ElementKind& kind : kElementKinds) {
-        if (line == kind.keyword) return (kind.id & kinds) != 0 ? &kind : nullptr;
+        if (line == kind.keyword) return &kind;
     }
     return nullptr;
+}
+
+// Reads a group record through without building the group: its members' numbers would name
+// elements of the drawing the part is placed into, not of the part. 1, or 0 when it is cut short.
+int SkipGroup(CKivFile& file) {
+    CKivStream line;
+    if (!file.GetString(line)) return 0;
+    int count = 0;
+    line >> count;
+    if (count < 0) return 0;
+    for (int i = 0; i < count; ++i) {
+        if (!file.GetString(line)) return 0;
+    }
+    return file.GetString(line);  // the common line: number, layer, tag
 }
 
 using Element = std::unique_ptr<CKivObject>;
 
 // Reads the part file to its end line, handing each element of the given kinds to take as soon
 // as it is read. 1 at the end line; 0 for a missing or wrong header, a file that ends first, or
-// a record that does not read (the element is dropped).
+// a record of any kind that does not read (the element is dropped). Every operation thus reads
+// the same file the same way and agrees on whether it is whole.
 int ReadPart(const CKivStream& path, CKivInst* inst, CKivConfig* config, std::uint32_t kinds,
              const std::function<void(Element)>& take) {
     CKivFile file(path, CKivFile::kReadText);
@@ -93,11 +112,17 @@ int ReadPart(const CKivStream& path, CKivInst* inst, CKivConfig* config, std::ui
         if (line == kFileEnd) return 1;
         if (!(line == kElementList)) continue;
         while (file.GetString(line) && !(line == kElementEnd)) {
-            const ElementKind* kind = KindOfKeyword(line.Str(), kinds);
+            const ElementKind* kind = KindOfKeyword(line.Str());
             if (kind == nullptr) continue;
-            Element element(kind->make(inst, config));
+            if (kind->make == nullptr) {
+                if (!SkipGroup(file)) return 0;
+                continue;
+            }
+            // A record that is dropped is read for no drawing.
+            const bool wanted = (kind->id & kinds) != 0;
+            Element element(kind->make(inst, wanted ? config : nullptr));
             if (!element->Xdf4Load(file)) return 0;
-            take(std::move(element));
+            if (wanted) take(std::move(element));
         }
     }
     return 0;

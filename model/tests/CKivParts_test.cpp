@@ -215,6 +215,55 @@ TEST_F(CKivPartsTest, MarkListHoldsEveryMarkInThePartsOwnCoordinates) {
     DeleteAll(marks);
 }
 
+// A text's value is a line of its record: it must not end the element list or start a record,
+// whichever operation reads the part.
+TEST_F(CKivPartsTest, TextReadingAKeywordStaysInsideItsRecord) {
+    const std::string kSecondMark = "MARK\n\t-3,4.5 1\n\t9 0 m\n";
+    for (const char* value : {"END", "MARK", "COMPOSE", "[END]"}) {
+        SCOPED_TRACE(value);
+        const std::string text = "TEXT\n\t0,0 2,4,0,0,0,4,X\n\t" + std::string(value) + "\n\t2 0 t\n";
+        const CKivParts part = Part(kHead + kMark + text + kSecondMark + kTail);
+
+        CKivList<CKivPoint*> marks;
+        ASSERT_EQ(part.GetMarkList(marks), 1);
+        const std::vector<CKivPoint*> got = Items(marks);
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(*got[1], CKivPoint(-3, 4.5));
+        DeleteAll(marks);
+
+        CKivList<CKivAtom*> atoms;
+        EXPECT_EQ(part.GetAtomList(atoms), 1);
+        EXPECT_EQ(atoms.GetCount(), 6);  // two dots and the text's four edges
+        DeleteAll(atoms);
+
+        CKivConfig drawing;
+        drawing.Load();
+        CKivObject* group = part.Load(&drawing, CKivPoint(100, 100), CKivPoint(10, 5),
+                                      CKivPoint(1, 1), CKivAngle());
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(HistoryIds(drawing), (std::vector<std::uint32_t>{OB_MARK, OB_TEXT, OB_MARK,
+                                                                   OB_COMPOSE, OB_STEP}));
+        EXPECT_EQ(static_cast<CKivObMark*>(group->GetMember().GetHead())->GetPosition(),
+                  CKivPoint(100, 100));
+    }
+}
+
+// Groups are not placed, but their lines are still their record's: a member number that reads
+// like a keyword starts nothing, and a group cut short makes the part unreadable for everyone.
+TEST_F(CKivPartsTest, GroupRecordIsReadThroughNotLineByLine) {
+    const std::string group = "COMPOSE\n\t1\n\tMARK\n\t4 -1 g\n";
+    CKivList<CKivPoint*> marks;
+    ASSERT_EQ(Part(kHead + group + kMark + kTail).GetMarkList(marks), 1);
+    EXPECT_EQ(marks.GetCount(), 1);
+    DeleteAll(marks);
+
+    const CKivParts cut = Part(kHead + kMark + "COMPOSE\n\t5\n\t0\n" + kTail);
+    EXPECT_EQ(cut.GetMarkList(marks), 0);
+    DeleteAll(marks);
+    EXPECT_EQ(Place(kHead + kMark + "COMPOSE\n\t5\n\t0\n" + kTail), nullptr);
+    EXPECT_EQ(drawing_.HistoryCount(), 0);
+}
+
 TEST_F(CKivPartsTest, CheckMarkAndCheckOleLookThroughNestedGroups) {
     auto* mark = new CKivObMark(inst_.get(), &drawing_);
     mark->Set(CKivPoint(1, 1), 0, 0, "");

@@ -98,6 +98,10 @@ TEST(KivMenuMerge, AnAltKeyTakesTheMnemonicOffItsMenu) {
                                                 Key('D', 49000),
                                                 Key('R', 40222, AcceleratorEntry::kAlt)};
     EXPECT_EQ(Outline(KivYieldMnemonics(bar, keys)), "View(V) Draw(&D) R&&D(R)");
+
+    // A text with a second '&' behind the first: that letter is bound too, and so gives way.
+    const MenuEntry twice = Popup("", {Popup("&V&R&D", {})});
+    EXPECT_EQ(Outline(KivYieldMnemonics(twice, keys)), "VR&D");
 }
 
 // The program's own menus and keys, and the shipped definition file merged into them.

@@ -235,6 +235,19 @@ TEST_F(CKivPartsDialogTest, APartWithoutMarksIsPlacedByTheMiddleOfItsExtent) {
     EXPECT_EQ(placement_.basePoint, CKivPoint(20, 10));
 }
 
+// A text reading "END" once ended the part's element list for the mark reader, and the part was
+// placed by its extent's middle.
+TEST_F(CKivPartsDialogTest, APartWithATextReadingEndIsPlacedByItsMark) {
+    WritePart(root_ / "label.xdf", Line(0, 0, 40, 20) +
+                                       "TEXT\n\t0,0 2,4,0,0,0,4,X\n\tEND\n\t2 0 t\n" +
+                                       Mark(10, 5));
+    Open(CKivPartsDialog::kLoad);
+    dialog_->OnPartClicked(0);
+    ASSERT_EQ(dialog_->GetMarks().size(), 1u);
+    EXPECT_EQ(placement_.basePoint, CKivPoint(10, 5));
+    EXPECT_EQ(window_.cross[0], CKivPoint(10, 5));
+}
+
 TEST_F(CKivPartsDialogTest, AMissingLibraryShowsItsRootAndNoFiles) {
     root_ = folder_ / "none";
     Open(CKivPartsDialog::kLoad);
