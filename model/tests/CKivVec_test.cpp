@@ -18,6 +18,7 @@
 #include "base/CKivFont.h"
 #include "base/CKivLine.h"
 #include "model/settings/CKivInstFile.h"
+#include "model/tests/KivVecStrokes.h"
 #include "platform/Cp932.h"
 #include "platform/Profile.h"
 
@@ -66,19 +67,6 @@ private:
     std::vector<std::int32_t> offsets_ = std::vector<std::int32_t>(8836, -1);
     std::string strokes_;
 };
-
-std::vector<CKivLine> Make(CKivVec& vec, const CKivPoint& base, const std::string& text,
-                           const CKivFont& font) {
-    CKivList<CKivLine*> out;
-    vec.VecMake(base, CKivStream(text), font, out);
-    std::vector<CKivLine> lines;
-    while (out.GetCount() > 0) {
-        CKivLine* line = out.RemoveHead();
-        lines.push_back(*line);
-        delete line;
-    }
-    return lines;
-}
 
 // A style whose cell is 25 mm, so that a glyph's half units become half millimetres, and a
 // double-byte glyph's twice that across.
@@ -176,7 +164,7 @@ TEST_F(CKivVecTest, SingleBytesDrawTheGlyphsOfTheirFullWidthCodes) {
         if (kiv::platform::IsLeadByte(static_cast<unsigned char>(c))) continue;
         SCOPED_TRACE(c);
         // A byte without a mapping ends the text: the letter after it is not drawn.
-        const auto lines = Make(vec, {}, std::string(1, char(c)) + "A", UnitFont());
+        const auto lines = KivVecStrokes(vec, {}, std::string(1, char(c)) + "A", UnitFont());
         if (want[c] == 0) {
             EXPECT_TRUE(lines.empty());
             continue;
@@ -197,13 +185,13 @@ TEST_F(CKivVecTest, DoubleByteCharactersFindTheirEntries) {
     for (unsigned code : {0x8140u, 0x817Eu, 0x8180u, 0x9FFCu, 0xE040u, 0xEFFCu, 0x835Cu}) {
         SCOPED_TRACE(code);
         const std::string text{char(code >> 8), char(code & 0xFF)};
-        const auto lines = Make(vec, {}, text, UnitFont());
+        const auto lines = KivVecStrokes(vec, {}, text, UnitFont());
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(Decode(lines[0]).code, code);
         EXPECT_TRUE(Decode(lines[0]).wide);
     }
     // The trail byte 0x5C followed by "n" is no line break: the letter n follows on the line.
-    const auto lines = Make(vec, {}, "\x83\x5Cn", UnitFont());
+    const auto lines = KivVecStrokes(vec, {}, "\x83\x5Cn", UnitFont());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(Decode(lines[1]).code, 0x828Eu);
     EXPECT_NEAR(Decode(lines[1]).pen.x, 50.0, 1e-12);
@@ -216,13 +204,13 @@ TEST_F(CKivVecTest, CharactersOutsideTheTableDrawNothingButKeepTheirCell) {
                               "\xEF\x0A"};
     for (const char* pair : kOutside) {
         SCOPED_TRACE(testing::PrintToString(pair));
-        const auto lines = Make(vec, {}, std::string(pair) + "A", UnitFont());
+        const auto lines = KivVecStrokes(vec, {}, std::string(pair) + "A", UnitFont());
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(Decode(lines[0]).code, 0x8260u);
         EXPECT_NEAR(Decode(lines[0]).pen.x, 50.0, 1e-12);
     }
     // A lead byte at the very end has no trail byte to read.
-    EXPECT_EQ(Make(vec, {}, "A\x81", UnitFont()).size(), 1u);
+    EXPECT_EQ(KivVecStrokes(vec, {}, "A\x81", UnitFont()).size(), 1u);
 }
 
 TEST_F(CKivVecTest, PlacesCellsFromTheTopLeftCornerAlongTheTextDirection) {
@@ -247,7 +235,7 @@ TEST_F(CKivVecTest, PlacesCellsFromTheTopLeftCornerAlongTheTextDirection) {
         SCOPED_TRACE(testing::Message() << c.text << " at " << c.angle);
         CKivFont font;
         font.angle = CKivAngle(c.angle, 0);
-        const auto lines = Make(vec, c.base, c.text, font);
+        const auto lines = KivVecStrokes(vec, c.base, c.text, font);
         ASSERT_EQ(lines.size(), c.want.size());
         for (std::size_t k = 0; k < lines.size(); ++k) {
             EXPECT_NEAR(lines[k].p1.x, c.want[k].p1.x, 1e-12);
@@ -275,7 +263,7 @@ TEST_F(CKivVecTest, TextFillsTheBlockOfTheTextStyle) {
                 const CKivPoint place(3, -7);
                 CKivPoint corner[4];
                 font.GetCorner(place, CKivStream(text), corner);
-                const auto lines = Make(vec, corner[3], text, font);
+                const auto lines = KivVecStrokes(vec, corner[3], text, font);
                 ASSERT_FALSE(lines.empty());
                 // Back into the block's own unturned frame about the placing point.
                 CKivPoint lo(1e9, 1e9), hi(-1e9, -1e9);
@@ -299,11 +287,11 @@ TEST_F(CKivVecTest, EmptyStrokesAndGlyphsDrawNothingAndControlBytesEndTheText) {
     w.Glyph(0x8140, {});
     w.Write(Path("f"));
     CKivVec vec(Base(Path("f")));
-    const auto lines = Make(vec, {}, "A A", CKivFont());
+    const auto lines = KivVecStrokes(vec, {}, "A A", CKivFont());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NEAR(lines[1].p1.x, 4.0, 1e-12);  // the blank kept its cell
-    EXPECT_EQ(Make(vec, {}, "A\tA", CKivFont()).size(), 1u);
-    EXPECT_TRUE(Make(vec, {}, "", CKivFont()).empty());
+    EXPECT_EQ(KivVecStrokes(vec, {}, "A\tA", CKivFont()).size(), 1u);
+    EXPECT_TRUE(KivVecStrokes(vec, {}, "", CKivFont()).empty());
 }
 
 // A record the program cannot hold or read whole is a character without a glyph: nothing past
@@ -323,7 +311,7 @@ TEST_F(CKivVecTest, BrokenGlyphRecordsAreCharactersWithoutGlyph) {
 
     for (char broken : {'B', 'C', 'D', 'E', 'F', 'G'}) {
         SCOPED_TRACE(broken);
-        const auto lines = Make(vec, {}, std::string("A") + broken + "A", CKivFont());
+        const auto lines = KivVecStrokes(vec, {}, std::string("A") + broken + "A", CKivFont());
         ASSERT_EQ(lines.size(), 6u);
         for (std::size_t k = 0; k < 3; ++k) {
             EXPECT_NEAR(lines[3 + k].p1.x - lines[k].p1.x, 4.0, 1e-12);
@@ -339,9 +327,9 @@ TEST_F(CKivVecTest, ShortOffsetFileGivesOnlyTheEntriesItHolds) {
     w.Write(Path("short"), 5 * 4 + 2);  // five entries and half of the sixth
     CKivVec vec(Base(Path("short")));
     ASSERT_TRUE(vec.IsLoaded());
-    EXPECT_EQ(Make(vec, {}, "\x81\x44", CKivFont()).size(), 1u);
-    EXPECT_TRUE(Make(vec, {}, "\x81\x45", CKivFont()).empty());
-    EXPECT_TRUE(Make(vec, {}, "A", CKivFont()).empty());
+    EXPECT_EQ(KivVecStrokes(vec, {}, "\x81\x44", CKivFont()).size(), 1u);
+    EXPECT_TRUE(KivVecStrokes(vec, {}, "\x81\x45", CKivFont()).empty());
+    EXPECT_TRUE(KivVecStrokes(vec, {}, "A", CKivFont()).empty());
 }
 
 TEST_F(CKivVecTest, MissingFilesAreReportedAsFileFailures) {
@@ -380,9 +368,9 @@ TEST_F(CKivVecTest, FontsDrawFromTheirOwnFiles) {
     CKivVec first(Base(Path("one")));
     CKivVec second(Base(Path("two")));
     CKivVec failed(Base(Path("none")));
-    EXPECT_EQ(Make(first, {}, "A", CKivFont()).size(), 1u);
-    EXPECT_EQ(Make(second, {}, "A", CKivFont()).size(), 2u);
-    EXPECT_THROW(Make(failed, {}, "A", CKivFont()), CKivFileException);
+    EXPECT_EQ(KivVecStrokes(first, {}, "A", CKivFont()).size(), 1u);
+    EXPECT_EQ(KivVecStrokes(second, {}, "A", CKivFont()).size(), 2u);
+    EXPECT_THROW(KivVecStrokes(failed, {}, "A", CKivFont()), CKivFileException);
 }
 
 TEST_F(CKivVecTest, CopiesAreIndependent) {
@@ -393,10 +381,10 @@ TEST_F(CKivVecTest, CopiesAreIndependent) {
     CKivVec copy(*original);
     CKivVec assigned(Base(Path("none")));
     assigned = *original;
-    const auto want = Make(*original, {1, 1}, "A", CKivFont());
+    const auto want = KivVecStrokes(*original, {1, 1}, "A", CKivFont());
     original.reset();
     for (CKivVec* v : {&copy, &assigned}) {
-        const auto lines = Make(*v, {1, 1}, "A", CKivFont());
+        const auto lines = KivVecStrokes(*v, {1, 1}, "A", CKivFont());
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], want[0]);
         EXPECT_EQ(v->GetVecName(), copy.GetVecName());
@@ -436,6 +424,8 @@ TEST_F(CKivVecShippedTest, DefaultPathFindsTheFontAndItsNotice) {
     const std::string text(std::istreambuf_iterator<char>(notice), {});
     EXPECT_NE(text.find("Dr. A. V. Hershey"), std::string::npos);
     EXPECT_NE(text.find("James Hurt"), std::string::npos);
+    // The Japanese glyphs are traced from IPA Gothic, whose licence travels with them.
+    EXPECT_NE(text.find("IPA Font License Agreement v1.0"), std::string::npos);
 }
 
 TEST_F(CKivVecShippedTest, DrawsAsciiAndKanaInTheirCells) {
@@ -446,7 +436,7 @@ TEST_F(CKivVecShippedTest, DrawsAsciiAndKanaInTheirCells) {
     for (int c = 0xA1; c <= 0xDF; ++c) drawable.push_back(static_cast<unsigned char>(c));
     for (unsigned char c : drawable) {
         SCOPED_TRACE(int(c));
-        const auto lines = Make(*vec_, {}, std::string(1, char(c)), font);
+        const auto lines = KivVecStrokes(*vec_, {}, std::string(1, char(c)), font);
         EXPECT_FALSE(lines.empty());
         // Within its cell, where the text's box says the text is.
         for (const CKivLine& l : lines)
@@ -457,11 +447,11 @@ TEST_F(CKivVecShippedTest, DrawsAsciiAndKanaInTheirCells) {
                 EXPECT_LE(p.y, 0.0);
             }
     }
-    EXPECT_TRUE(Make(*vec_, {}, " ", font).empty());
+    EXPECT_TRUE(KivVecStrokes(*vec_, {}, " ", font).empty());
     // Full-width kana, a kana whose trail byte is a backslash, hiragana and a kanji.
     for (const char* wide : {"\x83\x41", "\x83\x5C", "\x82\xA0", "\x93\xFA"}) {
         SCOPED_TRACE(testing::PrintToString(wide));
-        EXPECT_FALSE(Make(*vec_, {}, wide, font).empty());
+        EXPECT_FALSE(KivVecStrokes(*vec_, {}, wide, font).empty());
     }
 }
 
@@ -473,8 +463,8 @@ TEST_F(CKivVecShippedTest, SingleBytesSqueezeTheGlyphOfTheirFullWidthForm) {
                   {"\xB0", "\x81\x5B"}, {"\\", "\x81\x8F"}};
     for (const auto& p : kPairs) {
         SCOPED_TRACE(testing::PrintToString(p.narrow));
-        const auto narrow = Make(*vec_, {}, p.narrow, font);
-        const auto wide = Make(*vec_, {}, p.wide, font);
+        const auto narrow = KivVecStrokes(*vec_, {}, p.narrow, font);
+        const auto wide = KivVecStrokes(*vec_, {}, p.wide, font);
         ASSERT_EQ(narrow.size(), wide.size());
         ASSERT_FALSE(narrow.empty());
         for (std::size_t k = 0; k < narrow.size(); ++k) {
@@ -484,8 +474,8 @@ TEST_F(CKivVecShippedTest, SingleBytesSqueezeTheGlyphOfTheirFullWidthForm) {
         }
     }
     // The backslash trail byte of "so" keeps the following n on the first line.
-    const auto so = Make(*vec_, {}, "\x83\x5C", font);
-    const auto soN = Make(*vec_, {}, "\x83\x5Cn", font);
+    const auto so = KivVecStrokes(*vec_, {}, "\x83\x5C", font);
+    const auto soN = KivVecStrokes(*vec_, {}, "\x83\x5Cn", font);
     ASSERT_GT(soN.size(), so.size());
     for (std::size_t k = so.size(); k < soN.size(); ++k) {
         EXPECT_GE(std::min(soN[k].p1.x, soN[k].p2.x), 4.0);

@@ -1,20 +1,18 @@
 // Builds the vector stroke font the program ships (an offset file ".vid" and a stroke file
-// ".vdt") from two Hershey stroke fonts in the ".jhf" text form: a simplex Latin face for the
-// letters, digits and punctuation, and the Japanese face for the kana, a few kanji and the
-// Japanese punctuation. Glyphs are stored under their code-page 932 (Shift-JIS) codes; every code
-// without a glyph points at one empty record, so it draws nothing but still takes its cell.
+// ".vdt"). The Latin letters, digits and ASCII punctuation come from the simplex Roman Hershey
+// stroke font (".jhf" text form); every other double-byte character of code page 932 that the
+// table holds (kana, both kanji levels of JIS X 0208, the symbols, Greek and Cyrillic, the
+// circled numbers and units of row 13 and the extension kanji of rows 89-92) is the centre line
+// of its glyph in a Gothic outline font, so the Japanese text reads in one even stroke as the
+// drafter's hand writes it. Glyphs are stored under their CP932 codes; every code without a
+// glyph points at one empty record, so it draws nothing but still takes its cell.
 //
 // The Hershey fonts are free for any use on two conditions, which this program keeps by writing
-// the acknowledgement below into a NOTICE file beside the font it makes:
-//
-//   - The Hershey Fonts were originally created by Dr. A. V. Hershey while working at the
-//     U. S. National Bureau of Standards.
-//   - The format of the Font data in this distribution was originally created by
-//     James Hurt, Cognition, Inc., 900 Technology Park Drive, Billerica, MA 01821
-//     (mit-eddie!ci-dandelion!hurt)
-//
-// and the data may be converted into any format except the one distributed by the U.S. NTIS
-// (eight bytes "xxx yyy:" per point), which this format is not.
+// the acknowledgement below into a NOTICE file beside the font it makes; the data may be
+// converted into any format except the one distributed by the U.S. NTIS (eight bytes "xxx yyy:"
+// per point), which this format is not. A font made from a Gothic outline font is a derived
+// font program under that font's licence: the NOTICE carries its licence text, taken from the
+// Debian copyright file given, and says where the original font is found.
 //
 // The font file format:
 // - offset file: 8836 little-endian signed 32-bit byte positions into the stroke file, one per
@@ -22,10 +20,13 @@
 //   0x80-0xFC (188 columns);
 // - stroke file: at each position a glyph record, one unsigned count byte n and n strokes of four
 //   signed bytes x1, y1, x2, y2, in half units of a 25-unit cell (0 to 50 spans it), x along the
-//   text, y downward from the cell's top. The reader holds at most 100 strokes per glyph.
+//   text, y downward from the cell's top. The reader holds at most 100 strokes per glyph; a glyph
+//   that needs more is simplified until it fits.
 //
-// Usage: vecfont_gen <latin.jhf> <japanese.jhf> <output base path>
+// Usage: vecfont_gen <latin.jhf> <gothic.ttf> <its Debian copyright file> <output base path>
 // writes <base>.vid, <base>.vdt and NOTICE in the folder of <base>.
+
+#include <iconv.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,8 @@
 #include <string>
 #include <vector>
 
+#include "OutlineTracer.h"
+
 namespace {
 
 constexpr int kRows = 47;
@@ -46,9 +49,9 @@ constexpr int kColumns = 188;
 constexpr int kEntries = kRows * kColumns;
 constexpr int kMaxStrokes = 100;
 
-const char kNotice[] =
-    "The vector stroke font tavKiv (tavKiv.vid, tavKiv.vdt) is made from the Hershey\n"
-    "stroke fonts (the simplex Roman and the Japanese faces).\n"
+const char kHersheyNotice[] =
+    "The vector stroke font tavKiv (tavKiv.vid, tavKiv.vdt) takes its Latin letters, digits\n"
+    "and ASCII punctuation from the Hershey stroke fonts (the simplex Roman face).\n"
     "\n"
     "- The Hershey Fonts were originally created by Dr. A. V. Hershey while working at the\n"
     "  U. S. National Bureau of Standards.\n"
@@ -174,77 +177,6 @@ Strokes LatinStrokes(const HersheyGlyph& g, const char* what) {
     return ToStrokes(g.lines, sx, kLatinScaleY, 25.0, 25.0, (g.left + g.right) / 2.0, 0.0, what);
 }
 
-// The Japanese face spans about x -11 to 13 and y -13 to 11; it is centred in the square cell.
-constexpr double kJapaneseScale = 1.75;
-
-Strokes JapaneseStrokes(const std::vector<Polyline>& lines, const char* what) {
-    return ToStrokes(lines, kJapaneseScale, kJapaneseScale, 25.0, 25.0, 1.0, -1.5, what);
-}
-
-// A small kana is its full-size form shrunk towards the middle of its foot, as small kana sit
-// low in the line.
-std::vector<Polyline> Shrunk(const std::vector<Polyline>& lines) {
-    constexpr double kFactor = 0.7;
-    constexpr Pt kFoot{1.0, 10.0};
-    std::vector<Polyline> out = lines;
-    for (Polyline& line : out)
-        for (Pt& p : line) {
-            p.x = kFoot.x + (p.x - kFoot.x) * kFactor;
-            p.y = kFoot.y + (p.y - kFoot.y) * kFactor;
-        }
-    return out;
-}
-
-// Codes of the Japanese face's glyphs in the face's order; 0 skips a glyph (the face repeats a
-// few kana in the gaps of the syllable table and fills unused places with a dot).
-constexpr uint16_t kJapaneseCodes[] = {
-    0x8142, 0x8141, 0x815B,  // 。、ー
-    // 日円年大国人東中本京出時上者十一二三四五六七入九
-    0x93FA, 0x897E, 0x944E, 0x91E5, 0x8D91, 0x906C, 0x938C, 0x9286, 0x967B, 0x8B9E, 0x8F6F,
-    0x8E9E, 0x8FE3, 0x8ED2, 0x8F5C, 0x88EA, 0x93F1, 0x8E4F, 0x8E6C, 0x8CDC, 0x985A, 0x8EB5,
-    0x93FC, 0x8BE3,
-    0, 0, 0, 0, 0, 0,
-    // あいうえお かきくけこ さしすせそ たちつてと なにぬねの はひふへほ まみむめも
-    0x82A0, 0x82A2, 0x82A4, 0x82A6, 0x82A8, 0x82A9, 0x82AB, 0x82AD, 0x82AF, 0x82B1,
-    0x82B3, 0x82B5, 0x82B7, 0x82B9, 0x82BB, 0x82BD, 0x82BF, 0x82C2, 0x82C4, 0x82C6,
-    0x82C8, 0x82C9, 0x82CA, 0x82CB, 0x82CC, 0x82CD, 0x82D0, 0x82D3, 0x82D6, 0x82D9,
-    0x82DC, 0x82DD, 0x82DE, 0x82DF, 0x82E0,
-    // や(い)ゆ(え)よ らりるれろ わゐ(う)ゑを ん
-    0x82E2, 0, 0x82E4, 0, 0x82E6, 0x82E7, 0x82E8, 0x82E9, 0x82EA, 0x82EB,
-    0x82ED, 0x82EE, 0, 0x82EF, 0x82F0, 0x82F1,
-    0, 0, 0, 0,
-    // がぎぐげご ざじずぜぞ だぢづでど ばびぶべぼ ぱぴぷぺぽ
-    0x82AA, 0x82AC, 0x82AE, 0x82B0, 0x82B2, 0x82B4, 0x82B6, 0x82B8, 0x82BA, 0x82BC,
-    0x82BE, 0x82C0, 0x82C3, 0x82C5, 0x82C7, 0x82CE, 0x82D1, 0x82D4, 0x82D7, 0x82DA,
-    0x82CF, 0x82D2, 0x82D5, 0x82D8, 0x82DB,
-    // アイウエオ カキクケコ サシスセソ タチツテト ナニヌネノ ハヒフヘホ マミムメモ
-    0x8341, 0x8343, 0x8345, 0x8347, 0x8349, 0x834A, 0x834C, 0x834E, 0x8350, 0x8352,
-    0x8354, 0x8356, 0x8358, 0x835A, 0x835C, 0x835E, 0x8360, 0x8363, 0x8365, 0x8367,
-    0x8369, 0x836A, 0x836B, 0x836C, 0x836D, 0x836E, 0x8371, 0x8374, 0x8377, 0x837A,
-    0x837D, 0x837E, 0x8380, 0x8381, 0x8382,
-    // ヤ(イ)ユ(エ)ヨ ラリルレロ ワヰ(ウ)ヱヲ ン
-    0x8384, 0, 0x8386, 0, 0x8388, 0x8389, 0x838A, 0x838B, 0x838C, 0x838D,
-    0x838F, 0x8390, 0, 0x8391, 0x8392, 0x8393,
-    0, 0, 0, 0,
-    // ガギグゲゴ ザジズゼゾ ダヂヅデド バビブベボ パピプペポ
-    0x834B, 0x834D, 0x834F, 0x8351, 0x8353, 0x8355, 0x8357, 0x8359, 0x835B, 0x835D,
-    0x835F, 0x8361, 0x8364, 0x8366, 0x8368, 0x836F, 0x8372, 0x8375, 0x8378, 0x837B,
-    0x8370, 0x8373, 0x8376, 0x8379, 0x837C,
-};
-constexpr std::size_t kJapaneseGlyphs = std::size(kJapaneseCodes);
-
-// Small kana and the full-size kana they are made from.
-constexpr struct {
-    uint16_t small, full;
-} kSmallKana[] = {
-    {0x829F, 0x82A0}, {0x82A1, 0x82A2}, {0x82A3, 0x82A4}, {0x82A5, 0x82A6},  // ぁぃぅぇ
-    {0x82A7, 0x82A8}, {0x82C1, 0x82C2}, {0x82E1, 0x82E2}, {0x82E3, 0x82E4},  // ぉっゃゅ
-    {0x82E5, 0x82E6}, {0x82EC, 0x82ED},                                      // ょゎ
-    {0x8340, 0x8341}, {0x8342, 0x8343}, {0x8344, 0x8345}, {0x8346, 0x8347},  // ァィゥェ
-    {0x8348, 0x8349}, {0x8362, 0x8363}, {0x8383, 0x8384}, {0x8385, 0x8386},  // ォッャュ
-    {0x8387, 0x8388}, {0x838E, 0x838F}, {0x8395, 0x834A}, {0x8396, 0x8350},  // ョヮヵヶ
-};
-
 // Where the Latin face's glyphs go: the full-width form of each printable ASCII character, and
 // the codes a single-byte character is drawn with where those differ (the double prime for '"',
 // the acute accent for '\'', the angle brackets for '<' and '>'). The yen sign and the overline,
@@ -278,12 +210,13 @@ int TableIndex(uint16_t code) {
 
 class FontBuilder {
 public:
+    bool Holds(uint16_t code) const { return glyphs_.count(code) != 0; }
     void Put(uint16_t code, Strokes strokes) {
         if (TableIndex(code) < 0) Fail("code outside the table");
         if (!glyphs_.emplace(code, std::move(strokes)).second) Fail("code given twice");
     }
 
-    void Write(const std::string& base) const {
+    void Write(const std::string& base, const std::string& notice) const {
         // Position 0 holds the empty record every code without a glyph points at.
         std::string strokes(1, '\0');
         std::vector<int32_t> offsets(kEntries, 0);
@@ -302,7 +235,7 @@ public:
         WriteFile(base + ".vid", table);
         WriteFile(base + ".vdt", strokes);
         const std::filesystem::path folder = std::filesystem::path(base).parent_path();
-        WriteFile((folder / "NOTICE").string(), kNotice);
+        WriteFile((folder / "NOTICE").string(), notice);
     }
 
 private:
@@ -348,43 +281,151 @@ void AddLatin(FontBuilder& font, const std::vector<HersheyGlyph>& latin) {
     font.Put(0x814F, LatinStrokes(caret, "caret"));
 }
 
-void AddJapanese(FontBuilder& font, const std::vector<HersheyGlyph>& japanese) {
-    if (japanese.size() != kJapaneseGlyphs) Fail("the Japanese face has an unexpected size");
-    std::map<uint16_t, const HersheyGlyph*> byCode;
-    for (std::size_t k = 0; k < kJapaneseGlyphs; ++k) {
-        if (kJapaneseCodes[k] == 0) continue;
-        font.Put(kJapaneseCodes[k], JapaneseStrokes(japanese[k].lines, "Japanese glyph"));
-        byCode[kJapaneseCodes[k]] = &japanese[k];
-    }
-    for (const auto& k : kSmallKana)
-        font.Put(k.small, JapaneseStrokes(Shrunk(byCode.at(k.full)->lines), "small kana"));
+// The outline font's raster: pixels across the em. Fine enough that the narrowest gaps of
+// the densest kanji stay open, coarse enough that the whole table traces within seconds.
+constexpr int kRaster = 100;
 
-    // Corner brackets, the middle dot and the sound marks, drawn here in the face's units.
-    font.Put(0x8175, JapaneseStrokes({{{11, -12}, {5, -12}, {5, 2}}}, "opening bracket"));
-    font.Put(0x8176, JapaneseStrokes({{{-3, -4}, {-3, 10}, {-9, 10}}}, "closing bracket"));
-    font.Put(0x8145, JapaneseStrokes({{{0, -2.5}, {2, -2.5}, {2, -0.5}, {0, -0.5}, {0, -2.5}}},
-                                     "middle dot"));
-    font.Put(0x814A, JapaneseStrokes({{{-9, -12}, {-7, -8}}, {{-5, -13}, {-3, -9}}}, "voiced mark"));
-    Polyline ring;
-    for (int k = 0; k <= 8; ++k) {
-        const double a = k * 3.141592653589793 / 4;
-        ring.push_back({-6 + 2.5 * std::cos(a), -10 + 2.5 * std::sin(a)});
-    }
-    font.Put(0x814B, JapaneseStrokes({ring}, "semi-voiced mark"));
+// Tolerances (half units of the cell) a glyph's lines are simplified with, finest first: the
+// first that brings the glyph within the record's strokes is taken.
+constexpr double kTolerances[] = {0.7, 1.0, 1.5, 2.0, 3.0, 4.5, 6.5, 10.0};
+
+// Characters the Gothic font lacks, drawn with a character of the same shape.
+constexpr struct {
+    char32_t missing, like;
+} kLookAlikes[] = {
+    {U'\u2211', U'\u03A3'},  // n-ary summation of row 13: the capital sigma
+};
+
+// The Unicode character of a CP932 double-byte code, or 0 where the code page has none.
+char32_t Unicode(iconv_t cd, uint16_t code) {
+    char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    char32_t out[2] = {0, 0};
+    char* from = in;
+    char* to = reinterpret_cast<char*>(out);
+    std::size_t left = sizeof in, room = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &from, &left, &to, &room) == static_cast<std::size_t>(-1) || left != 0 ||
+        room != sizeof(char32_t))
+        return 0;
+    return out[0];
 }
 
+Strokes ToCell(const std::vector<TraceLine>& lines, double tolerance) {
+    const double unit = 50.0 / kRaster;
+    auto cell = [](double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 50); };
+    Strokes out;
+    for (const TraceLine& line : lines) {
+        const TraceLine kept = Simplified(line, tolerance / unit);
+        for (std::size_t k = 1; k < kept.size(); ++k) {
+            const Stroke s{cell(kept[k - 1].x * unit), cell(kept[k - 1].y * unit),
+                           cell(kept[k].x * unit), cell(kept[k].y * unit)};
+            if (s.x1 == s.x2 && s.y1 == s.y2) continue;
+            const bool again = std::any_of(out.begin(), out.end(), [&](const Stroke& o) {
+                return (o.x1 == s.x1 && o.y1 == s.y1 && o.x2 == s.x2 && o.y2 == s.y2) ||
+                       (o.x1 == s.x2 && o.y1 == s.y2 && o.x2 == s.x1 && o.y2 == s.y1);
+            });
+            if (!again) out.push_back(s);
+        }
+    }
+    // A dot shorter than the cell's resolution is kept as the shortest stroke there is.
+    if (out.empty())
+        for (const TraceLine& line : lines)
+            if (!line.empty()) {
+                const int x = cell(line.front().x * unit), y = cell(line.front().y * unit);
+                out.push_back({x, y, x < 50 ? x + 1 : x - 1, y});
+                break;
+            }
+    return out;
+}
+
+// The strokes of a traced glyph within the record's limit: simplified more coarsely until they
+// fit, and as a last resort without their shortest strokes, but never without strokes.
+Strokes Fitted(const std::vector<TraceLine>& lines) {
+    Strokes out;
+    for (double tolerance : kTolerances) {
+        out = ToCell(lines, tolerance);
+        if (out.size() <= static_cast<std::size_t>(kMaxStrokes)) return out;
+    }
+    auto length = [](const Stroke& s) { return std::hypot(s.x2 - s.x1, s.y2 - s.y1); };
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const Stroke& a, const Stroke& b) { return length(a) > length(b); });
+    out.resize(kMaxStrokes);
+    return out;
+}
+
+std::string Paragraph(const std::string& path, const std::string& head) {
+    std::ifstream in(path);
+    if (!in) Fail("cannot open " + path);
+    std::string line, text;
+    bool inside = false, start = true;
+    while (std::getline(in, line)) {
+        if (inside) {
+            if (line.empty() || line[0] != ' ') break;
+            text += line == " ." ? "" : line.substr(1);
+            text += '\n';
+        } else if (start && line.rfind(head, 0) == 0) {
+            inside = true;
+        }
+        start = line.empty();
+    }
+    if (text.empty()) Fail(path + ": no stand-alone \"" + head + "\" paragraph");
+    return text;
+}
+
+std::string Notice(const OutlineTracer& gothic, const std::string& fontPath,
+                   const std::string& copyright) {
+    return std::string(kHersheyNotice) + "\n" +
+           "Every other glyph is the centre line of its glyph in the font " + gothic.Family() +
+           ",\n" + fontPath + " of Debian's package of that font, traced by\n"
+           "tools/vecfont/VecFontGen in tavKiv's sources, which reads the font file as it is;\n"
+           "no other file is made on the way. tavKiv.vid and tavKiv.vdt are thus a derived\n"
+           "program of that font and are licensed under its licence, given below. To draw with\n"
+           "the original font instead, choose it as the text face: tavKiv draws texts with the\n"
+           "installed fonts.\n\n" +
+           Paragraph(copyright, "License:");
+}
+
+void AddTraced(FontBuilder& font, const OutlineTracer& gothic) {
+    iconv_t cd = iconv_open("UTF-32LE", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) Fail("no CP932 conversion");
+    for (int lead = 0x81; lead <= 0xEF; ++lead) {
+        if (lead == 0xA0) lead = 0xE0;  // the single-byte katakana lie between
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const auto code = static_cast<uint16_t>(lead << 8 | trail);
+            if (trail == 0x7F || font.Holds(code)) continue;
+            char32_t c = Unicode(cd, code);
+            if (c == 0) continue;
+            if (!gothic.Has(c))
+                for (const auto& l : kLookAlikes)
+                    if (l.missing == c) c = l.like;
+            if (!gothic.Has(c)) {
+                std::cerr << "vecfont_gen: U+" << std::hex << uint32_t(c) << std::dec
+                          << " is not in the font; its code draws nothing\n";
+                continue;
+            }
+            const std::vector<TraceLine> lines = gothic.Trace(c);
+            // The ideographic space is the one character without ink.
+            if (lines.empty() && c != U'\u3000')
+                Fail("the glyph of U+" + std::to_string(uint32_t(c)) + " has no ink");
+            font.Put(code, Fitted(lines));
+        }
+    }
+    iconv_close(cd);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: vecfont_gen <latin.jhf> <japanese.jhf> <output base path>\n";
+    if (argc != 5) {
+        std::cerr << "usage: vecfont_gen <latin.jhf> <gothic.ttf> <its copyright file> "
+                     "<output base path>\n";
         return 2;
     }
     try {
         FontBuilder font;
         AddLatin(font, ParseJhf(argv[1]));
-        AddJapanese(font, ParseJhf(argv[2]));
-        font.Write(argv[3]);
+        const OutlineTracer gothic(argv[2], kRaster);
+        AddTraced(font, gothic);
+        font.Write(argv[4], Notice(gothic, argv[2], argv[3]));
     } catch (const std::exception& e) {
         std::cerr << "vecfont_gen: " << e.what() << "\n";
         return 1;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Cp932.h"
 
@@ -14,11 +16,49 @@ namespace {
 const FcChar8* Fc(const char* s) { return reinterpret_cast<const FcChar8*>(s); }
 const FcChar8* Fc(const std::string& s) { return Fc(s.c_str()); }
 
-// Family names compare as fontconfig compares them: without regard to blanks or ASCII case.
+// Half-width katakana U+FF61-U+FF9D as their full-width forms, in code order.
+constexpr char16_t kFullKana[] = {
+    0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9,
+    0x30E3, 0x30E5, 0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB,
+    0x30AD, 0x30AF, 0x30B1, 0x30B3, 0x30B5, 0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1,
+    0x30C4, 0x30C6, 0x30C8, 0x30CA, 0x30CB, 0x30CC, 0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5,
+    0x30D8, 0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4, 0x30E6, 0x30E8, 0x30E9,
+    0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3,
+};
+
+// The character of the three-byte UTF-8 sequence at i (U+0800-U+FFFF, where the full-width
+// and half-width forms lie), or 0 where none starts.
+char32_t ThreeByte(const std::string& s, std::size_t i) {
+    if (i + 2 >= s.size()) return 0;
+    const auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]),
+               c = static_cast<unsigned char>(s[i + 2]);
+    if ((a & 0xF0) != 0xE0 || (b & 0xC0) != 0x80 || (c & 0xC0) != 0x80) return 0;
+    return static_cast<char32_t>((a & 0x0F) << 12 | (b & 0x3F) << 6 | (c & 0x3F));
+}
+
+void AppendThreeByte(std::string& out, char32_t c) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+// The voiced (dakuten) or semi-voiced (handakuten) form of a full-width katakana, or 0.
+char32_t Voiced(char32_t kana, bool semi) {
+    const bool ka = kana >= 0x30AB && kana <= 0x30C8 && kana != 0x30C3;  // KA to TO
+    const bool ha = kana >= 0x30CF && kana <= 0x30DD && (kana - 0x30CF) % 3 == 0;  // HA to HO
+    if (semi) return ha ? kana + 2 : 0;
+    if (kana == 0x30A6) return 0x30F4;  // VU
+    // In the KA to TO rows a voiced form follows each plain one, TSU (after small TSU) too.
+    if (ka) return (kana <= 0x30C1 ? (kana - 0x30AB) % 2 == 0 : (kana - 0x30C4) % 2 == 0)
+                       ? kana + 1 : 0;
+    return ha ? kana + 1 : 0;
+}
+
+// Family names compare as fontconfig compares them: without regard to blanks or ASCII case,
+// and here in the one form of their full-width and half-width letters.
 std::string Folded(const char* name) {
     std::string out;
-    for (; *name; ++name) {
-        const char c = *name;
+    for (const char c : KivFaceNameForm(name)) {
         if (c == ' ') continue;
         out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
@@ -27,31 +67,24 @@ std::string Folded(const char* name) {
 
 bool SameFamily(const char* a, const char* b) { return Folded(a) == Folded(b); }
 
-// The kind of a Japanese face that may stand in for another of its kind, as the fontconfig
-// family that lists such faces; null for any other face. The Windows faces of the Japanese
-// system are the defaults of most drawings, and never installed here.
-const char* JapaneseKind(const std::string& face) {
-    static const struct {
-        const char* part;
-        const char* generic;
-    } kWords[] = {
-        {"\xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf", "sans-serif"},  // "Gothic"
-        {"\xe6\x98\x8e\xe6\x9c\x9d", "serif"},                               // "Mincho"
-    };
-    for (const auto& w : kWords)
-        if (face.find(w.part) != std::string::npos) return w.generic;
-    // The same faces under their Latin names; other Latin faces with these words are not
-    // Japanese faces.
-    static const struct {
-        const char* name;
-        const char* generic;
-    } kLatin[] = {
-        {"MS Gothic", "sans-serif"}, {"MS PGothic", "sans-serif"}, {"MS UI Gothic", "sans-serif"},
-        {"MS Mincho", "serif"},      {"MS PMincho", "serif"},
-    };
-    for (const auto& l : kLatin)
-        if (SameFamily(face.c_str(), l.name)) return l.generic;
-    return nullptr;
+bool Contains(const std::string& folded, const char* part) {
+    return folded.find(Folded(part)) != std::string::npos;
+}
+
+// The generic family whose Japanese faces stand in for a face that is not installed: "serif"
+// for the Mincho faces and the Latin serif faces, "sans-serif" for every other one, as Gothic
+// is what a Japanese drawing is most often written in.
+const char* Kind(const std::string& face) {
+    const std::string folded = Folded(face.c_str());
+    if (Contains(folded, "Sans")) return "sans-serif";
+    for (const char* serif : {"\xe6\x98\x8e\xe6\x9c\x9d",                    // Mincho
+                              "\xe3\x83\x9f\xe3\x83\xb3\xe3\x83\x81\xe3\x83\xa7",  // Mincho in kana
+                              "Mincho", "Century", "Times", "Serif", "Roman",
+                              "\xe6\x95\x99\xe7\xa7\x91\xe6\x9b\xb8",        // textbook
+                              "\xe6\xa5\xb7\xe6\x9b\xb8",                    // regular script
+                              "\xe8\xa1\x8c\xe6\x9b\xb8"})                   // running script
+        if (Contains(folded, serif)) return "serif";
+    return "sans-serif";
 }
 
 bool HasFamily(FcPattern* font, const std::string& face) {
@@ -85,6 +118,9 @@ struct ConfigDeleter {
 
 class FontconfigFaceResolver final : public KivFaceResolver {
 public:
+    // config: the text of a configuration of our own, or empty for the system's.
+    explicit FontconfigFaceResolver(std::string config) : configText_(std::move(config)) {}
+
     CKivStream Resolve(const CKivStream& face) override {
         std::lock_guard<std::mutex> lock(mutex_);
         const auto known = answers_.find(face.Str());
@@ -95,34 +131,64 @@ public:
     }
 
 private:
-    std::string Ask(const std::string& face) {
-        if (face.empty()) return {};
+    bool Load() {
+        if (config_) return true;
         // A configuration of our own, loaded once: the process-wide one belongs to the GUI
         // toolkit.
-        if (!config_) config_.reset(FcInitLoadConfigAndFonts());
-        if (!config_) return {};
-        const char* kind = JapaneseKind(face);
-        FcPattern* pattern = FcPatternCreate();
-        if (!pattern) return {};
-        FcPatternAddString(pattern, FC_FAMILY, Fc(face));
-        if (kind) {
-            FcPatternAddString(pattern, FC_FAMILY, Fc(kind));
-            FcPatternAddString(pattern, FC_LANG, Fc("ja"));
+        if (configText_.empty()) {
+            config_.reset(FcInitLoadConfigAndFonts());
+        } else {
+            config_.reset(FcConfigCreate());
+            if (config_ && (!FcConfigParseAndLoadFromMemory(config_.get(), Fc(configText_),
+                                                             FcTrue) ||
+                            !FcConfigBuildFonts(config_.get())))
+                config_.reset();
         }
+        return config_ != nullptr;
+    }
+
+    // The font fontconfig matches to the families with Japanese asked for; null when none.
+    FcPattern* Match(const std::vector<std::string>& families) {
+        FcPattern* pattern = FcPatternCreate();
+        if (!pattern) return nullptr;
+        for (const std::string& family : families)
+            FcPatternAddString(pattern, FC_FAMILY, Fc(family));
+        FcPatternAddString(pattern, FC_LANG, Fc("ja"));
         FcConfigSubstitute(config_.get(), pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
         FcPattern* font = FcFontMatch(config_.get(), pattern, &result);
-        std::string answer;
-        // fontconfig always offers some font; only the face itself, or a Japanese face for a
-        // Japanese one, is an answer.
-        if (font && (HasFamily(font, face) || (kind && SpeaksJapanese(font))))
-            answer = DeviceName(font);
-        if (font) FcPatternDestroy(font);
         FcPatternDestroy(pattern);
+        return font;
+    }
+
+    std::string Ask(const std::string& face) {
+        if (!Load()) return {};
+        const char* kind = Kind(face);
+        const std::string form = KivFaceNameForm(face);
+        std::vector<std::string> families;
+        if (!face.empty()) families = {face, form};
+        families.push_back(kind);
+        std::string answer;
+        // The face itself under any of its names, or the Japanese face fontconfig puts in its
+        // place (its own aliases of the Windows faces, a face of the kind, or any Japanese
+        // face); a substitute that cannot write Japanese, as a Latin face's metric twin, is
+        // passed over for a Japanese Gothic face.
+        if (FcPattern* font = Match(families)) {
+            if ((!face.empty() && (HasFamily(font, face) || HasFamily(font, form))) ||
+                SpeaksJapanese(font))
+                answer = DeviceName(font);
+            FcPatternDestroy(font);
+        }
+        if (answer.empty())
+            if (FcPattern* font = Match({"sans-serif"})) {
+                if (SpeaksJapanese(font)) answer = DeviceName(font);
+                FcPatternDestroy(font);
+            }
         return answer;
     }
 
+    std::string configText_;
     std::mutex mutex_;
     std::unique_ptr<FcConfig, ConfigDeleter> config_;
     std::map<std::string, std::string> answers_;  // CP932 face to CP932 family
@@ -133,6 +199,36 @@ private:
 KivFaceResolver::~KivFaceResolver() = default;
 
 KivFaceResolver& KivSystemFaceResolver() {
-    static FontconfigFaceResolver resolver;
+    static FontconfigFaceResolver resolver{std::string()};
     return resolver;
+}
+
+std::unique_ptr<KivFaceResolver> KivMakeFaceResolver(const std::string& config) {
+    return std::make_unique<FontconfigFaceResolver>(config);
+}
+
+std::string KivFaceNameForm(const std::string& utf8) {
+    std::string out;
+    char32_t kana = 0;  // the full-width katakana just written, which a sound mark may join
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = ThreeByte(utf8, i);
+        const char32_t last = kana;
+        kana = 0;
+        if (c >= 0xFF01 && c <= 0xFF5E) {
+            out += static_cast<char>(c - 0xFF01 + 0x21);  // full-width ASCII
+        } else if (c == 0x3000) {
+            out += ' ';
+        } else if (c >= 0xFF61 && c <= 0xFF9D) {
+            kana = kFullKana[c - 0xFF61];
+            AppendThreeByte(out, kana);
+        } else if (c == 0xFF9E || c == 0xFF9F) {
+            const char32_t voiced = last != 0 ? Voiced(last, c == 0xFF9F) : 0;
+            if (voiced != 0) out.resize(out.size() - 3);
+            AppendThreeByte(out, voiced != 0 ? voiced : c == 0xFF9E ? 0x309B : 0x309C);
+        } else {
+            out.append(utf8, i, c != 0 ? 3 : 1);
+        }
+        i += c != 0 ? 3 : 1;
+    }
+    return out;
 }

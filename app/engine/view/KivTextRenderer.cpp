@@ -96,12 +96,13 @@ std::vector<KivTextLine> KivTextRenderer::Layout(const CKivStream& text, const C
 CKivStream KivTextRenderer::DeviceFace(const CKivRenderer& renderer, const CKivFont& style) const {
     if (renderer.GetDrawMode() == KIV_ROP_XOR) return {};
     if (vector_ != nullptr && style.face == vector_->GetVecName()) return {};
-    // An empty face is no installed font's name.
-    if (style.face.IsEmpty()) return {};
+    // Any other face, an empty one too, is drawn with an installed font: the face itself or a
+    // Japanese face in its place.
     const CKivStream family = faces_->Resolve(style.face);
     if (!family.IsEmpty()) return family;
     // A face the installation lists that the system cannot name (a list of the tests', or a
-    // font gone since start-up) is handed on as it stands.
+    // font gone since start-up) is handed on as it stands. A machine without any Japanese font
+    // draws every other face with the vector font, so that the text still shows.
     return IsInstalled(renderer.GetInst(), style.face) ? style.face : CKivStream();
 }
 

@@ -24,9 +24,10 @@ struct KivTextLine {
 
 // Draws text atoms. The text's box comes from the style's metrics alone, whichever font draws
 // it, so that a text covers the same place on the screen, on paper and in every pick. A device
-// font places each character at the position the style gives it; the program's vector font
-// draws exclusive-or feedback, the style that names it, and every face no installed font
-// answers to, so that every text can always be drawn.
+// font places each character at the position the style gives it; a face that is not installed
+// is drawn with an installed Japanese face in its place. The program's vector font draws
+// exclusive-or feedback and the style that names it, and every text on a machine without a
+// Japanese font, so that every text can always be drawn.
 class KIV_CORE_API KivTextRenderer {
 public:
     // vector: the program's vector font (not owned; null or unloaded draws no strokes). faces:
@@ -42,8 +43,8 @@ public:
                   const CKivFont& style);
 
     // The family (CP932) a device font is made of, or empty when the vector font draws the text:
-    // in exclusive or, for the vector font's own name, and for a face no installed font answers
-    // to.
+    // in exclusive or, for the vector font's own name, and when no installed font answers to the
+    // face and no Japanese font can stand in for it.
     CKivStream DeviceFace(const CKivRenderer& renderer, const CKivFont& style) const;
 
     // 0 when the box (its four corners) lies wholly beyond one side of the visible rectangle.

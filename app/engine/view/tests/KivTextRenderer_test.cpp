@@ -205,6 +205,7 @@ TEST_F(KivTextRendererTest, TurnedTextStepsItsLinesAlongTheTurn) {
 
 TEST_F(KivTextRendererTest, FaceChoice) {
     inst->Font.Faces.AddTail(new CKivStream("Listed Face"));
+    faces.answers[""] = "IPAGothic";
     const struct {
         const char* what;
         CKivStream face;
@@ -213,8 +214,9 @@ TEST_F(KivTextRendererTest, FaceChoice) {
     } cases[] = {
         {"resolved to an installed family", kMsGothic, KIV_ROP_COPY, "IPAGothic"},
         {"listed by the installation", "Listed Face", KIV_ROP_COPY, "Listed Face"},
+        // The fake has no Japanese face to stand in, as a machine without Japanese fonts.
         {"not installed", "No Such Face", KIV_ROP_COPY, ""},
-        {"empty", "", KIV_ROP_COPY, ""},
+        {"empty, resolved as any other face", "", KIV_ROP_COPY, "IPAGothic"},
         {"the vector font's own name", vec->GetVecName(), KIV_ROP_COPY, ""},
         {"exclusive or", kMsGothic, KIV_ROP_XOR, ""},
     };
@@ -285,9 +287,10 @@ TEST(KivFaceResolver, JapaneseWindowsFacesFindAnInstalledJapaneseFace) {
     ASSERT_FALSE(gothic.IsEmpty());
     EXPECT_EQ(system.Resolve(gothic), gothic);  // a family the system has
     EXPECT_FALSE(system.Resolve("MS PGothic").IsEmpty());
+    // A face not installed, or none, is drawn with a Japanese face all the same.
     for (const char* face : {"", "No Such Face", "No Such Gothic"}) {
         SCOPED_TRACE(face);
-        EXPECT_TRUE(system.Resolve(face).IsEmpty());
+        EXPECT_FALSE(system.Resolve(face).IsEmpty());
     }
 }
 
