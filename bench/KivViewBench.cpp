@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/engine/view/CKivRenderer.h"
+#include "app/engine/view/KivDisplayIndex.h"
 #include "app/engine/view/CKivViewState.h"
 #include "app/engine/view/KivCanvas.h"
 #include "app/engine/view/KivDisplayIndex.h"
@@ -56,6 +57,9 @@ public:
     CKivPoint GetPrinterSheetSize() const override { return kPaper; }
     const CKivList<CKivObject*>& GetSelectionList() const override { return selection; }
     CKivPoint GetReferencePoint() const override { return {}; }
+    KivDisplayIndex& GetDisplayIndex() const override { return index; }
+
+    mutable KivDisplayIndex index;
 };
 
 // The zoomed-in window: a hundredth of the sheet across, centred here.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class CKivDoc;
 class CKivInstSheet;
 class CKivStream;
 class KivEngineHost;
@@ -38,6 +39,10 @@ public:
                                                        const CKivStream& filter) = 0;
     // Asks the main window to close, as its close button does; it may stay (unsaved drawings).
     virtual void CloseMainWindow() = 0;
+    // Every drawing with its windows, without a question: the questions came first.
+    virtual void CloseAllDocuments() {}
+    // The drawing is going: nothing of the GUI may keep it (the bars that show it).
+    virtual void ForgetDocument(CKivDoc*) {}
 
     // Shows an existing help page with the desktop's viewer; false when none could be started.
     virtual bool OpenHelpPage(const std::string& path) = 0;

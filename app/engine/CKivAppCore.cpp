@@ -14,6 +14,8 @@
 #include "app/engine/KivCommandIds.h"
 #include "app/engine/KivCommandLine.h"
 #include "app/engine/KivDocString.h"
+#include "app/engine/KivFolders.h"
+#include "app/engine/KivResourceText.h"
 #include "app/engine/settings/CKivInstSheet.h"
 #include "model/settings/CKivInst.h"
 #include "model/settings/CKivVec.h"
@@ -28,13 +30,19 @@ namespace {
 constexpr unsigned kOpenFileTitle = 61440;
 constexpr unsigned kNoHelpInstalled = 190;
 constexpr unsigned kHelpNotShown = 191;
+constexpr unsigned kRecentFileMissing = 205;
 
 CKivAppCore* g_app = nullptr;
 
-CKivStream LoadText(unsigned id) {
-    CKivStream text;
-    text.LoadStringA(id);
-    return text;
+// The installed help page file names ("Standard", "Standard/49100") beside the program folder;
+// nullopt when there is none.
+std::optional<std::string> HelpPage(const CKivStream& appFolder, const CKivStream& file) {
+    if (file.IsEmpty()) return std::nullopt;
+    std::optional<std::string> path =
+        kiv::platform::FileSystemPath((appFolder + "../Help/" + file + ".html").Str());
+    std::error_code error;
+    if (!path || !std::filesystem::is_regular_file(*path, error)) return std::nullopt;
+    return std::filesystem::path(*path).lexically_normal().string();
 }
 
 }  // namespace
@@ -117,10 +125,34 @@ void CKivAppCore::AddDocument(CKivDoc* document) {
 }
 
 void CKivAppCore::RemoveDocument(CKivDoc* document) {
-    // The engine's records must not keep pointing at a closed drawing.
+    // The engine's records and the bars must not keep pointing at a closed drawing.
     if (engine_) engine_->ForgetDocument(document);
+    if (IsDocument(document)) host_.ForgetDocument(document);
     documents_.erase(std::remove(documents_.begin(), documents_.end(), document),
                      documents_.end());
+}
+
+bool CKivAppCore::SaveAllModified() {
+    const std::vector<CKivDoc*> documents = documents_;  // a save may not change the list
+    for (CKivDoc* document : documents)
+        if (IsDocument(document) && document->SaveModified() == 0) return false;
+    return true;
+}
+
+void CKivAppCore::CloseAllDocuments() { host_.CloseAllDocuments(); }
+
+void CKivAppCore::OpenRecentFile(std::size_t index) {
+    const std::vector<CKivStream>& files = recentFiles_.GetFiles();
+    if (index >= files.size()) return;
+    const CKivStream name = files[index];
+    const std::optional<std::string> path = kiv::platform::FileSystemPath(name.Str());
+    std::error_code error;
+    if (!path || !std::filesystem::is_regular_file(*path, error)) {
+        host_.ShowMessage(KivLoadText(kRecentFileMissing, name));
+        recentFiles_.Remove(name);
+        return;
+    }
+    host_.OpenDocumentFile(*path);
 }
 
 int CKivAppCore::IsDocument(const void* document) const {
@@ -159,6 +191,10 @@ std::uint32_t CKivAppCore::GetRunningCommand() const {
 }
 
 bool CKivAppCore::OnCommand(std::uint32_t id) {
+    if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST) {
+        OpenRecentFile(id - ID_FILE_MRU_FILE1);
+        return true;
+    }
     switch (id) {
     case ID_FILE_NEW:
         host_.NewDocument();
@@ -186,6 +222,7 @@ bool CKivAppCore::OnCommand(std::uint32_t id) {
     case ID_SYSTEM_SETTINGS:
         OnSystemSettings();
         return true;
+
     case ID_SELECT_SWITCH:
         if (inst_) {
             int& select = inst_->Mode.Select;
@@ -203,6 +240,10 @@ bool CKivAppCore::OnCommand(std::uint32_t id) {
 }
 
 bool CKivAppCore::OnUpdateCommand(std::uint32_t id, KivCommandState& state) const {
+    if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST) {
+        state = KivCommandState{id - ID_FILE_MRU_FILE1 < recentFiles_.GetFiles().size(), false};
+        return true;
+    }
     switch (id) {
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
@@ -217,6 +258,7 @@ bool CKivAppCore::OnUpdateCommand(std::uint32_t id, KivCommandState& state) cons
     case ID_HELP:
         state = KivCommandState{GetRunningCommand() != 0, false};
         return true;
+
     case ID_SELECT_SWITCH:
         state = KivCommandState{true, inst_ && inst_->Mode.Select == 0};
         return true;
@@ -242,12 +284,14 @@ void CKivAppCore::OnSystemSettings() {
 void CKivAppCore::OnFileOpen() {
     if (!inst_) return;
     // The folder as stored: a relative one is taken from the current directory.
+    // The drawings' folder beside the program, where the dialog starts whatever the current
+    // directory is.
     const std::optional<std::string> proposed =
-        kiv::platform::FileSystemPath((inst_->File.PlanFolder + "\\*.kiv").Str());
+        KivFolderPath(*inst_, appFolder_, KivFolder::Plan) + "/*.kiv";
     const CKivStream filter =
-        KivDocString(LoadText(kDocumentTypeString), KivDocStringIndex::FilterName);
+        KivDocString(KivLoadText(kDocumentTypeString), KivDocStringIndex::FilterName);
     const std::optional<std::string> chosen =
-        host_.AskOpenFileName(proposed.value_or("*.kiv"), LoadText(kOpenFileTitle), filter);
+        host_.AskOpenFileName(proposed.value_or("*.kiv"), KivLoadText(kOpenFileTitle), filter);
     if (chosen && !chosen->empty()) host_.OpenDocumentFile(*chosen);
 }
 
@@ -267,18 +311,19 @@ CKivStream CKivAppCore::GetHelpFileName(const CKivStream& plugin) {
 
 void CKivAppCore::ShowCommandHelp(std::uint32_t command) {
     if (command == 0) return;
-    ShowHelp(GetHelpFileName(definitions_ ? definitions_->GetDllName(command) : CKivStream()));
+    const CKivStream family =
+        GetHelpFileName(definitions_ ? definitions_->GetDllName(command) : CKivStream());
+    // Each command has its own page, named by its id, in its family's folder; a family
+    // installed without them still opens at its contents.
+    const CKivStream topic = family + "/" + std::to_string(command).c_str();
+    ShowHelp(!family.IsEmpty() && HelpPage(appFolder_, topic) ? topic : family);
 }
 
 void CKivAppCore::ShowHelp(const CKivStream& file) {
-    std::optional<std::string> path;
-    if (!file.IsEmpty())
-        path = kiv::platform::FileSystemPath((appFolder_ + "../Help/" + file + ".html").Str());
-    std::error_code error;
-    if (!path || !std::filesystem::is_regular_file(*path, error)) {
-        host_.ShowMessage(LoadText(kNoHelpInstalled));
+    const std::optional<std::string> page = HelpPage(appFolder_, file);
+    if (!page) {
+        host_.ShowMessage(KivLoadText(kNoHelpInstalled));
         return;
     }
-    if (!host_.OpenHelpPage(std::filesystem::path(*path).lexically_normal().string()))
-        host_.ShowMessage(LoadText(kHelpNotShown));
+    if (!host_.OpenHelpPage(*page)) host_.ShowMessage(KivLoadText(kHelpNotShown));
 }

@@ -64,6 +64,11 @@ public:
     // 1 when the pointer is one of the open drawings, else 0.
     int IsDocument(const void* document) const;
     const std::vector<CKivDoc*>& GetDocuments() const { return documents_; }
+    // Before the program closes: each modified drawing, in opening order, asks whether to save
+    // it. False as soon as the user cancels one (or its save did not happen): nothing closes.
+    bool SaveAllModified();
+    // Every drawing with its windows, without a question.
+    void CloseAllDocuments();
 
     // The application profile (sections, keys and texts CP932). Reads give the default when the
     // key is missing; GetIniDouble also when the text does not start with a decimal number
@@ -91,6 +96,9 @@ public:
 
 private:
     bool ProcessShellCommand(const KivCommandLineInfo& info);
+    // The drawing at the place of the recent-file list; a file that is gone is reported and
+    // dropped from the list.
+    void OpenRecentFile(std::size_t index);
     void ReleaseObjects();
     void OnFileOpen();
     // The installation settings sheet; after OK every drawing's views are drawn again.

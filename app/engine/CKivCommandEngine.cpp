@@ -10,6 +10,7 @@
 #include "app/engine/CKivInputHandler.h"
 #include "app/engine/CKivMenuDefinition.h"
 #include "app/engine/KivEngineHost.h"
+#include "app/engine/KivResourceText.h"
 #include "app/engine/dialog/CKivDialogItem.h"
 #include "app/engine/view/CKivRenderer.h"
 #include "app/engine/view/CKivViewState.h"
@@ -91,13 +92,13 @@ void CKivCommandEngine::PushRecent(std::int32_t id) {
 bool CKivCommandEngine::LoadCommand(std::int32_t id, const CKivStream& fileName) {
     // Only a plug-in of the program's own folder may run: a path from the definition file
     // would load any library on the machine.
-    if (!KivIsBareFileName(fileName.Str())) return false;
+    if (!KivIsBareFileName(fileName.Str())) return RefuseCommand(fileName);
     // Callers end the running command first; a second library would leak and keep the first
     // one's bindings alive.
     UnloadCommand();
     const std::string path = kiv::platform::Cp932ToUtf8((pluginFolder_ + fileName).Str());
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return false;
+    if (library == nullptr) return RefuseCommand(fileName);
 
     PushRecent(id);
     fileName_ = fileName;
@@ -112,6 +113,13 @@ bool CKivCommandEngine::LoadCommand(std::int32_t id, const CKivStream& fileName)
     StartCommand();
     Feedback(rubber_.document);
     return true;
+}
+
+bool CKivCommandEngine::RefuseCommand(const CKivStream& fileName) {
+    // Nothing on the screen changes, so the user hears it and reads which plug-in is missing.
+    host_.Beep();
+    host_.ShowStatusNote(KivLoadText(kCommandNotLoaded, fileName));
+    return false;
 }
 
 void CKivCommandEngine::UnloadCommand() {

@@ -66,7 +66,7 @@ public:
 
     // Ends a running command, then loads the bare file name from the plug-in folder and starts
     // the command; false, with the engine idle, when the name is not bare or the library
-    // cannot be loaded.
+    // cannot be loaded: then the host beeps and its status bar names the plug-in.
     bool LoadCommand(std::int32_t id, const CKivStream& fileName);
     void UnloadCommand();
     // One event from a view; pixel: view pixels.
@@ -106,6 +106,9 @@ public:
     KivEngineHost& GetHost() const { return host_; }
 
 private:
+    // String resource: the plug-in of a command cannot be loaded (%1 its file name).
+    static constexpr unsigned kCommandNotLoaded = 193;
+    bool RefuseCommand(const CKivStream& fileName);
     void DeleteBindings();
     void Feedback(CKivDoc* document);
     void DrawFigure(CKivRenderer& renderer, const CKivLine& line);

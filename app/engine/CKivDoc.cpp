@@ -15,6 +15,8 @@
 #include "app/engine/KivCompoundFile.h"
 #include "app/engine/KivDocString.h"
 #include "app/engine/KivDocumentHost.h"
+#include "app/engine/KivFolders.h"
+#include "app/engine/KivResourceText.h"
 #include "base/CKivFileException.h"
 #include "model/elements/CKivObOle.h"
 #include "model/elements/CKivObject.h"
@@ -31,6 +33,7 @@ constexpr unsigned kCannotOpen = 200;
 constexpr unsigned kReadIncomplete = 201;
 constexpr unsigned kCannotSave = 202;
 constexpr unsigned kUnusableName = 203;
+constexpr unsigned kAskToSave = 204;
 constexpr unsigned kSaveFileTitle = 61441;
 constexpr unsigned kSaveCopyTitle = 61442;
 
@@ -39,20 +42,6 @@ constexpr char kContentsStream[] = "Contents";
 constexpr char kItemDataStream[] = "Data";
 // The least an item's record takes: schema, three one-byte text lengths, id.
 constexpr std::uint64_t kMinItemRecord = 4 + 1 + 1 + 1 + 4;
-
-CKivStream LoadText(unsigned id) {
-    CKivStream text;
-    text.LoadStringA(id);
-    return text;
-}
-
-// The resource text with "%1" replaced by the argument; a resource is no printf format.
-CKivStream LoadText(unsigned id, const CKivStream& argument) {
-    std::string text = LoadText(id).Str();
-    if (const std::size_t at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, argument.Str());
-    return CKivStream(std::string_view(text));
-}
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -140,7 +129,7 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
     const std::optional<std::string> kivFile = kiv::platform::FileSystemPath(path.Str());
     std::vector<std::unique_ptr<CKivOleItem>> items;
     if (!kivFile || !ReadItems(*kivFile, items)) {
-        ShowMessage(LoadText(kCannotOpen, path));
+        ShowMessage(KivLoadText(kCannotOpen, path));
         return 0;
     }
     items_ = std::move(items);
@@ -152,18 +141,16 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
     } catch (const CKivFileException&) {
         // Without the drawing the items belong to nothing, and a save would lose them.
         items_.clear();
-        ShowMessage(LoadText(kCannotOpen, xdf));
+        ShowMessage(KivLoadText(kCannotOpen, xdf));
         return 0;
     }
     // Relinked even after a partial read, so that the elements that were read keep their items
     // through the next save.
     RelinkOleItems();
-    if (whole == 0) {
-        // A save would replace the whole drawing by the part that was read: the user must know.
-        ShowMessage(LoadText(kReadIncomplete, xdf));
-        return 1;
-    }
-    SetModifiedFlag(1);
+    // A drawing just read is what its files hold: closing it at once asks nothing.
+    SetModifiedFlag(0);
+    // A save would replace the whole drawing by the part that was read: the user must know.
+    if (whole == 0) ShowMessage(KivLoadText(kReadIncomplete, xdf));
     return 1;
 }
 
@@ -199,17 +186,28 @@ int CKivDoc::DoSave(const CKivStream* path, int replace) {
     } else {
         if (host_ == nullptr) return 0;
         const CKivStream proposed = ProposedSaveName(replace);
+        std::string offered = kiv::platform::FileSystemPath(proposed.Str()).value_or(std::string());
+        if (pathName_.IsEmpty() && replace) {
+            // A new drawing is offered in the drawing folder as the program finds it (beside
+            // the program), not wherever the current folder happens to be.
+            const CKivAppCore* app = KivGetApp();
+            const CKivStream appFolder =
+                app != nullptr ? app->GetAppFolder() : CKivAppCore::ProgramAppFolder();
+            const std::string_view name = std::string_view(proposed.Str()).substr(
+                FileNameStart(proposed.Str()));
+            offered = KivFolderPath(inst_, appFolder, KivFolder::Plan) + "/" +
+                      kiv::platform::Cp932ToUtf8(name);
+        }
         const CKivStream filter =
-            KivDocString(LoadText(kDocumentTypeString), KivDocStringIndex::FilterName);
+            KivDocString(KivLoadText(kDocumentTypeString), KivDocStringIndex::FilterName);
         const std::optional<std::string> chosen = host_->AskSaveFileName(
-            kiv::platform::FileSystemPath(proposed.Str()).value_or(std::string()),
-            LoadText(replace ? kSaveFileTitle : kSaveCopyTitle), filter);
+            offered, KivLoadText(replace ? kSaveFileTitle : kSaveCopyTitle), filter);
         if (!chosen) return 0;
         // The drawing keeps its name in CP932: a name that does not survive the trip would
         // save to another file than the one chosen.
         const std::string cp932 = kiv::platform::Utf8ToCp932(*chosen);
         if (chosen->empty() || kiv::platform::Cp932ToUtf8(cp932) != *chosen) {
-            ShowMessage(LoadText(kUnusableName));
+            ShowMessage(KivLoadText(kUnusableName));
             return 0;
         }
         name = CKivStream(std::string_view(cp932));
@@ -222,11 +220,12 @@ int CKivDoc::DoSave(const CKivStream* path, int replace) {
         // Only what this save made is taken away: a file that was there before stays.
         if (!kivExisted) RemoveQuietly(name);
         if (!xdfExisted) RemoveQuietly(xdf);
-        ShowMessage(LoadText(kCannotSave, name));
+        ShowMessage(KivLoadText(kCannotSave, name));
         return 0;
     }
     if (replace) {
         SetPathName(name);
+        if (CKivAppCore* app = KivGetApp()) app->GetRecentFiles().Add(name);
     } else {
         // A copy leaves the drawing's own file as it was: its changes are still unsaved.
         SetModifiedFlag(modified);
@@ -240,6 +239,20 @@ int CKivDoc::DoFileSave() {
     return DoSave(&path, 1);
 }
 
+int CKivDoc::SaveModified() {
+    if (!IsModified()) return 1;
+    // Without a host nobody can be asked, and nothing is dropped unasked.
+    const KivDocumentHost::Answer answer =
+        host_ != nullptr ? host_->AskYesNoCancel(KivLoadText(kAskToSave, title_))
+                         : KivDocumentHost::Answer::Cancel;
+    switch (answer) {
+    case KivDocumentHost::Answer::Yes: return DoFileSave();
+    case KivDocumentHost::Answer::No: return 1;
+    case KivDocumentHost::Answer::Cancel: break;
+    }
+    return 0;
+}
+
 CKivStream CKivDoc::ProposedSaveName(int replace) const {
     if (!pathName_.IsEmpty() || !replace) return pathName_;
     const std::string_view title = title_.Str();
@@ -249,7 +262,7 @@ CKivStream CKivDoc::ProposedSaveName(int replace) const {
     while (end < title.size() && kCut.find(title[end]) == std::string_view::npos)
         end += kiv::platform::CharLength(title, end);
     CKivStream name{title.substr(0, end)};
-    name = name + KivDocString(LoadText(kDocumentTypeString), KivDocStringIndex::FilterExt);
+    name = name + KivDocString(KivLoadText(kDocumentTypeString), KivDocStringIndex::FilterExt);
     return inst_.File.PlanFolder + "\\" + name;
 }
 

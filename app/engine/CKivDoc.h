@@ -63,18 +63,24 @@ public:
     const CKivStream& GetTitle() const { return title_; }
     void SetTitle(const CKivStream& title) { title_ = title; }
 
-    // Only the flag: a changed embedded item does not count. Every change made through the
-    // plug-in interface sets it; undo and redo leave it alone.
+    // Only the flag: a changed embedded item does not count. Every change a user makes to the
+    // drawing sets it: elements written, edited or deleted (the plug-in interface, parts),
+    // undo and redo, and the drawing's settings (settings sheet, bars, layer display, print
+    // settings). Reading or saving the pair clears it.
     int IsModified() const { return modified_; }
     void SetModifiedFlag(int modified = 1) { modified_ = modified != 0 ? 1 : 0; }
+    // Before the drawing is closed: a modified drawing asks the user whether to save it (Yes
+    // saves as File > Save does, No drops the changes). 1 when the drawing may close, 0 when
+    // the user cancelled or the save did not happen.
+    int SaveModified();
 
     // A new drawing: path and modified flag cleared (the defaults came with the constructor).
     int OnNewDocument();
     // Reads the pair of the .kiv path: the embedded items, then the .xdf. 0, with a message,
     // when the .kiv or the .xdf cannot be read at all. A .xdf that breaks off opens with what
-    // was read, unmodified, after a message that says so. After a whole read the drawing counts
-    // as modified. Every OLE element is relinked to its item; one whose item is missing keeps
-    // no item. An empty path does nothing and succeeds.
+    // was read, after a message that says so. Either way the drawing is not modified: it is
+    // what the files hold. Every OLE element is relinked to its item; one whose item is missing
+    // keeps no item. An empty path does nothing and succeeds.
     int OnOpenDocument(const CKivStream& path);
     // Writes the pair. Each file is written beside the old one and renamed over it, the .kiv
     // only once the .xdf is in place; a file that cannot be written fails the save before the
@@ -84,7 +90,8 @@ public:
     // Save, Save As (path null, replace 1) and Save Copy As (path null, replace 0). Without a
     // path the user chooses a name in the save dialog, offered ProposedSaveName; Cancel gives 0.
     // A failed save says so and removes only what it made of a pair that did not exist before.
-    // With replace the document takes the saved name; a copy leaves name and modified flag.
+    // With replace the document takes the saved name and the name goes first in the recent-file
+    // list; a copy leaves name and modified flag.
     int DoSave(const CKivStream* path, int replace);
     // File > Save: to the document's own file, or as Save As when it has none.
     int DoFileSave();
@@ -141,6 +148,7 @@ public:
     // a printer answered.
     CKivPoint GetPrinterSheetSize() const override;
     CKivPoint GetReferencePoint() const override { return Grid.Reference; }
+    KivDisplayIndex& GetDisplayIndex() const override { return index_; }
 
     // The settings page of one section; null until the settings sheet made it. The document
     // owns the page it is given.
@@ -164,7 +172,7 @@ public:
     void SetLayerBarHook(std::function<void()> hook) { layerBarHook_ = std::move(hook); }
 
     // One step back or forward through the history, redrawn in every view; the selection is
-    // cleared first. The modified flag stays.
+    // cleared first. Either changes the drawing: it is modified.
     void Undo();
     void Redo();
     // The cores: out gets the records undone, or the records redone without the boundary.
@@ -188,19 +196,25 @@ public:
     CKivObject* PickObject(const CKivViewState& view, const CKivPoint& point,
                            const CKivNarrow& filter);
 
-    // Draw modes 0, 1, 2 of the renderer, in every visible view.
+    // The element's area is brought up to date in every visible view: each view draws it again
+    // from the drawing as it stands when it next shows it. The draw mode (0 normal, 1 selected,
+    // 2 erased) says what changed.
     void DrawObject(const CKivObject* object, int mode);
-    // Mode 0 (DrawList) or 2 (EraseList); groups stand for their members, recursively.
+    // Mode 0 (DrawList) or 2 (EraseList); groups stand for their members, recursively. The road
+    // of every change of the display: elements put on or taken off it, and elements an edit
+    // changes where they stand, erased before the edit and drawn after it. The index learns of
+    // each element as well.
     void DrawList(const CKivList<CKivObject*>& objects);
     void EraseList(const CKivList<CKivObject*>& objects);
     void DrawFeedback();
     // Takes the marks and guides away in every view, moves the point, draws them again.
     void SetReferencePoint(const CKivPoint& point);
     void UpdateLayers();
+    // After a change of the whole drawing (settings, paper): every view takes layers, extent
+    // and scroll ranges again and is redrawn.
+    void UpdateAllViews();
     // Each view's extent: the paper in normal display, the printer's sheet in preview.
     void UpdateViewExtents();
-    // For whoever changes a displayed element in place (picks and snaps read an index).
-    void InvalidateIndex() { index_.Invalidate(); }
 
     // The installation's snap mode applied to point (in and out), then the Unfind rule:
     // 1 accepted, 0 refused (the point unchanged).
@@ -225,7 +239,8 @@ private:
     std::vector<KivDocView*> views_;
     std::function<void(int)> undoHook_;
     std::function<void()> layerBarHook_;
-    KivDisplayIndex index_;
+    // The views', picks' and snaps' one index; told of every element the redraw road passes.
+    mutable KivDisplayIndex index_;
 
 private:
     // The items of the .kiv at path (UTF-8); false when it cannot be read.

@@ -61,6 +61,7 @@ void CKivDoc::Undo() {
     ClearSelection();
     CKivList<CKivObject*> undone;
     UndoRecords(undone);
+    SetModifiedFlag();
     for (CKivNode* p = undone.GetHeadPosition(); p != nullptr;) DrawObject(undone.GetNext(p), 2);
     if (undoHook_) undoHook_(1);
 }
@@ -71,6 +72,7 @@ void CKivDoc::Redo() {
     ClearSelection();
     CKivList<CKivObject*> redone;
     RedoRecords(redone);
+    SetModifiedFlag();
     for (CKivNode* p = redone.GetHeadPosition(); p != nullptr;) DrawObject(redone.GetNext(p), 0);
     if (undoHook_) undoHook_(1);
 }
@@ -185,6 +187,9 @@ void CKivDoc::DrawTree(const CKivObject* object, int mode) {
         for (CKivNode* p = members.GetHeadPosition(); p != nullptr;) DrawTree(members.GetNext(p), mode);
         return;
     }
+    // Every element that goes on or off display, or changes where it stands, passes here: the
+    // index learns it on the same road as the views.
+    index_.Invalidate(object->GetLayer());
     DrawObject(object, mode);
 }
 
@@ -212,6 +217,12 @@ void CKivDoc::UpdateLayers() {
     if (layerBarHook_) layerBarHook_();
     index_.Invalidate();
     for (KivDocView* view : views_) view->UpdateDisplayers();
+}
+
+void CKivDoc::UpdateAllViews() {
+    if (layerBarHook_) layerBarHook_();
+    index_.Invalidate();
+    for (KivDocView* view : views_) view->OnUpdate();
 }
 
 void CKivDoc::UpdateViewExtents() {

@@ -1,15 +1,34 @@
 #include "app/engine/CKivOleItem.h"
 
+#include <atomic>
 #include <utility>
 
 #include "app/engine/CKivDoc.h"
 #include "model/settings/CKivArchive.h"
 
-CKivOleItem::CKivOleItem(CKivDoc* document) : document_(document) {}
+namespace {
+
+std::uint64_t NextRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+}  // namespace
+
+CKivOleItem::CKivOleItem(CKivDoc* document) : document_(document), revision_(NextRevision()) {}
 
 CKivOleItem::CKivOleItem(CKivDoc* document, const CKivStream& name, std::string type,
                          std::string data)
-    : document_(document), name_(name), type_(std::move(type)), data_(std::move(data)) {}
+    : document_(document),
+      name_(name),
+      type_(std::move(type)),
+      data_(std::move(data)),
+      revision_(NextRevision()) {}
+
+void CKivOleItem::SetData(std::string data) {
+    data_ = std::move(data);
+    revision_ = NextRevision();
+}
 
 CKivOleItem::~CKivOleItem() = default;
 
@@ -27,6 +46,7 @@ void CKivOleItem::CloneFrom(const CKivOleItem& source) {
     name_ = source.name_;
     type_ = source.type_;
     data_ = source.data_;
+    revision_ = NextRevision();
 }
 
 void CKivOleItem::Serialize(CKivArchive& ar, CKivStream& storage) {
@@ -44,4 +64,5 @@ void CKivOleItem::Serialize(CKivArchive& ar, CKivStream& storage) {
     name_ = name;
     type_ = type.Str();
     id_ = id;
+    revision_ = NextRevision();
 }

@@ -47,7 +47,10 @@ public:
     const CKivStream& GetName() const { return name_; }
     const std::string& GetType() const { return type_; }
     const std::string& GetData() const { return data_; }
-    void SetData(std::string data) { data_ = std::move(data); }
+    void SetData(std::string data);
+    // Changes whenever the item's bytes do; unique among all items of the process, so a cache
+    // of pictures keyed by it never shows an old picture for new bytes or for another item.
+    std::uint64_t GetRevision() const { return revision_; }
     // Copies the embedded file of another item (of any document); the id stays.
     void CloneFrom(const CKivOleItem& source);
 
@@ -62,4 +65,5 @@ private:
     CKivStream name_;
     std::string type_;
     std::string data_;
+    std::uint64_t revision_;
 };

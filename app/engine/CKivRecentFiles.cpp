@@ -34,3 +34,7 @@ void CKivRecentFiles::Add(const CKivStream& name) {
     files_.insert(files_.begin(), name);
     if (files_.size() > size_) files_.resize(size_);
 }
+
+void CKivRecentFiles::Remove(const CKivStream& name) {
+    files_.erase(std::remove(files_.begin(), files_.end(), name), files_.end());
+}

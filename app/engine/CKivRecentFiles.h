@@ -19,6 +19,8 @@ public:
     // The name goes first; an entry of the same name moves there instead of coming twice, and
     // the oldest entry drops out of a full list.
     void Add(const CKivStream& name);
+    // Takes the entry of the name out; nothing when there is none.
+    void Remove(const CKivStream& name);
 
     const std::vector<CKivStream>& GetFiles() const { return files_; }
     std::size_t GetSize() const { return size_; }

@@ -30,6 +30,9 @@ constexpr std::uint32_t ID_FILE_SAVE_AS = 57604;
 constexpr std::uint32_t ID_FILE_PAGE_SETUP = 57605;
 constexpr std::uint32_t ID_FILE_PRINT = 57607;
 constexpr std::uint32_t ID_FILE_PRINT_PREVIEW = 57609;
+// The recent-file list of the File menu, newest first.
+constexpr std::uint32_t ID_FILE_MRU_FILE1 = 57616;
+constexpr std::uint32_t ID_FILE_MRU_LAST = 57631;
 constexpr std::uint32_t ID_WINDOW_NEW = 57648;
 constexpr std::uint32_t ID_WINDOW_CASCADE = 57650;
 constexpr std::uint32_t ID_WINDOW_TILE_HORZ = 57651;

@@ -17,14 +17,14 @@ public:
     virtual CKivViewState& GetViewState() = 0;
     // A hidden window is not drawn into.
     virtual int IsWindowVisible() const = 0;
-    // Draws one element at once in draw mode 0 (layer colour), 1 (Select colour) or 2 (Paper
-    // colour), only when its layer is displayed in this view.
+    // The element's area changed (draw mode 0 drawn, 1 selected, 2 erased): the view shows it
+    // again as the drawing has it, so that its picture stays the one a full repaint draws.
     virtual void RedrawObject(const CKivObject* object, int mode) = 0;
     // The command engine's overlay, exclusive-or: a second call takes it away.
     virtual void DrawFeedback() = 0;
-    // The reference (base) point mark, exclusive-or.
+    // The reference (base) point mark and the guides moved with the document's state: the
+    // view shows them where they are now. A view in preview display shows none.
     virtual void DrawReferenceMark() = 0;
-    // The guides, exclusive-or; a view in preview display draws none.
     virtual void DrawGuides() = 0;
     // Rebuilds the layer flags from the document's layers and repaints.
     virtual void UpdateDisplayers() = 0;
@@ -32,4 +32,10 @@ public:
     virtual void SetExtent(const CKivPoint& size) = 0;
     // Schedules a full repaint.
     virtual void Invalidate() = 0;
+    // The whole document changed (settings, paper): layer flags, extent and scroll ranges are
+    // taken again, and a full repaint. A view without scroll bars needs no more than that.
+    virtual void OnUpdate() {
+        UpdateDisplayers();
+        Invalidate();
+    }
 };

@@ -12,7 +12,7 @@ class CKivPartsDialog;
 class CKivPartsSaveDialog;
 class CKivStream;
 
-// What a document needs of the GUI: a message box and the save dialog. The program's GUI layer
+// What a document needs of the GUI: message boxes and the save dialog. The program's GUI layer
 // implements it; tests record the calls. Texts are CP932; file names UTF-8, as the file system
 // takes them.
 class KIV_CORE_API KivDocumentHost {
@@ -21,6 +21,11 @@ public:
 
     // A message with an OK button.
     virtual void ShowMessage(const CKivStream& text) = 0;
+    // The answers to a question with Yes, No and Cancel buttons.
+    enum class Answer { Yes, No, Cancel };
+    // The question before a modified drawing closes (its text names the drawing). Without
+    // windows nothing is shown and the answer is Cancel: nothing is lost unasked.
+    virtual Answer AskYesNoCancel(const CKivStream&) { return Answer::Cancel; }
     // The save dialog offering proposedName (a path, or empty); the chosen file, or nullopt on
     // Cancel. The dialog asks before it lets the user pick an existing file.
     virtual std::optional<std::string> AskSaveFileName(const std::string& proposedName,

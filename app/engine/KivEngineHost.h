@@ -72,6 +72,9 @@ public:
     // Opens the file (UTF-8 path) with the desktop's handler for its type: true when one was
     // started.
     virtual bool OpenFile(const std::string&) { return false; }
+    // Says in the status bar why what the user asked for did not happen (CP932); the note goes
+    // with the next message of its own.
+    virtual void ShowStatusNote(const CKivStream&) {}
 };
 
 // The windows of a program without any: no beep, no status bar, every dialog cancelled. The

@@ -13,6 +13,7 @@ namespace vk = kiv::vk;
 enum MenuText : unsigned {
     kFileMenu = 1000, kNewText, kOpenText, kCloseText, kSaveText, kSaveAsText, kPartsLoadText,
     kPartsSaveText, kPageSetupText, kPrintText, kPreviewText, kPrintSetupText, kExitText,
+    kRecentFileText,
     kEditMenu = 1020, kUndoText, kRedoText,
     kViewMenu = 1030, kToolBarText, kStatusBarText, kRearrangeText, kZoomInText, kZoomOutText,
     kZoomWindowText, kPanText, kHomeText, kPrevText, kNextText, kZoomAllText, kRedrawText,
@@ -45,9 +46,11 @@ MenuEntry Bar(std::initializer_list<MenuEntry> menus) {
 }
 
 MenuEntry FileMenu(bool document) {
+    // The recent-file item stands for the whole list, which the frame fills when the menu opens.
     if (!document)
         return Popup(kFileMenu, {Item(ID_FILE_NEW, kNewText), Item(ID_FILE_OPEN, kOpenText),
                                  Separator(), Item(ID_FILE_PRINT_SETUP, kPrintSetupText),
+                                 Separator(), Item(ID_FILE_MRU_FILE1, kRecentFileText),
                                  Separator(), Item(ID_APP_EXIT, kExitText)});
     return Popup(kFileMenu,
                  {Item(ID_FILE_NEW, kNewText), Item(ID_FILE_OPEN, kOpenText),
@@ -57,6 +60,7 @@ MenuEntry FileMenu(bool document) {
                   Separator(), Item(ID_FILE_PAGE_SETUP, kPageSetupText),
                   Item(ID_FILE_PRINT, kPrintText), Item(ID_FILE_PRINT_PREVIEW, kPreviewText),
                   Item(ID_FILE_PRINT_SETUP, kPrintSetupText), Separator(),
+                  Item(ID_FILE_MRU_FILE1, kRecentFileText), Separator(),
                   Item(ID_APP_EXIT, kExitText)});
 }
 

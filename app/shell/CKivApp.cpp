@@ -1,40 +1,33 @@
 #include "app/shell/CKivApp.h"
 
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 #include <functional>
 #include <utility>
 
+#include "app/engine/KivFolders.h"
 #include "app/engine/settings/CKivInstSheet.h"
 #include "app/shell/CKivFrame.h"
 #include "app/shell/CKivSplashWnd.h"
 #include "app/shell/DocumentTemplate.h"
+#include "app/shell/QtControlAccess.h"
+#include "app/shell/QtCp932.h"
 #include "app/shell/QtSettingsDialogs.h"
 #include "base/CKivStream.h"
-#include "platform/Cp932.h"
 
 namespace {
-
-constexpr unsigned kMainFrameTitle = 128;
-
-QString ToQt(const CKivStream& cp932) {
-    return QString::fromStdString(kiv::platform::Cp932ToUtf8(cp932.Str()));
-}
-
-QString LoadText(unsigned id) {
-    CKivStream text;
-    text.LoadStringA(id);
-    return ToQt(text);
-}
 
 // Files dropped on the main window open as drawings, each in turn.
 class DropFiles final : public QObject {
@@ -75,10 +68,38 @@ private:
     std::function<void(const QString&)> open_;
 };
 
+// When a dialog closes, the keyboard goes back to the main window, as it does under a
+// window manager; without one (a bare X server, offscreen) no window would have it and the
+// drawing's keys would do nothing.
+class ReturnKeyboard final : public QObject {
+public:
+    explicit ReturnKeyboard(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && qobject_cast<QDialog*>(watched) != nullptr)
+            QTimer::singleShot(0, main_, [main = main_] {
+                if (main->isVisible() && QApplication::activeWindow() == nullptr &&
+                    QApplication::activeModalWidget() == nullptr)
+                    main->activateWindow();
+            });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* main_;
+};
+
 }  // namespace
 
-CKivApp::CKivApp(int& argc, char** argv)
-    : QApplication(argc, argv), CKivAppCore(*this, ProgramAppFolder()) {
+CKivApp::CKivApp(int& argc, char** argv, CKivStream appFolder)
+    : QApplication(argc, argv), CKivAppCore(*this, std::move(appFolder)) {
+    // The toolkit's own dialogs (files, printing, colours, the buttons of message boxes) speak
+    // the program's language. Without the translations installed they stay in English.
+    auto* toolkit = new QTranslator(this);
+    if (toolkit->load(QStringLiteral("qtbase_ja"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(toolkit);
     previousBeep_ = kiv::platform::SetBeepHook([](unsigned) { QApplication::beep(); });
     previousChooser_ = CKivColor::SetChooser(&colorChooser_);
 }
@@ -118,6 +139,8 @@ void CKivApp::RegisterDocumentTemplate() {
 }
 
 bool CKivApp::CreateMainFrame() {
+    // The folders of drawings, parts and help exist from the first start on.
+    KivPrepareFolders(*GetInst(), GetAppFolder());
     mainWindow_ = std::make_unique<CKivFrame>(*this);
     engineHost_.SetFrame(mainWindow_.get());
     mdiArea_ = mainWindow_->GetMdiArea();
@@ -128,6 +151,7 @@ void CKivApp::EnableShellOpen() {
     // Registering the file type with the desktop is the installation's business, not each
     // start's; what is left is opening dropped files.
     mainWindow_->setAcceptDrops(true);
+    installEventFilter(new ReturnKeyboard(mainWindow_.get()));
     mainWindow_->installEventFilter(
         new DropFiles(mainWindow_.get(), [this](const QString& file) {
             OpenDocumentFile(file.toStdString());
@@ -141,7 +165,12 @@ void CKivApp::ShowMainWindow() {
     mainWindow_->show();
 }
 
-void CKivApp::UpdateMainWindow() { mainWindow_->update(); }
+void CKivApp::UpdateMainWindow() {
+    mainWindow_->update();
+    // The user types into the program from the start, whether or not a window manager hands it
+    // the keyboard.
+    mainWindow_->activateWindow();
+}
 
 void CKivApp::DestroyMainFrame() {
     mdiArea_ = nullptr;
@@ -175,6 +204,14 @@ void CKivApp::CloseMainWindow() {
         quit();
 }
 
+void CKivApp::CloseAllDocuments() {
+    if (template_) template_->CloseAllDocuments();
+}
+
+void CKivApp::ForgetDocument(CKivDoc* document) {
+    if (mainWindow_) mainWindow_->ForgetDocument(document);
+}
+
 bool CKivApp::OpenHelpPage(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
@@ -187,8 +224,4 @@ int CKivApp::RunInstSheet(CKivInstSheet& sheet) {
 
 KivEngineHost* CKivApp::GetEngineHost() { return &engineHost_; }
 
-void CKivApp::ShowMessage(const CKivStream& text) {
-    QMessageBox box(QMessageBox::NoIcon, LoadText(kMainFrameTitle), ToQt(text), QMessageBox::Ok,
-                    mainWindow_.get());
-    box.exec();
-}
+void CKivApp::ShowMessage(const CKivStream& text) { kiv::qt::ShowNote(mainWindow_.get(), text); }

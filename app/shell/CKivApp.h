@@ -34,7 +34,9 @@ class CKivApp final : public QApplication,
                       public CKivAppCore {
 public:
     // The profile is the platform's application profile: the program's path with ".ini".
-    CKivApp(int& argc, char** argv);
+    // appFolder: the program folder (CP932, with its final '/') whose definition file,
+    // plug-ins and neighbouring folders the program uses.
+    CKivApp(int& argc, char** argv, CKivStream appFolder = ProgramAppFolder());
     ~CKivApp() override;
 
     // Start-up, the event loop while the main window is open, shut-down; the exit code (1 when
@@ -65,6 +67,8 @@ private:
                                                const CKivStream& title,
                                                const CKivStream& filter) override;
     void CloseMainWindow() override;
+    void CloseAllDocuments() override;
+    void ForgetDocument(CKivDoc* document) override;
     bool OpenHelpPage(const std::string& path) override;
     void ShowMessage(const CKivStream& text) override;
     void ShowAboutBox() override;

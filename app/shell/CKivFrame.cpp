@@ -36,8 +36,10 @@
 
 namespace {
 
-constexpr unsigned kMainFrameTitle = 128;
 constexpr unsigned kFileNotOpened = 192;
+constexpr unsigned kRecentFileTitle = 1013;
+// Marks the Window menu's items of the open windows, made anew each time the menu opens.
+constexpr char kWindowItem[] = "kivWindowItem";
 constexpr char kBarStateSection[] = "tavKiv";
 constexpr char kBarStateKey[] = "BarState";
 constexpr int kBarStateVersion = 1;
@@ -84,7 +86,7 @@ CKivDoc* DocumentOf(QMdiSubWindow* window) {
 }  // namespace
 
 CKivFrame::CKivFrame(CKivAppCore& app) : app_(app) {
-    setWindowTitle(LoadQtString(kMainFrameTitle));
+    setWindowTitle(ProgramTitle());
     mdiArea_ = new QMdiArea(this);
     setCentralWidget(mdiArea_);
 }
@@ -296,7 +298,7 @@ void CKivFrame::RunCommand(std::uint32_t id) {
         KivCommandState state;
         if (OnUpdateCommand(id, state) && state.enabled) OnCommand(id);
     } catch (const CKivFileException& error) {
-        QMessageBox box(QMessageBox::Warning, LoadQtString(kMainFrameTitle),
+        QMessageBox box(QMessageBox::Warning, ProgramTitle(),
                         LoadQtString(kFileNotOpened) + "\n" + ToQt(error.GetFileName()),
                         QMessageBox::Ok, this);
         box.exec();
@@ -314,11 +316,18 @@ void CKivFrame::UpdateAction(QAction* action) const {
 }
 
 void CKivFrame::UpdateCommandUI() {
+    // The windows' titles follow the drawings' names and modified flags.
+    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+        if (const CKivDoc* document = DocumentOf(window)) KivUpdateWindowTitles(*document);
     for (CKivTextToolBar* bar : bars_)
         for (QAction* action : bar->actions())
             // A bar's lists are enabled by the bar itself, with the drawing it shows.
             if (!action->isSeparator() && !qobject_cast<QWidgetAction*>(action))
                 UpdateAction(action);
+    // Settings change behind the bars' back too: imports, undo, the settings sheets.
+    for (CKivSelectorBar* bar : std::initializer_list<CKivSelectorBar*>{
+             commandBar_, snapBar_, layerBar_, styleBar_})
+        if (bar != nullptr) bar->Refresh();
     if (const CKivInst* inst = app_.GetInst()) {
         statusBar_->SetPaneTextFit(kPaneSelect - kPaneCursor + 1, KivSelectPaneText(inst->Mode));
         statusBar_->SetPaneTextFit(kPaneArea - kPaneCursor + 1, KivAreaPaneText(inst->Mode));
@@ -386,19 +395,71 @@ void CKivFrame::FillMenu(QMenu* menu, const MenuEntry& popup) {
             FillMenu(menu->addMenu(ToQt(item.text)), item);
             break;
         case MenuEntry::Kind::Command: {
-            QAction* action = menu->addAction(ToQt(item.text));
-            action->setData(static_cast<uint>(item.id));
-            action->setStatusTip(ToQt(GetMessageString(item.id)));
-            connect(action, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
+            // The recent-file item stands for as many items as the list may hold.
+            const std::uint32_t last =
+                item.id == ID_FILE_MRU_FILE1
+                    ? ID_FILE_MRU_FILE1 + static_cast<std::uint32_t>(CKivAppCore::kRecentFiles) - 1
+                    : item.id;
+            for (std::uint32_t id = item.id; id <= last; ++id) {
+                QAction* action = menu->addAction(ToQt(item.text));
+                action->setData(static_cast<uint>(id));
+                action->setStatusTip(ToQt(GetMessageString(id)));
+                connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+                if (item.id == ID_FILE_MRU_FILE1) recentFileActions_.push_back(action);
+            }
+            if (item.id == ID_WINDOW_NEW)
+                connect(menu, &QMenu::aboutToShow, this, [this, menu] { ListWindows(menu); });
             break;
         }
         }
     }
     // The items show the state of the moment the menu opens.
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        ShowRecentFiles();
         for (QAction* action : menu->actions())
-            if (!action->isSeparator() && !action->menu()) UpdateAction(action);
+            if (!action->isSeparator() && !action->menu() && CommandOf(action) != 0)
+                UpdateAction(action);
     });
+}
+
+void CKivFrame::ShowRecentFiles() {
+    const std::vector<CKivStream>& files = app_.GetRecentFiles().GetFiles();
+    for (QAction* action : recentFileActions_) {
+        const std::size_t index = CommandOf(action) - ID_FILE_MRU_FILE1;
+        if (index < files.size()) {
+            // "&1 C:/plans/a.kiv": the number is the item's key.
+            action->setText(QString("&%1 %2").arg(index + 1).arg(ToQt(files[index])));
+            action->setVisible(true);
+        } else {
+            // An empty list shows its greyed title in the first place.
+            action->setText(LoadQtString(kRecentFileTitle));
+            action->setVisible(index == 0 && files.empty());
+        }
+    }
+}
+
+void CKivFrame::ListWindows(QMenu* menu) {
+    for (QAction* action : menu->actions())
+        if (action->property(kWindowItem).toBool()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+    if (windows.isEmpty()) return;
+    menu->addSeparator()->setProperty(kWindowItem, true);
+    int number = 0;
+    for (QMdiSubWindow* window : windows) {
+        QString title = window->windowTitle();
+        title.replace("[*]", window->isWindowModified() ? "*" : "");
+        QAction* action = menu->addAction(QString("&%1 %2").arg(++number).arg(title));
+        action->setProperty(kWindowItem, true);
+        action->setCheckable(true);
+        action->setChecked(window == mdiArea_->activeSubWindow());
+        connect(action, &QAction::triggered, this,
+                [this, window = QPointer<QMdiSubWindow>(window)] {
+                    if (window) mdiArea_->setActiveSubWindow(window);
+                });
+    }
 }
 
 std::vector<QAction*> CKivFrame::BuildKeys(const std::vector<AcceleratorEntry>& table,
@@ -479,13 +540,20 @@ void CKivFrame::LoadBarState() {
 }
 
 void CKivFrame::closeEvent(QCloseEvent* event) {
-    SaveBarState();
-    KivWriteWindowPlacement(GetWindowPlacement());
-    mdiArea_->closeAllSubWindows();
-    if (!mdiArea_->subWindowList().isEmpty()) {
+    // The questions come first: Cancel leaves everything as it was, the running command too.
+    if (!app_.SaveAllModified()) {
         event->ignore();
         return;
     }
+    if (CKivCommandEngine* engine = app_.GetCommandEngine()) engine->UnloadCommand();
+    SaveBarState();
+    KivWriteWindowPlacement(GetWindowPlacement());
+    // The drawings go with their windows, without asking again.
+    const std::vector<CKivDoc*> documents = app_.GetDocuments();
+    for (CKivDoc* document : documents)
+        if (app_.IsDocument(document)) KivCloseDrawingWindows(*document);
+    app_.CloseAllDocuments();
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) delete window;
     event->accept();
 }
 
@@ -514,6 +582,10 @@ void CKivFrame::ShowDocumentInBars(CKivDoc* document) {
         });
     if (layerBar_) layerBar_->Update(document);
     if (styleBar_) styleBar_->Update(document);
+}
+
+void CKivFrame::ForgetDocument(CKivDoc* document) {
+    if (layerBar_ != nullptr && layerBar_->GetDocument() == document) ShowDocumentInBars(nullptr);
 }
 
 void CKivFrame::UpdateSnapBar() {

@@ -77,6 +77,8 @@ public:
     void ShowDocumentInBars(CKivDoc* document) override;
     void UpdateSnapBar() override;
     void PostCommand(std::uint32_t id) override;
+    // The drawing is going: the bars that show it show none.
+    void ForgetDocument(CKivDoc* document);
 
     // Runs a command: false when nobody answers it.
     bool OnCommand(std::uint32_t id);
@@ -128,6 +130,10 @@ private:
     // are attached to.
     std::vector<QAction*> BuildKeys(const std::vector<AcceleratorEntry>& table, bool frameWide);
     void AttachDocumentKeys(QMdiSubWindow* window);
+    // The recent files as the items of the File menu that stand for them.
+    void ShowRecentFiles();
+    // The open drawing windows at the end of the Window menu, the active one checked.
+    void ListWindows(QMenu* menu);
     void SetDocumentState(bool document);
     CommandTarget* ActiveTarget() const;
     void UpdateAction(QAction* action) const;
@@ -146,6 +152,7 @@ private:
     std::vector<QAction*> documentMenuBar_;
     std::vector<QAction*> frameKeys_;
     std::vector<QAction*> documentKeys_;
+    std::vector<QAction*> recentFileActions_;  // of both File menus
     bool documentState_ = false;
     QTimer idleTimer_;
 };

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidgetAction>
 #include <algorithm>
 #include <utility>
@@ -12,6 +14,24 @@
 #include "app/engine/KivProgramResources.h"
 #include "app/engine/bars/KivSelectorHost.h"
 #include "app/shell/QtCp932.h"
+
+namespace {
+
+// The width at which the combo box shows the longest of the entries whole, in its own font and
+// style; least when that is wider.
+int FittingWidth(const QComboBox& combo, const QStringList& entries, int least) {
+    const QFontMetrics metrics(combo.font());
+    int text = 0;
+    for (const QString& entry : entries) text = std::max(text, metrics.horizontalAdvance(entry));
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    const QSize needed = combo.style()->sizeFromContents(
+        QStyle::CT_ComboBox, &option, QSize(text, metrics.height()), &combo);
+    return std::max(least, needed.width());
+}
+
+}  // namespace
 
 CKivSelectorBar::CKivSelectorBar(CKivAppCore& app, KivSelectorHost& host, QWidget* parent)
     : CKivTextToolBar(parent), app_(app), host_(host) {
@@ -78,16 +98,34 @@ int CKivSelectorBar::GetLastChosen(std::uint32_t listId) const {
     return -1;
 }
 
-void CKivSelectorBar::Fill(const KivSelectorContext& context, bool enabled) {
+void CKivSelectorBar::Fill(const KivSelectorContext& context, bool enabled, bool changedOnly) {
     for (List& list : lists_) {
+        // Refilling would close the drop-down under the user's pointer.
+        if (changedOnly && list.combo->view()->isVisible()) continue;
         const KivSelectorList entries =
             enabled ? KivFillSelector(list.slot.listId, context) : KivSelectorList{};
-        QSignalBlocker block(list.combo);
-        list.combo->clear();
-        for (const CKivStream& entry : entries.entries) list.combo->addItem(ToQt(entry));
-        list.combo->setCurrentIndex(entries.selected);
-        list.combo->setEnabled(enabled);
+        QStringList texts;
+        for (const CKivStream& entry : entries.entries) texts << ToQt(entry);
+        Show(list, texts, entries.selected, enabled, !changedOnly);
     }
+}
+
+void CKivSelectorBar::Refresh() { Fill(Context(), HasContext(), true); }
+
+void CKivSelectorBar::Show(List& list, const QStringList& entries, int selected, bool enabled,
+                           bool always) {
+    if (!always && list.shown == entries && list.selected == selected &&
+        list.enabled == enabled)
+        return;
+    list.shown = entries;
+    list.selected = selected;
+    list.enabled = enabled;
+    QSignalBlocker block(list.combo);
+    list.combo->clear();
+    list.combo->addItems(entries);
+    list.combo->setCurrentIndex(selected);
+    list.combo->setEnabled(enabled);
+    list.combo->setFixedWidth(FittingWidth(*list.combo, entries, list.slot.width));
 }
 
 void CKivSelectorBar::OnChosen(List& list, int index) {
@@ -117,8 +155,10 @@ KivSelectorContext CKivCommandBar::Context() const {
 
 void CKivDocumentBar::Update(CKivDoc* document) {
     document_ = document;
-    Fill(Context(), document != nullptr);
+    Fill(Context(), HasContext());
 }
+
+bool CKivDocumentBar::HasContext() const { return app_.IsDocument(document_) != 0; }
 
 KivSelectorContext CKivDocumentBar::Context() const {
     // A drawing closed behind the bar's back is no drawing to change.

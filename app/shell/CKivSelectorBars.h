@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +18,9 @@ class QWidgetAction;
 // click opens the list's selector dialog.
 //
 // Choosing an entry of a list stores it at once (KivChooseSelector); the lists are filled again
-// by the bar's Update.
+// by the bar's Update, and by Refresh whenever what they show has changed behind their back (an
+// import, an undo of settings, a settings sheet). A list is as wide as its longest entry needs in
+// the bar's font, and never narrower than its slot.
 class CKivSelectorBar : public CKivTextToolBar {
 public:
     // One list: its command id, and its width and drop-down height in pixels.
@@ -35,6 +38,10 @@ public:
     CKivBarCombo* GetCombo(std::uint32_t listId) const;
     // The index chosen last in the list, -1 before the first choice.
     int GetLastChosen(std::uint32_t listId) const;
+    // Fills the lists again when their entries, selection or state differ from what the settings
+    // hold now; a list whose drop-down is open is left alone until it closes. The main window
+    // calls it when idle.
+    void Refresh();
 
 protected:
     // app and host must outlive the bar.
@@ -44,10 +51,13 @@ protected:
     // success. command runs a button's command.
     int CreateBar(std::uint32_t id, const std::vector<std::uint32_t>& buttons,
                   const std::vector<Slot>& lists, std::function<void(std::uint32_t)> command);
-    // Refills every list from the context and enables the lists, or empties and disables them.
-    void Fill(const KivSelectorContext& context, bool enabled);
+    // Refills every list from the context and enables the lists, or empties and disables them;
+    // with changedOnly only the lists that show something else, unless their drop-down is open.
+    void Fill(const KivSelectorContext& context, bool enabled, bool changedOnly = false);
     // What the lists show and change now.
     virtual KivSelectorContext Context() const = 0;
+    // Whether the lists have anything to show and change.
+    virtual bool HasContext() const { return true; }
 
     CKivAppCore& app_;
     KivSelectorHost& host_;
@@ -59,8 +69,14 @@ private:
         QWidgetAction* listAction = nullptr;
         QAction* button = nullptr;
         int lastChosen = -1;
+        // What the list was filled with last.
+        QStringList shown;
+        int selected = -1;
+        bool enabled = false;
     };
     void OnChosen(List& list, int index);
+    // Fills the list unless it shows the entries already.
+    void Show(List& list, const QStringList& entries, int selected, bool enabled, bool always);
     void ApplyLayout();
 
     std::vector<List> lists_;
@@ -90,6 +106,7 @@ public:
 protected:
     using CKivSelectorBar::CKivSelectorBar;
     KivSelectorContext Context() const override;
+    bool HasContext() const override;
 
 private:
     CKivDoc* document_ = nullptr;

@@ -22,11 +22,8 @@ int CKivStatusBar::OnCreate() {
             addPermanentWidget(label);
         }
     }
-    for (unsigned id : {kPaneCursor, kPaneSelect, kPaneArea, kPaneSpeed}) {
-        CKivStream text;
-        text.LoadStringA(id);
-        SetPaneTextFit(static_cast<int>(id - kPaneCursor) + 1, text);
-    }
+    for (unsigned id : {kPaneCursor, kPaneSelect, kPaneArea, kPaneSpeed})
+        SetPaneTextFit(static_cast<int>(id - kPaneCursor) + 1, LoadCp932String(id));
     SetPaneTextFit(kPanePaper - kPaneCursor + 1, CKivStream());
     return 1;
 }
@@ -45,6 +42,8 @@ void CKivStatusBar::SetPaneTextFit(int pane, const CKivStream& text) {
 void CKivStatusBar::SetMessage(const CKivStream& text) {
     if (panes_[0]) panes_[0]->setText(ToQt(text));
 }
+
+void CKivStatusBar::ShowNote(const CKivStream& text) { showMessage(ToQt(text), kNoteMs); }
 
 QString CKivStatusBar::GetPaneText(int pane) const {
     return pane >= 0 && pane < kPanes && panes_[pane] ? panes_[pane]->text() : QString();

@@ -22,6 +22,10 @@ public:
     void SetPaneTextFit(int pane, const CKivStream& text);
     // The message, shown while no prompt of a menu item or button is.
     void SetMessage(const CKivStream& text);
+    // Why something the user asked for did not happen (CP932): shown over the message for a
+    // while, or until a prompt takes its place.
+    void ShowNote(const CKivStream& text);
+    static constexpr int kNoteMs = 8000;
     QString GetPaneText(int pane) const;
     QLabel* GetPane(int pane) const;
 

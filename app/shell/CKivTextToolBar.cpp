@@ -98,7 +98,7 @@ int CKivTextToolBar::LoadImages(const CKivMenuDefinition& definitions,
 }
 
 int CKivTextToolBar::LoadProgramBar(const KivProgramBar& bar) {
-    title_.LoadStringA(bar.id);
+    title_ = LoadCp932String(bar.id);
     buttons_ = bar.buttons;
     NewStrip();
     {

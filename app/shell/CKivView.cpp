@@ -11,11 +11,14 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShowEvent>
+#include <algorithm>
 #include <vector>
 
 #include "app/engine/CKivDoc.h"
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/CKivCommandEngine.h"
+#include "app/engine/KivCommandIds.h"
 #include "app/shell/CKivChild.h"
 #include "app/shell/CKivFrame.h"
 #include "app/shell/KivCursors.h"
@@ -125,75 +128,173 @@ void CKivView::SetExtent(const CKivPoint& size) {
     Invalidate();
 }
 
-void CKivView::Render() {
-    if (!dirty_) return;
-    dirty_ = false;
-    if (buffer_.isNull()) return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    {
-        QtImageCanvas canvas(buffer_);
-        renderer_.AttachCanvas(&canvas);
-        renderer_.Repaint();
-        renderer_.DetachCanvas();
-    }
-    QGuiApplication::restoreOverrideCursor();
+void CKivView::PaintPicture(QImage& image, const QRect& area) {
+    // What lies beyond the desk is the window's background, as the system erases a window.
+    image.fill(Qt::white);
+    QtImageCanvas canvas(image);
+    canvas.SetClipBox({area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+    renderer_.AttachCanvas(&canvas);
+    renderer_.RepaintPicture();
+    renderer_.DetachCanvas();
 }
 
-void CKivView::DrawNow(const std::function<void()>& draw) {
-    // What is drawn now lands on the picture the window shows, or on the one about to be shown:
-    // an overlay drawn into an outdated picture would be drawn again by the next redraw.
-    Render();
-    if (buffer_.isNull()) return;
+void CKivView::Render() {
+    dirty_ = false;
+    damage_.clear();
+    if (picture_.isNull()) return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    PaintPicture(picture_, picture_.rect());
+    QGuiApplication::restoreOverrideCursor();
+    // The overlay is drawn once over a new picture, in the new screen's pixels.
+    feedback_.clear();
+    QImage drawn = Record([this] { renderer_.DrawFeedback(); });
+    if (drawn != blank_) feedback_.push_back(std::move(drawn));
+    marksStale_ = true;
+    stale_ = picture_.rect();
+}
+
+void CKivView::RepaintDamage() {
+    if (damage_.empty()) return;
+    QRect around;
+    for (const QRect& area : damage_) around |= area;
+    // Drawn unclipped into a scratch picture and copied area by area: the toolkit rasterises a
+    // wide line a pixel differently when it is clipped, and the picture must not depend on where
+    // a repaint stopped. Only the elements that may reach the areas are drawn.
+    PaintPicture(scratch_, around);
+    QPainter painter(&picture_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& area : damage_) {
+        painter.drawImage(area.topLeft(), scratch_, area);
+        stale_ |= area;
+    }
+    damage_.clear();
+}
+
+void CKivView::Damage(const QRect& area) {
+    QRect merged = area & picture_.rect();
+    if (merged.isEmpty()) return;
+    // Areas that meet are repainted as one; many apart cost more than one full repaint.
+    for (auto it = damage_.begin(); it != damage_.end();) {
+        if (it->intersects(merged)) {
+            merged |= *it;
+            it = damage_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (damage_.size() >= kMaxDamageAreas) {
+        Invalidate();
+        return;
+    }
+    damage_.push_back(merged);
+    viewport()->update(merged);
+}
+
+QImage CKivView::Record(const std::function<void()>& draw) {
+    QImage layer = blank_;
     {
-        QtImageCanvas canvas(buffer_);
+        QtImageCanvas canvas(layer, QtImageCanvas::Mode::Overlay);
         renderer_.AttachCanvas(&canvas);
         draw();
         renderer_.DetachCanvas();
     }
-    viewport()->update();
+    return layer;
 }
 
-void CKivView::RedrawObject(const CKivObject* object, int mode) {
-    DrawNow([&] { renderer_.RedrawObject(object, mode); });
+void CKivView::BringUpToDate() {
+    if (picture_.isNull()) return;
+    if (dirty_)
+        Render();
+    else
+        RepaintDamage();
+    if (marksStale_) {
+        marksStale_ = false;
+        marks_ = Record([this] { renderer_.DrawMarks(); });
+        stale_ = picture_.rect();
+    }
+    if (stale_.isEmpty()) return;
+    std::vector<const QImage*> layers;
+    for (const QImage& figures : feedback_) layers.push_back(&figures);
+    layers.push_back(&marks_);
+    KivXorOverlay(picture_, layers.data(), static_cast<int>(layers.size()), shown_, stale_);
+    stale_ = QRect();
+}
+
+void CKivView::RedrawObject(const CKivObject* object, int) {
+    // The area is drawn again from the drawing as it stands at the next paint: by then an edit
+    // that erased an element before changing it has drawn it where it went.
+    KivPixelBox box;
+    if (dirty_ || picture_.isNull() || !renderer_.DamageBox(object, box)) return;
+    Damage(QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)));
 }
 
 void CKivView::DrawFeedback() {
-    DrawNow([&] { renderer_.DrawFeedback(); });
+    if (picture_.isNull()) return;
+    QImage drawn = Record([this] { renderer_.DrawFeedback(); });
+    if (drawn == blank_) return;
+    // Drawing a figure set that is shown takes it away, as exclusive or would; any other is
+    // shown as well, until it is drawn once more.
+    const auto shown = std::find(feedback_.begin(), feedback_.end(), drawn);
+    if (shown != feedback_.end())
+        feedback_.erase(shown);
+    else
+        feedback_.push_back(std::move(drawn));
+    stale_ = picture_.rect();
+    viewport()->update();
 }
 
 void CKivView::DrawReferenceMark() {
-    DrawNow([&] { renderer_.XorReferenceMark(); });
+    marksStale_ = true;
+    viewport()->update();
 }
 
 void CKivView::DrawGuides() {
-    DrawNow([&] { guides_.XorGuides(renderer_); });
+    marksStale_ = true;
+    viewport()->update();
 }
 
 void CKivView::SetGuideMode(int mode) {
-    DrawNow([&] { guides_.SetGuideMode(renderer_, mode); });
+    // No canvas is attached here: the guides take the mode, and the marks follow it when shown.
+    guides_.SetGuideMode(renderer_, mode);
+    marksStale_ = true;
+    viewport()->update();
 }
 
 QImage CKivView::Snapshot() {
-    Render();
-    return buffer_.copy();
+    BringUpToDate();
+    return shown_.copy();
 }
 
 void CKivView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     const QSize size = viewport()->size();
     state_.SetClientSize(size.width(), size.height());
-    if (size.width() > 0 && size.height() > 0)
-        buffer_ = QImage(size, QImage::Format_RGB32);
-    else
-        buffer_ = QImage();
+    if (size.width() > 0 && size.height() > 0) {
+        picture_ = QImage(size, QImage::Format_RGB32);
+        scratch_ = QImage(size, QImage::Format_RGB32);
+        shown_ = QImage(size, QImage::Format_RGB32);
+        blank_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        blank_.fill(Qt::transparent);
+        marks_ = blank_;
+    } else {
+        picture_ = scratch_ = shown_ = blank_ = marks_ = QImage();
+    }
+    feedback_.clear();
+    Invalidate();
+}
+
+void CKivView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    // A hidden window is not told of the changes it missed (CKivDoc::DrawObject): it is drawn
+    // afresh.
     Invalidate();
 }
 
 void CKivView::paintEvent(QPaintEvent* event) {
-    Render();
-    if (buffer_.isNull()) return;
+    BringUpToDate();
+    if (shown_.isNull()) return;
     QPainter painter(viewport());
-    painter.drawImage(event->rect(), buffer_, event->rect());
+    painter.drawImage(event->rect(), shown_, event->rect());
 }
 
 // --- Scroll bars ------------------------------------------------------------------------------
@@ -243,8 +344,7 @@ void CKivView::Scroll(KivScrollBar bar, KivScrollRequest request, int thumb) {
     // Also takes back what the bar did of its own for a request that moved nothing.
     Bar(bar)->setSliderPosition(position);
     if (!result.accepted) return;
-    // The whole picture is rendered again rather than the uncovered strip alone: the canvas does
-    // not clip, so the overlay of a strip would be drawn over the moved pixels as well.
+    // Every pixel of the picture moved: it is rendered again whole.
     Invalidate();
     viewport()->repaint();
 }
@@ -252,13 +352,34 @@ void CKivView::Scroll(KivScrollBar bar, KivScrollRequest request, int thumb) {
 // --- Commands and input ----------------------------------------------------------------------
 
 bool CKivView::OnCommand(std::uint32_t id) {
+    // The drawing's windows: what the frame of the view knows.
+    switch (id) {
+    case ID_FILE_CLOSE:
+        KivCloseDocument(document_);
+        return true;
+    case ID_WINDOW_NEW:
+        if (auto* child = dynamic_cast<CKivChild*>(parentWidget()))
+            KivOpenDrawingWindow(document_, child->mdiArea(), child->GetLastViewClosed());
+        return true;
+    default:
+        break;
+    }
     const bool answered = commands_.OnCommand(id);
     UpdateCursor();
     return answered;
 }
 
 bool CKivView::OnUpdateCommand(std::uint32_t id, KivCommandState& state) {
-    return commands_.OnUpdateCommand(id, state);
+    switch (id) {
+    case ID_FILE_CLOSE:
+        state = KivCommandState{};
+        return true;
+    case ID_WINDOW_NEW:
+        state = KivCommandState{dynamic_cast<CKivChild*>(parentWidget()) != nullptr, false};
+        return true;
+    default:
+        return commands_.OnUpdateCommand(id, state);
+    }
 }
 
 void CKivView::PostCommand(std::uint32_t id) {
@@ -347,20 +468,79 @@ void CKivView::DrawText(CKivRenderer& renderer, const CKivPoint& base, const CKi
 }
 // --- The drawing's window ---------------------------------------------------------------------
 
+void CKivView::DrawOleItem(CKivRenderer& renderer, const CKivOleItem* item,
+                           const KivPixelBox& box) {
+    if (item != nullptr && renderer.GetCanvas() != nullptr)
+        olePictures_.Draw(*renderer.GetCanvas(), *item, box);
+}
+
 void CKivView::Print() { KivPrintView(document_, state_, this, this); }
 
 KivSelectorHost* CKivView::GetSelectorHost() { return dynamic_cast<CKivFrame*>(window()); }
 
-CKivChild* KivOpenDrawingWindow(CKivDoc& document, QMdiArea* area) {
+CKivChild* KivOpenDrawingWindow(CKivDoc& document, QMdiArea* area,
+                                CKivChild::LastViewClosed lastViewClosed) {
     if (area == nullptr) return nullptr;
     const CKivAppCore* app = KivGetApp();
+    const QMdiSubWindow* active = area->activeSubWindow();
+    const bool maximized = active != nullptr && active->isMaximized();
     auto* child = new CKivChild;
-    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->SetLastViewClosed(std::move(lastViewClosed));
     child->setWidget(new CKivView(document, app != nullptr ? app->GetVec() : nullptr));
-    child->setWindowTitle(ToQt(document.GetTitle()));
     area->addSubWindow(child);
-    child->show();
+    KivUpdateWindowTitles(document);
+    // A drawing is worked on large: as its neighbours when they are maximised, otherwise most of
+    // the area, each new window a step down and right of the one before.
+    if (maximized) {
+        child->showMaximized();
+    } else {
+        const QSize size = area->viewport()->size();
+        const int step = 24 * static_cast<int>((area->subWindowList().size() - 1) % 6);
+        child->setGeometry(step, step, std::max(size.width() * 4 / 5, 320),
+                           std::max(size.height() * 4 / 5, 240));
+        child->show();
+    }
+    // The keys of the drawing act at once, without a click into the new window first.
+    child->widget()->setFocus();
     return child;
+}
+
+void KivUpdateWindowTitles(const CKivDoc& document) {
+    // "name[*]", or "name:1[*]", "name:2[*]" ... while several windows show the drawing; the
+    // toolkit shows the mark of a modified drawing in place of "[*]".
+    const std::vector<KivDocView*>& views = document.GetViews();
+    int number = 0;
+    for (KivDocView* view : views) {
+        auto* window = dynamic_cast<CKivView*>(view);
+        QWidget* frame = window != nullptr ? window->parentWidget() : nullptr;
+        if (frame == nullptr) continue;
+        QString title = ToQt(document.GetTitle());
+        if (views.size() > 1) title += QString(":%1").arg(++number);
+        title += "[*]";
+        if (frame->windowTitle() != title) frame->setWindowTitle(title);
+        frame->setWindowModified(document.IsModified() != 0);
+    }
+}
+
+void KivActivateDrawingWindow(const CKivDoc& document) {
+    for (KivDocView* view : document.GetViews())
+        if (auto* window = dynamic_cast<CKivView*>(view))
+            if (auto* child = dynamic_cast<CKivChild*>(window->parentWidget())) {
+                if (QMdiArea* area = child->mdiArea()) area->setActiveSubWindow(child);
+                if (child->isMinimized()) child->showNormal();
+                return;
+            }
+}
+
+void KivCloseDocument(CKivDoc& document) {
+    if (document.SaveModified() == 0) return;
+    const std::vector<KivDocView*> views = document.GetViews();
+    for (KivDocView* view : views)
+        if (auto* window = dynamic_cast<CKivView*>(view))
+            if (auto* child = dynamic_cast<CKivChild*>(window->parentWidget())) {
+                child->SetCloseConfirmed();
+                child->close();
+            }
 }
 
 void KivCloseDrawingWindows(CKivDoc& document) {

@@ -10,4 +10,6 @@ public:
     virtual void NewDocument() = 0;
     // False when the drawing was not opened; the template has told the user why.
     virtual bool OpenDocumentFile(const QString& path) = 0;
+    // Closes every drawing with its windows, without asking: the questions came first.
+    virtual void CloseAllDocuments() {}
 };

@@ -5,13 +5,18 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTextEdit>
 
@@ -19,8 +24,44 @@
 
 namespace {
 
-// The program's title, which its message boxes carry.
-constexpr unsigned kProgramTitle = 128;
+bool IsTextField(const QWidget* w) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(w)) return !edit->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(w)) return !plain->isReadOnly();
+    if (auto* rich = qobject_cast<const QTextEdit*>(w)) return !rich->isReadOnly();
+    if (auto* combo = qobject_cast<const QComboBox*>(w)) return combo->isEditable();
+    // The narrow spin arrows beside an edit belong to the edit.
+    return qobject_cast<const QAbstractSpinBox*>(w) && !w->property("spinBuddy").isValid();
+}
+
+bool IsOtherField(const QWidget* w) {
+    return !qobject_cast<const QTabBar*>(w) && !qobject_cast<const QPushButton*>(w) &&
+           !w->property("spinBuddy").isValid();
+}
+
+bool TakesFocus(const QWidget* w, const QWidget* window) {
+    return w->isEnabled() && w->isVisibleTo(window) && (w->focusPolicy() & Qt::TabFocus) &&
+           w->focusProxy() == nullptr;
+}
+
+// Runs just before the dialog's own showing, which centres a dialog that has not been moved.
+class DialogShow final : public QObject {
+public:
+    explicit DialogShow(QDialog* dialog) : QObject(dialog), dialog_(dialog) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == dialog_ && event->type() == QEvent::Show && !event->spontaneous()) {
+            // A form's own geometry counts as a move; its place is over the owner all the same.
+            dialog_->setAttribute(Qt::WA_Moved, false);
+            if (dialog_->focusWidget() == nullptr)
+                kiv::qt::FocusControl(kiv::qt::FirstField(dialog_));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDialog* dialog_;
+};
 
 }  // namespace
 
@@ -184,10 +225,56 @@ void FocusControl(QWidget* c) {
     if (c == nullptr) return;
     c->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(c)) edit->selectAll();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(c)) spin->selectAll();
+    if (auto* combo = qobject_cast<QComboBox*>(c); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
 }
 
 void ShowWarning(QWidget* owner, const CKivStream& text) {
-    QMessageBox::warning(owner, LoadQtString(kProgramTitle), ToQt(text));
+    QMessageBox::warning(owner, ProgramTitle(), ToQt(text));
+}
+
+void ShowNote(QWidget* owner, const CKivStream& text) {
+    QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), ToQt(text), QMessageBox::Ok, owner);
+    box.exec();
+}
+
+QWidget* FirstField(QWidget* window) {
+    if (window == nullptr) return nullptr;
+    QWidget* other = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (!window->isAncestorOf(w) || !TakesFocus(w, window)) continue;
+        if (IsTextField(w)) return w;
+        if (other == nullptr && IsOtherField(w)) other = w;
+    }
+    return other;
+}
+
+void PrepareDialog(QDialog* dialog) {
+    if (dialog != nullptr) dialog->installEventFilter(new DialogShow(dialog));
+}
+
+void LinkSpinBuddies(const std::map<std::int32_t, QWidget*>& controls,
+                     const std::function<void(std::int32_t edit)>& stepped) {
+    for (const auto& [id, control] : controls) {
+        auto* spin = qobject_cast<QSpinBox*>(control);
+        bool ok = false;
+        const int buddy = spin != nullptr ? spin->property("spinBuddy").toInt(&ok) : 0;
+        const auto found = ok ? controls.find(buddy) : controls.end();
+        auto* edit = found != controls.end() ? qobject_cast<QLineEdit*>(found->second) : nullptr;
+        if (edit == nullptr) continue;
+        QObject::connect(edit, &QLineEdit::textChanged, spin, [spin](const QString& text) {
+            bool number = false;
+            const int value = text.trimmed().toInt(&number);
+            if (!number) return;
+            const QSignalBlocker quiet(spin);
+            spin->setValue(value);
+        });
+        QObject::connect(spin, &QSpinBox::valueChanged, edit, [edit, buddy, stepped](int value) {
+            edit->setText(QString::number(value));
+            if (stepped) stepped(buddy);
+        });
+    }
 }
 
 }  // namespace kiv::qt

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QList>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "base/CKivStream.h"
 
 class QAbstractButton;
+class QDialog;
+class QLineEdit;
+class QSpinBox;
 class QWidget;
 
 // What the windows of the settings pages and of the plug-in dialogs do alike with a control found
@@ -45,5 +51,27 @@ void SetControlSelection(QWidget* control, int index);
 void FocusControl(QWidget* control);
 // A warning box with the program's title over owner's window.
 void ShowWarning(QWidget* owner, const CKivStream& text);
+// A message box with the program's title and an OK button, without icon, over owner's window.
+void ShowNote(QWidget* owner, const CKivStream& text);
+
+// The field a user means to fill first: in tab order, the first shown and enabled edit, spin box
+// or editable combo box of the window, else its first other control that takes the focus (a
+// list, a drop-down list, a check box); never a tab strip, a push button or the spin arrows of
+// an edit. Null when there is none.
+QWidget* FirstField(QWidget* window);
+
+// What every dialog of the program does when it is shown: it opens centred over the window of
+// its owner (over the screen without one), even when its form gives it a position, and the focus
+// is on its first field with the text selected, so that typing replaces the default and Enter
+// applies it. Focus given before it is shown stays where it was given.
+void PrepareDialog(QDialog* dialog);
+
+// The spin arrows of an edit are a narrow spin box whose int property "spinBuddy" names the
+// edit's id. Each of the controls (by id) that is one is linked to its edit: each step starts
+// from the number the edit shows and writes the new one into the edit as typing would; stepped
+// is told afterwards with the edit's id. Changes of the spin box's value with its signals blocked
+// write nothing.
+void LinkSpinBuddies(const std::map<std::int32_t, QWidget*>& controls,
+                     const std::function<void(std::int32_t edit)>& stepped);
 
 }  // namespace kiv::qt

@@ -15,8 +15,13 @@ inline CKivStream FromQt(const QString& text) {
 }
 
 // The program's string resource, "" when there is none.
-inline QString LoadQtString(unsigned id) {
+inline CKivStream LoadCp932String(unsigned id) {
     CKivStream text;
     text.LoadStringA(id);
-    return ToQt(text);
+    return text;
 }
+
+inline QString LoadQtString(unsigned id) { return ToQt(LoadCp932String(id)); }
+
+// The program's title, which its main window and its message boxes carry.
+inline QString ProgramTitle() { return LoadQtString(128); }

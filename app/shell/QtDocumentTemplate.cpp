@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "app/engine/CKivAppCore.h"
+#include "app/engine/CKivCommandEngine.h"
 #include "app/engine/CKivDoc.h"
 #include "app/engine/KivDocString.h"
 #include "app/engine/settings/CKivDocSheet.h"
@@ -26,18 +27,12 @@ QString ToQt(const CKivStream& cp932) {
     return QString::fromStdString(kiv::platform::Cp932ToUtf8(cp932.Str()));
 }
 
-// Each drawing opens in a window of the main window; without one (tests of the drawings alone)
-// it opens in none.
-void OpenWindow(CKivDoc& document) {
-    auto* app = dynamic_cast<CKivApp*>(KivGetApp());
-    KivOpenDrawingWindow(document, app != nullptr ? app->GetMdiArea() : nullptr);
-}
-
 CKivStream LoadText(unsigned id) {
     CKivStream text;
     text.LoadStringA(id);
     return text;
 }
+
 
 }  // namespace
 
@@ -60,6 +55,18 @@ int QtDocumentHost::RunPartsDialog(CKivPartsDialog& dialog) {
 
 int QtDocumentHost::RunPartsSaveDialog(CKivPartsSaveDialog& dialog) {
     return QtRunPartsSaveDialog(dialog, QApplication::activeWindow());
+}
+
+KivDocumentHost::Answer QtDocumentHost::AskYesNoCancel(const CKivStream& text) {
+    QMessageBox box(QMessageBox::Question, ToQt(LoadText(kMainFrameTitle)), ToQt(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
 }
 
 void QtDocumentHost::ShowMessage(const CKivStream& text) {
@@ -92,8 +99,29 @@ QtDocumentTemplate::QtDocumentTemplate(KivDocumentHost* host) : host_(host) {
 QtDocumentTemplate::~QtDocumentTemplate() { CloseAllDocuments(); }
 
 void QtDocumentTemplate::CloseAllDocuments() {
+    closingAll_ = true;
     for (const auto& document : documents_) KivCloseDrawingWindows(*document);
     documents_.clear();
+    closingAll_ = false;
+}
+
+void QtDocumentTemplate::OpenWindow(CKivDoc& document) {
+    // Each drawing opens in a window of the main window; without one (tests of the drawings
+    // alone) it opens in none.
+    auto* app = dynamic_cast<CKivApp*>(KivGetApp());
+    KivOpenDrawingWindow(document, app != nullptr ? app->GetMdiArea() : nullptr,
+                         [this](CKivDoc& closed) { ReleaseIfUnviewed(closed); });
+}
+
+void QtDocumentTemplate::ReleaseIfUnviewed(CKivDoc& document) {
+    if (closingAll_ || !document.GetViews().empty()) return;
+    const auto found = std::find_if(documents_.begin(), documents_.end(),
+                                    [&](const auto& open) { return open.get() == &document; });
+    if (found == documents_.end()) return;
+    // A plug-in may hold the drawing: its command ends before the drawing goes.
+    if (CKivAppCore* app = KivGetApp())
+        if (CKivCommandEngine* engine = app->GetCommandEngine()) engine->UnloadCommand();
+    documents_.erase(found);
 }
 
 void QtDocumentTemplate::NewDocument() {
@@ -121,7 +149,10 @@ bool QtDocumentTemplate::OpenDocumentFile(const QString& path) {
         return false;
     }
     for (const auto& open : documents_)
-        if (open->GetPathName() == name) return true;
+        if (open->GetPathName() == name) {
+            KivActivateDrawingWindow(*open);
+            return true;
+        }
     auto document = std::make_unique<CKivDoc>(*app->GetInst(), host_);
     if (!document->OnOpenDocument(name)) return false;  // the document has said why
     document->SetPathName(name);

@@ -14,7 +14,9 @@
 #include "app/engine/input/KivInputSheets.h"
 #include "app/shell/CKivFrame.h"
 #include "app/shell/CKivSelectorBars.h"
+#include "app/shell/CKivStatusBar.h"
 #include "app/shell/QtInputDialogs.h"
+#include "app/shell/QtOleEditPolling.h"
 #include "app/shell/QtPlugInDialog.h"
 #include "app/shell/QtSettingsDialogs.h"
 #include "app/shell/QtSystemDialogs.h"
@@ -104,6 +106,13 @@ std::optional<std::string> QtEngineHost::AskFileName(const KivFileDialog& dialog
 
 int QtEngineHost::ShowMessage(const CKivStream& text) { return QtShowMessage(frame_.data(), text); }
 
+void QtEngineHost::ShowStatusNote(const CKivStream& text) {
+    if (CKivFrame* frame = frame_; frame != nullptr && frame->GetStatusBar() != nullptr)
+        frame->GetStatusBar()->ShowNote(text);
+}
+
 bool QtEngineHost::OpenFile(const std::string& path) {
+    // An embedded item's copy is watched from now on; polling stops when nothing is watched.
+    QtStartOleEditPolling();
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }

@@ -35,6 +35,8 @@ public:
     std::optional<std::string> AskFileName(const KivFileDialog& dialog) override;
     int ShowMessage(const CKivStream& text) override;
     bool OpenFile(const std::string& path) override;
+    // Over the main window's status-bar message.
+    void ShowStatusNote(const CKivStream& text) override;
 
 private:
     QPointer<CKivFrame> frame_;

@@ -3,14 +3,23 @@
 #include <QPoint>
 #include <cstdlib>
 
-QtImageCanvas::QtImageCanvas(QImage& image)
+QtImageCanvas::QtImageCanvas(QImage& image, Mode mode)
     : QtImagePainter(image),
       QtPainterCanvas(imagePainter_, KivPixelBox{0, 0, image.width(), image.height()}),
-      image_(image) {
+      image_(image),
+      mode_(mode) {
     bits_ = image_.bits();
     bytesPerLine_ = image_.bytesPerLine();
     imagePainter_.setRenderHint(QPainter::TextAntialiasing, false);
     SetPen(KivPenStyle::Solid, 0, CKivColor(0u));
+    SetRasterOp(KIV_ROP_COPY);
+}
+
+int QtImageCanvas::SetRasterOp(int rop) {
+    const int previous = QtPainterCanvas::SetRasterOp(rop);
+    // An overlay records figures: each is set, none combined with what lies there.
+    if (mode_ == Mode::Overlay) imagePainter_.setCompositionMode(QPainter::CompositionMode_Source);
+    return previous;
 }
 
 QtImageCanvas::~QtImageCanvas() = default;
@@ -25,7 +34,8 @@ void QtImageCanvas::SetPen(KivPenStyle style, int width, const CKivColor& color)
 void QtImageCanvas::Plot(int x, int y) {
     if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
     auto* row = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_);
-    row[x] = RasterOp() == KIV_ROP_XOR ? (row[x] ^ penRgb_) | 0xff000000u : penRgb_ | 0xff000000u;
+    const bool combine = RasterOp() == KIV_ROP_XOR && mode_ == Mode::Picture;
+    row[x] = combine ? (row[x] ^ penRgb_) | 0xff000000u : penRgb_ | 0xff000000u;
 }
 
 void QtImageCanvas::RasterLine(KivPixel from, KivPixel to) {
@@ -67,4 +77,23 @@ void QtImageCanvas::Pixel(KivPixel at, const CKivColor& color) {
     if (at.x < 0 || at.y < 0 || at.x >= image_.width() || at.y >= image_.height()) return;
     // Set whatever the raster operation, as the renderer expects.
     reinterpret_cast<QRgb*>(bits_ + at.y * bytesPerLine_)[at.x] = ToQColor(color).rgb();
+}
+
+void KivXorOverlay(const QImage& picture, const QImage* const* layers, int count, QImage& out,
+                   const QRect& box) {
+    const QRect area = box & picture.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            QRgb shown = from[x];
+            for (int i = 0; i < count; ++i) {
+                const QRgb figure = reinterpret_cast<const QRgb*>(layers[i]->constScanLine(y))[x];
+                if (qAlpha(figure) == 0) continue;
+                shown = (shown ^ figure) | 0xff000000u;
+                break;
+            }
+            to[x] = shown;
+        }
+    }
 }

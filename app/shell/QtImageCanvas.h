@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <cstdint>
 
 #include "app/shell/QtPainterCanvas.h"
@@ -21,13 +22,21 @@ protected:
 // QImage::copy meanwhile, not by sharing), without
 // antialiasing, so that a figure drawn twice in exclusive or leaves the image exactly as it was.
 //
+// An overlay canvas paints into a Format_ARGB32_Premultiplied image cleared to transparent and
+// records where figures lie rather than combining them: every figure is set opaquely in its
+// colour whatever the raster operation, so figures that cross (a cross-hair over the edge of a
+// rubber band) never cancel each other out. The window combines such a layer with its picture
+// by exclusive or when it shows them (KivXorOverlay).
+//
 // One-pixel lines are set pixel by pixel, from the start up to but not including the end, as the
 // renderer expects of every device (the toolkit's own lines leave out whichever end comes last
 // in their drawing order). Everything else goes through QPainter as on any painter's device, with
 // flat caps and RasterOp_SourceXorDestination for exclusive or.
 class QtImageCanvas final : private QtImagePainter, public QtPainterCanvas {
 public:
-    explicit QtImageCanvas(QImage& image);
+    enum class Mode { Picture, Overlay };
+
+    explicit QtImageCanvas(QImage& image, Mode mode = Mode::Picture);
     ~QtImageCanvas() override;
     QtImageCanvas(const QtImageCanvas&) = delete;
     QtImageCanvas& operator=(const QtImageCanvas&) = delete;
@@ -36,6 +45,7 @@ public:
     void SetClipBox(const KivPixelBox& box) { SetClip(box); }
 
     void SetPen(KivPenStyle style, int width, const CKivColor& color) override;
+    int SetRasterOp(int rop) override;
     void Line(KivPixel from, KivPixel to) override;
     void Pixel(KivPixel at, const CKivColor& color) override;
 
@@ -45,6 +55,7 @@ private:
     void Plot(int x, int y);
 
     QImage& image_;
+    const Mode mode_;
     // The painter's own pixels, taken once: writing through the image would detach it from the
     // painter if someone shared it in the meantime.
     uchar* bits_ = nullptr;
@@ -53,3 +64,10 @@ private:
     int penWidth_ = 0;
     std::uint32_t penRgb_ = 0;  // 0xRRGGBB
 };
+
+// Shows the layers over the picture in the box: each pixel a layer covers is the picture's
+// exclusive or the layer's colour, the first layer that covers it counting; the others are the
+// picture's. All images have the same size; picture and out are Format_RGB32, the layers
+// overlays of QtImageCanvas.
+void KivXorOverlay(const QImage& picture, const QImage* const* layers, int count, QImage& out,
+                   const QRect& box);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabBar>
 #include <memory>
@@ -38,42 +39,31 @@
 #include "ui_KivValueDialog.h"
 #include "ui_KivYesNoDialog.h"
 
-namespace {
-
-template <class Form>
-QWidget* Build(QWidget* parent) {
-    auto* widget = new QWidget(parent);
-    Form().setupUi(widget);
-    return widget;
-}
-
-}  // namespace
-
 QWidget* KivBuildSettingsForm(std::int32_t dialogId, QWidget* parent) {
     switch (dialogId) {
-    case 157: return Build<Ui::KivInfoPage>(parent);
-    case 400: return Build<Ui::KivAboutDlg>(parent);
-    case 500: return Build<Ui::KivSizePage>(parent);
-    case 501: return Build<Ui::KivLayerPage>(parent);
-    case 502: return Build<Ui::KivTextPage>(parent);
-    case 503: return Build<Ui::KivPaperPage>(parent);
-    case 504: return Build<Ui::KivStylePage>(parent);
-    case 505: return Build<Ui::KivGridPage>(parent);
-    case 506: return Build<Ui::KivNumberPage>(parent);
-    case 510: return Build<Ui::KivInstToolPage>(parent);
-    case 511: return Build<Ui::KivInstModePage>(parent);
-    case 512: return Build<Ui::KivInstColorPage>(parent);
-    case 513: return Build<Ui::KivInstFilePage>(parent);
-    case 520: return Build<Ui::KivCoordinateDialog>(parent);
-    case 523: return Build<Ui::KivValueDialog>(parent);
-    case 524: return Build<Ui::KivTextInputPage>(parent);
-    case 525: return Build<Ui::KivAngleDialog>(parent);
-    case 571: return Build<Ui::KivLayerShowDialog>(parent);
-    case 579: return Build<Ui::KivYesNoDialog>(parent);
-    case 593: return Build<Ui::KivInstFontPage>(parent);
-    case 599: return Build<Ui::KivPrintPage>(parent);
-    case 600: return Build<Ui::KivInstSelectPage>(parent);
-    case 601: return Build<Ui::KivInstScalePage>(parent);
+    case 157: return KivBuildForm<Ui::KivInfoPage>(parent);
+    case 400: return KivBuildForm<Ui::KivAboutDlg>(parent);
+    case 500: return KivBuildForm<Ui::KivSizePage>(parent);
+    case 501: return KivBuildForm<Ui::KivLayerPage>(parent);
+    case 502: return KivBuildForm<Ui::KivTextPage>(parent);
+    case 503: return KivBuildForm<Ui::KivPaperPage>(parent);
+    case 504: return KivBuildForm<Ui::KivStylePage>(parent);
+    case 505: return KivBuildForm<Ui::KivGridPage>(parent);
+    case 506: return KivBuildForm<Ui::KivNumberPage>(parent);
+    case 510: return KivBuildForm<Ui::KivInstToolPage>(parent);
+    case 511: return KivBuildForm<Ui::KivInstModePage>(parent);
+    case 512: return KivBuildForm<Ui::KivInstColorPage>(parent);
+    case 513: return KivBuildForm<Ui::KivInstFilePage>(parent);
+    case 520: return KivBuildForm<Ui::KivCoordinateDialog>(parent);
+    case 523: return KivBuildForm<Ui::KivValueDialog>(parent);
+    case 524: return KivBuildForm<Ui::KivTextInputPage>(parent);
+    case 525: return KivBuildForm<Ui::KivAngleDialog>(parent);
+    case 571: return KivBuildForm<Ui::KivLayerShowDialog>(parent);
+    case 579: return KivBuildForm<Ui::KivYesNoDialog>(parent);
+    case 593: return KivBuildForm<Ui::KivInstFontPage>(parent);
+    case 599: return KivBuildForm<Ui::KivPrintPage>(parent);
+    case 600: return KivBuildForm<Ui::KivInstSelectPage>(parent);
+    case 601: return KivBuildForm<Ui::KivInstScalePage>(parent);
     default: return nullptr;
     }
 }
@@ -119,6 +109,8 @@ QtPageControls::QtPageControls(QWidget* form, Notify notify)
         // The first control with an id is the one the id names.
         if (ok && controls_.emplace(id, control).second) Connect(id, control);
     }
+    kiv::qt::LinkSpinBuddies(
+        controls_, [this](std::int32_t edit) { Tell(edit, KivPageNotify::EditChange); });
 }
 
 QtPageControls::~QtPageControls() {
@@ -151,17 +143,6 @@ void QtPageControls::Connect(std::int32_t id, QWidget* control) {
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         QObject::connect(button, &QAbstractButton::clicked, context,
                          [this, id] { Tell(id, KivPageNotify::Clicked); });
-    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
-        bool ok = false;
-        const int buddy = spin->property("spinBuddy").toInt(&ok);
-        if (!ok) return;
-        QObject::connect(spin, &QSpinBox::valueChanged, context, [this, buddy](int value) {
-            if (updating_ != 0) return;
-            if (auto* edit = qobject_cast<QLineEdit*>(Control(buddy))) {
-                edit->setText(QString::number(value));
-                Tell(buddy, KivPageNotify::EditChange);
-            }
-        });
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         QObject::connect(edit, &QLineEdit::textEdited, context,
                          [this, id] { Tell(id, KivPageNotify::EditChange); });
@@ -294,14 +275,14 @@ void QtPageControls::Show(std::int32_t id, bool show) {
 
 void QtPageControls::SetSpinRange(std::int32_t spinId, int lower, int upper) {
     if (auto* spin = qobject_cast<QSpinBox*>(Control(spinId))) {
-        const Quiet quiet(*this);
+        const QSignalBlocker quiet(spin);
         spin->setRange(lower, upper);
     }
 }
 
 void QtPageControls::SetSpinPosition(std::int32_t spinId, int position) {
     if (auto* spin = qobject_cast<QSpinBox*>(Control(spinId))) {
-        const Quiet quiet(*this);
+        const QSignalBlocker quiet(spin);
         spin->setValue(position);
     }
 }

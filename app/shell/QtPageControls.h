@@ -68,6 +68,14 @@ private:
     int updating_ = 0;
 };
 
+// The Qt Designer form (uic's class Form) built into a new widget of parent.
+template <class Form>
+QWidget* KivBuildForm(QWidget* parent) {
+    auto* widget = new QWidget(parent);
+    Form().setupUi(widget);
+    return widget;
+}
+
 // The form of a settings page or dialog by its dialog id, built into a new widget of parent;
 // null for an id without a form.
 QWidget* KivBuildSettingsForm(std::int32_t dialogId, QWidget* parent);

@@ -8,6 +8,7 @@
 
 #include "app/engine/parts/CKivPartsDialog.h"
 #include "app/shell/QtAtomWidget.h"
+#include "app/shell/QtControlAccess.h"
 #include "app/shell/QtCp932.h"
 #include "ui_KivPartsLoadDialog.h"
 #include "ui_KivPartsOverwriteDialog.h"
@@ -20,13 +21,6 @@ constexpr std::int32_t kCancelButton = 2;
 // The item's CP932 text, which orders it among its siblings.
 constexpr int kTextRole = Qt::UserRole + 1;
 
-template <class Form>
-QWidget* Build(QWidget* parent) {
-    auto* widget = new QWidget(parent);
-    Form().setupUi(widget);
-    return widget;
-}
-
 // The form in a dialog of its own, with the buttons 1 and 2 ending it; other notifications go
 // to notify.
 std::unique_ptr<QtPageControls> Embed(QDialog& dialog, QWidget* form,
@@ -35,6 +29,7 @@ std::unique_ptr<QtPageControls> Embed(QDialog& dialog, QWidget* form,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(form);
     dialog.setWindowTitle(form->windowTitle());
+    kiv::qt::PrepareDialog(&dialog);
     return std::make_unique<QtPageControls>(
         form, [&dialog, notify = std::move(notify)](std::int32_t id, KivPageNotify code) {
             if (id == kCancelButton && code == KivPageNotify::Clicked) dialog.reject();
@@ -52,8 +47,8 @@ void QtPartsSpin::stepBy(int steps) {
 QtPartsDialog::QtPartsDialog(CKivPartsDialog& dialog, QWidget* owner)
     : QDialog(owner), dialog_(dialog) {
     QWidget* form = dialog.GetMode() == CKivPartsDialog::kRegister
-                        ? Build<Ui::KivPartsRegisterDialog>(this)
-                        : Build<Ui::KivPartsLoadDialog>(this);
+                        ? KivBuildForm<Ui::KivPartsRegisterDialog>(this)
+                        : KivBuildForm<Ui::KivPartsLoadDialog>(this);
     controls_ = Embed(*this, form, [this](std::int32_t id, KivPageNotify code) {
         if (id == kOkButton && code == KivPageNotify::Clicked) {
             if (dialog_.OnOK()) accept();
@@ -202,7 +197,7 @@ int QtRunPartsDialog(CKivPartsDialog& dialog, QWidget* owner) {
 
 int QtRunPartsSaveDialog(CKivPartsSaveDialog& dialog, QWidget* owner) {
     QDialog window(owner);
-    QWidget* form = Build<Ui::KivPartsOverwriteDialog>(&window);
+    QWidget* form = KivBuildForm<Ui::KivPartsOverwriteDialog>(&window);
     const std::unique_ptr<QtPageControls> controls =
         Embed(window, form, [&window](std::int32_t id, KivPageNotify code) {
             if (id == kOkButton && code == KivPageNotify::Clicked) window.accept();

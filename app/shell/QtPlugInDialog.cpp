@@ -113,6 +113,9 @@ bool QtPlugInDialog::Create(std::string_view form, CKivPlugInDialog& dialog) {
         // The first control with an id is the one the id names.
         if (id.isValid() && ok && controls_.emplace(value, control).second) Connect(value, control);
     }
+    kiv::qt::PrepareDialog(window_.get());
+    // The spin arrows write their edit's number as typing would; the edit tells of it itself.
+    kiv::qt::LinkSpinBuddies(controls_, {});
     window_->onButton = [this](int id) { Notify(id, KivDialogNotify::Clicked); };
     window_->onFocusOut = [this](QObject* watched) {
         for (const auto& [id, control] : controls_)

@@ -14,8 +14,10 @@ class QtAtomWidget;
 // The window of a plug-in dialog: the template's Qt Designer form built at run time, modal over
 // the main window. Controls are found by the int property "id" the form gives them; a radio
 // group is the first button's QButtonGroup, or else the radio buttons of its parent from the
-// first button on. User actions reach the dialog as its notifications: an edit losing the focus,
-// a click, a new selection, typing into a combo box.
+// first button on. The spin arrows of an edit are a narrow spin box whose int property
+// "spinBuddy" names the edit. User actions reach the dialog as its notifications: an edit losing
+// the focus, a click, a new selection, typing into a combo box. The dialog opens centred over
+// the main window with the focus on its first field.
 class QtPlugInDialog final : public KivDialogControls {
 public:
     // owner: the window the dialog is modal over (the main window); may be null.

@@ -130,11 +130,18 @@ void KivPrintView(CKivDoc& document, const CKivViewState& shown, KivViewHooks* h
     QPrinter& printer = app->Printer();
     CKivPrintDlg model(&document.Print, &document.Paper.PaperSize, document.GetInst(),
                        KivPaperOf(printer));
+    const CKivCfPrint before = document.Print;
     bool accepted = false;
     {
         QtPrintDialog dialog(printer, model, parent);
         accepted = dialog.exec() == QDialog::Accepted;
     }
+    // The print settings are kept in the drawing.
+    const CKivCfPrint& after = document.Print;
+    if (before.PrintAux != after.PrintAux || before.PrintMono != after.PrintMono ||
+        before.PrintVector != after.PrintVector || before.PrintMagFlag != after.PrintMagFlag ||
+        before.PrintPaper != after.PrintPaper || before.PrintRatio != after.PrintRatio)
+        document.SetModifiedFlag();
     // The dialog may have changed the printer, its paper and the print scale.
     app->Refresh();
     KivPrinterChanged();

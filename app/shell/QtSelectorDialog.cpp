@@ -5,12 +5,14 @@
 #include <QPushButton>
 
 #include "app/engine/bars/CKivSelectorDialog.h"
+#include "app/shell/QtControlAccess.h"
 #include "app/shell/QtCp932.h"
 #include "ui_SelectorDialog.h"
 
 QtSelectorDialog::QtSelectorDialog(CKivSelectorDialog& dialog, QWidget* parent)
     : QDialog(parent), dialog_(dialog), ui_(std::make_unique<Ui::SelectorDialog>()) {
     ui_->setupUi(this);
+    kiv::qt::PrepareDialog(this);
     setObjectName(QStringLiteral("Dialog%1").arg(dialog.GetDialogId()));
     ui_->list->setProperty("id", dialog.GetListBoxId());
     ui_->buttons->button(QDialogButtonBox::Ok)->setProperty("id", 1);

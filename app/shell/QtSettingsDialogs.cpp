@@ -8,6 +8,7 @@
 #include "app/engine/settings/CKivDocSheet.h"
 #include "app/engine/settings/CKivLayerShowDialog.h"
 #include "app/engine/settings/CKivSettingsPage.h"
+#include "app/shell/QtControlAccess.h"
 #include "app/shell/QtCp932.h"
 #include "ui_KivDocSheet.h"
 
@@ -27,6 +28,7 @@ QtPropertySheet::QtPropertySheet(CKivPropertySheet& sheet, QWidget* owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame_);
     setWindowTitle(ToQt(sheet.GetCaption()));
+    kiv::qt::PrepareDialog(this);
     tabs_ = frame_->findChild<QTabWidget*>();
     buttons_ = std::make_unique<QtPageControls>(
         frame_, [this](std::int32_t id, KivPageNotify) { OnButton(id); });
@@ -103,6 +105,7 @@ QtFormDialog::QtFormDialog(std::int32_t dialogId, QWidget* owner, QtPageControls
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(form);
     setWindowTitle(form->windowTitle());
+    kiv::qt::PrepareDialog(this);
     controls_ = std::make_unique<QtPageControls>(
         form, [this, notify = std::move(notify)](std::int32_t id, KivPageNotify code) {
             const bool clicked = code == KivPageNotify::Clicked;

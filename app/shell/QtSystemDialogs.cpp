@@ -2,16 +2,10 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include "app/engine/KivEngineHost.h"
+#include "app/shell/QtControlAccess.h"
 #include "app/shell/QtCp932.h"
-
-namespace {
-
-constexpr unsigned kProgramTitle = 128;
-
-}  // namespace
 
 std::string QtCaseFreePattern(const std::string& pattern) {
     std::string out;
@@ -48,6 +42,6 @@ std::optional<std::string> QtAskFileName(QWidget* owner, const KivFileDialog& re
 }
 
 int QtShowMessage(QWidget* owner, const CKivStream& text) {
-    QMessageBox::warning(owner, LoadQtString(kProgramTitle), ToQt(text));
+    kiv::qt::ShowWarning(owner, text);
     return 1;
 }

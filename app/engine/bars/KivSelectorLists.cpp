@@ -154,5 +154,7 @@ KivSelectorChoice KivChooseSelector(std::uint32_t listId, int index,
         break;
     default: break;
     }
+    // The current attributes are saved with the drawing.
+    if (choice.changed) document.SetModifiedFlag();
     return choice;
 }

@@ -1,6 +1,5 @@
 // The dialog family of the plug-in interface: bindings of the request's dialog, and the two
 // system dialogs a plug-in may show.
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/CKivCommandEngine.h"
 #include "app/engine/KivEngineHost.h"
+#include "app/engine/KivFolders.h"
 #include "app/engine/KivLx.h"
 #include "app/engine/dialog/CKivAtomWnd.h"
 #include "app/engine/dialog/CKivDialogItem.h"
@@ -18,7 +18,6 @@
 #include "base/CKivVoidList.h"
 #include "model/settings/CKivInst.h"
 #include "platform/Cp932.h"
-#include "platform/FilePath.h"
 
 namespace {
 
@@ -150,10 +149,8 @@ int LX_file_open_dialog(const char* title, const char* description, const char* 
         CKivCommandEngine* engine = app ? app->GetCommandEngine() : nullptr;
         const CKivInst* inst = app ? app->GetInst() : nullptr;
         if (engine == nullptr || inst == nullptr) return 0;
-        const CKivStream* folder = nullptr;
-        if (folderKind == 2) folder = &inst->File.PlanFolder;
-        if (folderKind == 3) folder = &inst->File.PartsFolder;
-        if (folder == nullptr) return 0;
+        if (folderKind != 2 && folderKind != 3) return 0;
+        const KivFolder folder = folderKind == 2 ? KivFolder::Plan : KivFolder::Parts;
 
         KivFileDialog dialog;
         dialog.title = title;
@@ -161,8 +158,7 @@ int LX_file_open_dialog(const char* title, const char* description, const char* 
         dialog.extension = kiv::platform::Cp932ToUtf8(extension ? extension : "");
         dialog.pattern = "*." + dialog.extension;
         dialog.initialPath =
-            kiv::platform::ResolveFolder(folder->Str(), app->GetAppFolder().Str()) + "/" +
-            dialog.pattern;
+            KivFolderPath(*inst, app->GetAppFolder(), folder) + "/" + dialog.pattern;
         dialog.save = save != 0;
         const std::optional<std::string> chosen = engine->GetHost().AskFileName(dialog);
         // Cancelled, the buffer gets the initial text, as the dialog's name field held it.

@@ -82,8 +82,9 @@ CKivObject* Record(CKivDoc& d, std::unique_ptr<CKivObject> record) {
 }
 
 // The shared course of the transform edits: erase, let the record change the elements, record
-// it, draw the elements again. set gives 0 when the record refuses its arguments; the elements
-// are then as they were and are drawn back.
+// it, draw the elements again; erasing and drawing also tell the document's index where they
+// went. set gives 0 when the record refuses its arguments; the elements are then as they were
+// and are drawn back.
 template <class R, class Set>
 CKivObject* Transform(CKivDoc* doc, CKivList<CKivObject*>* elements, Set&& set) noexcept {
     return KivLxRun(doc, static_cast<CKivObject*>(nullptr), [&](CKivDoc& d) -> CKivObject* {
@@ -98,7 +99,6 @@ CKivObject* Transform(CKivDoc* doc, CKivList<CKivObject*>* elements, Set&& set) 
             return nullptr;
         }
         CKivObject* kept = Record(d, std::move(record));
-        d.InvalidateIndex();  // the elements changed in place
         d.DrawList(taken);
         return kept;
     });

@@ -21,9 +21,13 @@
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/CKivCommandEngine.h"
 #include "app/engine/CKivOleItem.h"
+#include "app/engine/KivDocumentHost.h"
 #include "app/engine/KivEngineHost.h"
+#include "app/engine/KivOleEditWatch.h"
+#include "app/engine/KivResourceText.h"
 #include "app/engine/lx/KivLxCheck.h"
 #include "app/engine/lx/KivLxUnits.h"
+#include "app/engine/view/KivDisplayIndex.h"
 #include "base/CKivRect.h"
 #include "model/elements/CKivObOle.h"
 #include "model/settings/CKivInst.h"
@@ -36,6 +40,10 @@ namespace {
 // String resources of the insert dialog: its title and its one filter.
 constexpr unsigned kInsertObjectTitle = 210;
 constexpr unsigned kAllFilesFilter = 211;
+// The question between an existing file and a new one, and the new file's dialog.
+constexpr unsigned kExistingOrNew = 212;
+constexpr unsigned kNewFileFilter = 213;
+constexpr unsigned kNewFileName = 214;
 
 // An embedded file lives in memory and in the drawing's file as a whole; anything larger is
 // refused rather than read.
@@ -128,6 +136,55 @@ std::string WriteItemCopy(const CKivOleItem& item) {
     return kiv::platform::ReplaceFile(path, item.GetData()) ? path : std::string();
 }
 
+// What a new object starts as: an empty file, or the least a program of its type opens.
+std::string NewFileContent(const std::filesystem::path& file) {
+    const std::string type = TypeOf(file);
+    if (type == "image/svg+xml")
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\"/>\n";
+    if (file.extension() == ".html" || file.extension() == ".htm")
+        return "<!DOCTYPE html>\n<html><head><meta charset=\"UTF-8\"></head><body></body></html>\n";
+    return {};
+}
+
+// The file to embed: with windows the user first chooses between an existing file and a new
+// empty one (made where the user says); without, only an existing one is asked for. nullopt
+// when cancelled; isNew tells which.
+std::optional<std::string> ChooseFile(CKivDoc& d, CKivCommandEngine& engine, bool& isNew) {
+    const std::string folder = kiv::platform::ResolveFolder(d.GetInst().File.PartsFolder.Str(),
+                                                            KivGetApp()->GetAppFolder().Str());
+    isNew = false;
+    if (KivDocumentHost* host = d.GetHost()) {
+        const KivDocumentHost::Answer answer = host->AskYesNoCancel(KivLoadText(kExistingOrNew));
+        if (answer == KivDocumentHost::Answer::Cancel) return std::nullopt;
+        if (answer == KivDocumentHost::Answer::No) {
+            isNew = true;
+            std::optional<std::string> path =
+                host->AskSaveFileName(folder + "/" + kiv::platform::Cp932ToUtf8(
+                                                         KivLoadText(kNewFileName).Str()),
+                                      KivLoadText(kInsertObjectTitle), KivLoadText(kNewFileFilter));
+            if (!path || !kiv::platform::ReplaceFile(*path, NewFileContent(*path)))
+                return std::nullopt;
+            return path;
+        }
+    }
+    KivFileDialog dialog;
+    dialog.title.LoadStringA(kInsertObjectTitle);
+    dialog.filterName.LoadStringA(kAllFilesFilter);
+    dialog.pattern.assign(1, '*');  // assigning the literal trips a false -Wrestrict in g++ 12
+    dialog.initialPath = folder + "/*";
+    return engine.GetHost().AskFileName(dialog);
+}
+
+// Hands a copy of the item to the desktop's program for its type, and takes the copy back into
+// the item whenever that program saves it. 1 when a program was started.
+int OpenItem(CKivDoc& d, const CKivOleItem& item, CKivCommandEngine& engine) {
+    const std::string copy = WriteItemCopy(item);
+    if (copy.empty()) return 0;
+    // Watched before the desktop has it, so that not even a quick first save is missed.
+    KivOleEditWatch::Get().Watch(d, item.GetItemId(), copy);
+    return engine.GetHost().OpenFile(copy) ? 1 : 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -138,14 +195,8 @@ CKivObject* LX_dbset_ole(CKivDoc* doc, CKivRect* rect, int aux) {
         if (rect == nullptr || engine == nullptr) return nullptr;
         const CKivRect frame(ToPaper(d, rect->p1), ToPaper(d, rect->p2));
 
-        KivFileDialog dialog;
-        dialog.title.LoadStringA(kInsertObjectTitle);
-        dialog.filterName.LoadStringA(kAllFilesFilter);
-        dialog.pattern.assign(1, '*');  // assigning the literal trips a false -Wrestrict in g++ 12
-        dialog.initialPath =
-            kiv::platform::ResolveFolder(d.GetInst().File.PartsFolder.Str(),
-                                         KivGetApp()->GetAppFolder().Str()) + "/*";
-        const std::optional<std::string> chosen = engine->GetHost().AskFileName(dialog);
+        bool isNew = false;
+        const std::optional<std::string> chosen = ChooseFile(d, *engine, isNew);
         if (!chosen) return nullptr;
         // Read before anything is made, so that an unreadable file leaves no trace.
         std::optional<std::string> data = ReadWholeFile(*chosen);
@@ -166,6 +217,8 @@ CKivObject* LX_dbset_ole(CKivDoc* doc, CKivRect* rect, int aux) {
             CKivList<CKivObject*> shown;
             d.DisplayAppend(added, shown);
             d.DrawList(shown);
+            // A new object is opened for editing at once: there is nothing in it yet.
+            if (isNew) OpenItem(d, *item, *engine);
             return added;
         } catch (...) {
             if (element) d.RemoveOleItem(item);
@@ -181,9 +234,7 @@ int LX_edit_ole(CKivObject* ole) {
         if (engine == nullptr || !found) return 0;
         const CKivOleItem* item = found->doc->FindOleItem(found->ole->GetItemId());
         if (item == nullptr) return 0;
-        const std::string copy = WriteItemCopy(*item);
-        if (copy.empty()) return 0;
-        return engine->GetHost().OpenFile(copy) ? 1 : 0;
+        return OpenItem(*found->doc, *item, *engine);
     } catch (...) {
         return 0;
     }
@@ -197,7 +248,9 @@ void LX_resize_ole(CKivObject* ole, CKivRect* rect) {
         CKivObOle& element = *found->ole;
         const CKivStream tag = element.GetTag();
         element.Set(CKivRect(ToPaper(d, rect->p1), ToPaper(d, rect->p2)), element.GetLayer(), tag);
-        d.InvalidateIndex();
+        // Changed where it stands: the index learns its new frame at once, for picks and for
+        // the repaint the resizing command asks for when it is done (LX_update_view).
+        d.GetDisplayIndex().Invalidate(element.GetLayer());
         // No undo step records the change, but it must still be saved: without the flag,
         // closing the drawing would drop it without asking.
         d.SetModifiedFlag();

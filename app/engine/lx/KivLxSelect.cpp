@@ -7,6 +7,7 @@
 
 #include "app/engine/CKivOleItem.h"
 #include "app/engine/lx/KivLxCheck.h"
+#include "app/engine/view/KivDisplayIndex.h"
 #include "base/CKivList.h"
 #include "base/CKivPoint.h"
 #include "base/CKivRect.h"
@@ -106,6 +107,8 @@ void LX_select_get_bound(CKivDoc* doc, CKivRect* out) {
 
 void LX_update_view(CKivDoc* doc) {
     KivLxDo(doc, [](CKivDoc& d) {
+        // Drawn afresh from the drawing as it is, whatever a plug-in changed on its own.
+        d.GetDisplayIndex().Invalidate();
         for (KivDocView* view : d.GetViews()) view->Invalidate();
     });
 }

@@ -10,6 +10,7 @@
 #include "app/engine/CKivInputHandler.h"
 #include "app/engine/KivDocumentHost.h"
 #include "app/engine/KivEngineHost.h"
+#include "app/engine/KivFolders.h"
 #include "app/engine/parts/CKivPartsDialog.h"
 #include "app/engine/view/CKivViewState.h"
 #include "base/CKivFile.h"
@@ -19,7 +20,6 @@
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivInst.h"
 #include "model/settings/CKivParts.h"
-#include "platform/FilePath.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ void Register(CKivDoc& document, CKivCommandEngine& engine, const CKivViewState&
 std::string KivPartsRoot(const CKivInst& inst) {
     const CKivAppCore* app = KivGetApp();
     const CKivStream base = app != nullptr ? app->GetAppFolder() : CKivStream();
-    return kiv::platform::ResolveFolder(inst.File.PartsFolder.Str(), base.Str());
+    return KivFolderPath(inst, base, KivFolder::Parts);
 }
 
 void KivStartPartsPlacing(CKivDoc& document, CKivCommandEngine& engine) {

@@ -94,6 +94,7 @@ int CKivDoc::EditSettings() {
     static_cast<CKivCfPrintPage&>(sheet.GetPage(CKivDocSheet::kPrintPage)).SetPaperSize(&Paper.PaperSize);
     const int result =
         GetHost() != nullptr ? GetHost()->RunSettingsSheet(sheet) : CKivDocSheet::kCancel;
+    if (result != CKivDocSheet::kCancel) SetModifiedFlag();
     UpdateLayers();
     return result;
 }

@@ -95,6 +95,10 @@ int CKivLayerShowDialog::EditLayerDisplay(CKivViewState& view, CKivDoc& document
     for (std::size_t i = 0; i < count; ++i) {
         records[i] = copies[i];
         if (CKivLayer* layer = document.Layer.GetAt(static_cast<int>(i))) {
+            // The layers' flags are saved with the drawing.
+            if ((layer->IsShow() != 0) != (records[i].IsDisplay() != 0) ||
+                (layer->IsSearch() != 0) != (records[i].IsSearch() != 0))
+                document.SetModifiedFlag();
             layer->SetShow(records[i].IsDisplay());
             layer->SetSearch(records[i].IsSearch());
         }

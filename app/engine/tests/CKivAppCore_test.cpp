@@ -291,7 +291,9 @@ TEST_F(CKivAppCoreTest, OpenOffersThePlanFolderAndOpensTheChosenFile) {
     app.OnCommand(ID_FILE_OPEN);  // cancelled
     host_.chosenFile = "/plans/a.kiv";
     app.OnCommand(ID_FILE_OPEN);
-    const std::string ask = "Ask ../Plan/*.kiv | 開く | tavKiv 図面ﾌｧｲﾙ (*.kiv)";
+    // The folder is taken from the program folder, not from the current directory.
+    const std::string ask =
+        "Ask " + (folder_ / "Plan").string() + "/*.kiv | 開く | tavKiv 図面ﾌｧｲﾙ (*.kiv)";
     EXPECT_EQ(host_.calls, (Calls{ask, ask, "Open /plans/a.kiv"}));
 }
 
@@ -336,11 +338,13 @@ TEST_F(CKivAppCoreTest, CommandHelpIsChosenByThePluginFamily) {
               "END\r\nENDALL\r\n");
     for (const char* page : {"Standard", "Civil", "Archi"})
         WriteFile(fs::path("Help") / (std::string(page) + ".html"), "");
+    // A command with a page of its own opens at it; the others at their family's contents.
+    WriteFile("Help/Standard/49001.html", "");
     const struct {
         std::uint32_t command;
         std::string call;
     } cases[] = {
-        {49001, "Help " + Path("Help/Standard.html")},
+        {49001, "Help " + Path("Help/Standard/49001.html")},
         {49002, "Help " + Path("Help/Civil.html")},
         {49003, "Help " + Path("Help/Civil.html")},
         {49004, "Help " + Path("Help/Archi.html")},

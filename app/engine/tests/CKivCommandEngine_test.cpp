@@ -142,10 +142,16 @@ TEST_F(CKivCommandEngineTest, LibrariesThatCannotLoadDoNotStart) {
     CKivCommandEngine engine(*inst_, &host_, CKivStream((folder.string() + "/").c_str()));
     for (const char* name : {"Broken.so", "Missing.so", "../plugins/LogPlugin.so", ""}) {
         SCOPED_TRACE(name);
+        host_.beeps = 0;
+        host_.statusNotes.clear();
         EXPECT_FALSE(engine.LoadCommand(5, name));
         EXPECT_FALSE(engine.IsLoaded());
         EXPECT_EQ(engine.GetCurrentCommand(), 0);
         EXPECT_EQ(engine.GetRecent()[0], 0);
+        // Nothing shows that the command did not start: the user hears it and reads why.
+        EXPECT_EQ(host_.beeps, 1);
+        ASSERT_EQ(host_.statusNotes.size(), 1u);
+        EXPECT_NE(host_.statusNotes[0].find(name), std::string::npos);
     }
     std::filesystem::remove_all(folder);
     // A running command has ended before the failed start and stays ended.

@@ -57,7 +57,7 @@ TEST_F(CKivDocEditTest, UndoUndoRedoRedoWalksWholeStepsAndRedrawsThem) {
         EXPECT_EQ(view_->draws, s.draws);
     }
     EXPECT_EQ(hook, (std::vector<int>{0, 1, 0, 1, 0, 1, 0, 1}));
-    EXPECT_EQ(doc_->IsModified(), 0);
+    EXPECT_EQ(doc_->IsModified(), 1);  // undo and redo change the drawing
 
     // Nothing left to redo: nothing happens, not even the command seam.
     doc_->Redo();

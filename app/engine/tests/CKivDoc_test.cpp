@@ -15,6 +15,7 @@
 #include "app/engine/CKivOleItem.h"
 #include "app/engine/KivCompoundFile.h"
 #include "app/engine/KivDocumentHost.h"
+#include "app/engine/KivFolders.h"
 #include "app/engine/tests/KivOleListing.h"
 #include "app/engine/tests/KivTestHosts.h"
 #include "base/CKivArrow.h"
@@ -166,7 +167,7 @@ TEST_F(CKivDocTest, RoundTripsTheDrawingWithItsEmbeddedFile) {
     auto doc = NewDoc();
     ASSERT_EQ(doc->OnOpenDocument(Path("a.kiv")), 1);
     EXPECT_TRUE(host_.messages.empty());
-    EXPECT_EQ(doc->IsModified(), 1);  // a freshly opened drawing counts as modified
+    EXPECT_EQ(doc->IsModified(), 0);  // what the files hold: closing it asks nothing
     EXPECT_EQ(doc->Info.Title, "\x90\x7D\x96\xCA");
     EXPECT_EQ(doc->Paper.Scale.GetDouble(), 1.0 / 50);
     EXPECT_EQ(doc->Layer.Get(3)->GetName(), "walls");
@@ -318,6 +319,7 @@ TEST_F(CKivDocTest, AFailedSaveLeavesThePreviousPairAsItWas) {
     ASSERT_EQ(doc->OnOpenDocument(Path("a.kiv")), 1);
     AddEmbedded(*doc, "changed");
     EndStep(*doc);
+    doc->SetModifiedFlag();  // as the road of every change does
     const CKivStream path = Path("a.kiv");
 
     // The .xdf cannot be written: the .kiv keeps its content.
@@ -365,11 +367,14 @@ TEST_F(CKivDocTest, SaveAsOffersTheTitleInTheDrawingFolder) {
         int replace;
         const char* proposed;
     } cases[] = {
-        {"tavKiv-1", 1, "../Plan/tavKiv-1.kiv"},
-        {"a b", 1, "../Plan/a.kiv"},
-        {"x#y;z", 1, "../Plan/x.kiv"},
+        {"tavKiv-1", 1, "tavKiv-1.kiv"},
+        {"a b", 1, "a.kiv"},
+        {"x#y;z", 1, "x.kiv"},
         {"tavKiv-1", 0, ""},  // a copy of a new drawing proposes nothing
     };
+    // The drawing folder as the program finds it beside itself, not in the current folder.
+    const std::string plan =
+        KivFolderPath(*inst_, CKivAppCore::ProgramAppFolder(), KivFolder::Plan) + "/";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         host_.dialogs.clear();
@@ -378,7 +383,8 @@ TEST_F(CKivDocTest, SaveAsOffersTheTitleInTheDrawingFolder) {
         EXPECT_EQ(doc->DoSave(nullptr, c.replace), 0);  // the dialog was cancelled
         ASSERT_EQ(host_.dialogs.size(), 1u);
         const std::string title = c.replace ? "名前を付けて保存" : "ｺﾋﾟｰを保存";
-        EXPECT_EQ(host_.dialogs[0], std::string(c.proposed) + " | " + title);
+        const std::string proposed = c.replace ? plan + c.proposed : std::string();
+        EXPECT_EQ(host_.dialogs[0], proposed + " | " + title);
     }
     EXPECT_TRUE(host_.messages.empty());
 }
@@ -446,6 +452,22 @@ TEST_F(CKivDocAppTest, BacksUpAtEveryBackupCountthCommandStart) {
     inst_->Tool.BackupFlag = 0;
     for (int start = 1; start <= 5; ++start) EXPECT_EQ(doc->BackupIfDue(), 0);
     EXPECT_EQ(inst_->Tool.BackupNow, 0);  // the counter does not move
+}
+
+// 0 in the profile switches the periodic backup off; the program keeps it so and saves it so.
+TEST_F(CKivDocAppTest, BackupCountZeroInTheProfileMakesNoBackup) {
+    WriteProfile("[Tool]\nBackupFlag=1\nBackupCount=0\n");
+    {
+        CKivInst program;  // loads the profile, and saves it when it goes
+        *inst_ = program;
+    }
+    EXPECT_NE(File("tavKiv.ini").find("BackupCount=0"), std::string::npos);
+    auto doc = NewDoc();
+    AddLine(*doc, 5);
+    EndStep(*doc);
+    for (int start = 1; start <= 100; ++start) EXPECT_EQ(doc->BackupIfDue(), 0);
+    EXPECT_FALSE(fs::exists(folder_ / "bin" / "Backup.xdf"));
+    EXPECT_EQ(inst_->Tool.BackupCount, 0);
 }
 
 TEST_F(CKivDocAppTest, IsAnOpenDocumentWhileItLives) {

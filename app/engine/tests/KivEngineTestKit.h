@@ -123,6 +123,7 @@ public:
         messages.push_back(text.Str());
         return 1;
     }
+    void ShowStatusNote(const CKivStream& text) override { statusNotes.push_back(text.Str()); }
 
     int beeps = 0, statusRefreshes = 0, keyInputs = 0, filterSheets = 0;
     bool ok = true;
@@ -136,4 +137,5 @@ public:
     std::optional<std::string> chosenFile;
     std::vector<KivFileDialog> fileDialogs;
     std::vector<std::string> messages;
+    std::vector<std::string> statusNotes;
 };

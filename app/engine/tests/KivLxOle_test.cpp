@@ -13,9 +13,12 @@
 
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/CKivOleItem.h"
+#include "app/engine/KivDocumentHost.h"
 #include "app/engine/KivEngineHost.h"
+#include "app/engine/KivOleEditWatch.h"
 #include "app/engine/tests/KivDocFixture.h"
 #include "app/engine/tests/KivTestHosts.h"
+#include "app/engine/view/CKivRenderer.h"
 #include "base/CKivRect.h"
 #include "model/elements/CKivObOle.h"
 #include "model/settings/CKivInst.h"
@@ -207,6 +210,99 @@ TEST_F(KivLxOleTest, OpenHandsACopyOfTheEmbeddedFileToTheDesktop) {
     empty->SetItemId(0);
     EXPECT_EQ(LX_edit_ole(empty), 0);
     EXPECT_EQ(host_.opened.size(), 2u);
+}
+
+TEST_F(KivLxOleTest, ASavedCopyGoesBackIntoItsItemAndItsFrameIsRedrawn) {
+    KivOleEditWatch& watch = KivOleEditWatch::Get();
+    watch.Clear();
+    CKivObOle* ole = Ole("photo.png", "old");
+    doc_->SetModifiedFlag(0);
+    view_->draws.clear();
+    ASSERT_EQ(LX_edit_ole(ole), 1);
+    const std::string copy = host_.opened.at(0);
+    const std::vector<CKivDoc*> open{doc_.get()};
+
+    // Nothing saved yet: nothing changes.
+    EXPECT_EQ(watch.Poll(open), 0);
+    EXPECT_EQ(doc_->IsModified(), 0);
+
+    // The desktop's program saves by writing beside and renaming over, as editors do.
+    std::ofstream(copy + ".new", std::ios::binary) << "edited bytes";
+    std::filesystem::rename(copy + ".new", copy);
+    EXPECT_EQ(watch.Poll(open), 1);
+    const CKivOleItem* item = doc_->FindOleItem(ole->GetItemId());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetData(), "edited bytes");
+    EXPECT_EQ(doc_->IsModified(), 1);
+    EXPECT_EQ(view_->draws, (std::vector<std::pair<std::string, int>>{{"mine", KIV_DRAW_NORMAL}}));
+    // Seen once: the same save is not taken twice.
+    EXPECT_EQ(watch.Poll(open), 0);
+
+    // A copy whose drawing is closed is dropped, and its file never read into it again.
+    std::ofstream(copy, std::ios::binary) << "after closing";
+    EXPECT_EQ(watch.Poll({}), 0);
+    EXPECT_TRUE(watch.IsEmpty());
+    EXPECT_EQ(item->GetData(), "edited bytes");
+}
+
+// Answers the question between an existing and a new file, and the new file's dialog.
+class ChoosingDocHost final : public KivDocumentHost {
+public:
+    void ShowMessage(const CKivStream&) override {}
+    Answer AskYesNoCancel(const CKivStream&) override {
+        ++questions;
+        return answer;
+    }
+    std::optional<std::string> AskSaveFileName(const std::string&, const CKivStream&,
+                                               const CKivStream&) override {
+        return newFile;
+    }
+    Answer answer = Answer::No;
+    std::optional<std::string> newFile;
+    int questions = 0;
+};
+
+TEST_F(KivLxOleTest, InsertOffersAnExistingFileOrANewEmptyOneThatOpensForEditing) {
+    ChoosingDocHost docHost;
+    CKivDoc doc(*inst_, &docHost);
+    doc.Layer.RemoveAll();
+    doc.Layer.Append();
+    app_->AddDocument(&doc);
+    CKivRect rect({0, 0}, {500, 300});
+
+    // A new SVG picture: made where the user said, embedded, and opened at once.
+    docHost.newFile = (folder_ / "sketch.svg").string();
+    CKivObject* added = LX_dbset_ole(&doc, &rect, 0);
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(host_.dialogs.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(*docHost.newFile));
+    const CKivOleItem* item = doc.FindOleItem(static_cast<CKivObOle*>(added)->GetItemId());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetType(), "image/svg+xml");
+    EXPECT_EQ(item->GetData(), ReadFile(*docHost.newFile));
+    ASSERT_EQ(host_.opened.size(), 1u);
+    EXPECT_EQ(ReadFile(host_.opened[0]), item->GetData());
+
+    // Yes: the existing file's dialog, and the server is not opened.
+    docHost.answer = KivDocumentHost::Answer::Yes;
+    host_.chosen = MakeFile("table.csv", "a,b\n");
+    ASSERT_NE(LX_dbset_ole(&doc, &rect, 0), nullptr);
+    EXPECT_EQ(host_.dialogs.size(), 1u);
+    EXPECT_EQ(host_.opened.size(), 1u);
+
+    // Cancel, or no name for the new file: nothing is made.
+    const auto history = doc.HistoryCount();
+    const std::size_t items = doc.GetOleItems().size();
+    docHost.answer = KivDocumentHost::Answer::Cancel;
+    EXPECT_EQ(LX_dbset_ole(&doc, &rect, 0), nullptr);
+    docHost.answer = KivDocumentHost::Answer::No;
+    docHost.newFile.reset();
+    EXPECT_EQ(LX_dbset_ole(&doc, &rect, 0), nullptr);
+    EXPECT_EQ(doc.HistoryCount(), history);
+    EXPECT_EQ(doc.GetOleItems().size(), items);
+    EXPECT_EQ(docHost.questions, 4);
+    app_->RemoveDocument(&doc);
+    KivOleEditWatch::Get().Clear();
 }
 
 }  // namespace

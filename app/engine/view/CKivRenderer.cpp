@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/engine/view/CKivViewState.h"
+#include "app/engine/view/KivDisplayIndex.h"
+#include "app/engine/view/KivPaintBound.h"
 #include "app/engine/view/KivViewDocument.h"
 #include "app/engine/view/KivViewHooks.h"
 #include "base/CKivArc.h"
@@ -41,6 +43,9 @@ constexpr int kDefaultCircleDivide = 72;
 // A clipped polygon's cut edges are moved this many pixels outside the window, so that its
 // outline never shows along the border.
 constexpr double kPolygonMargin = 4.0;
+// A pen wider than this many pixels is taken as this wide when the area it may reach is worked
+// out: the layer widths of a file are outside input.
+constexpr int kMaxPenSpill = 1024;
 const CKivColor kBlack(0u);
 const CKivColor kWhite(0xffffffu);
 
@@ -590,10 +595,11 @@ void CKivRenderer::DrawElement(const CKivObject* object, int layerWidth) {
 }
 
 void CKivRenderer::DrawLayerElements(int number, const CKivRect& area) {
-    const CKivConfig& drawing = view_.GetDocument()->GetDrawing();
+    const KivViewDocument& document = *view_.GetDocument();
+    const CKivConfig& drawing = document.GetDrawing();
     const int width = drawing.Layer.GetAt(number)->GetWidth();
     layerHits_.clear();
-    index_.Query(drawing, number, area, layerHits_);
+    document.GetDisplayIndex().Query(drawing, number, area, layerHits_);
     for (const CKivObject* object : layerHits_)
         if (object->GetLayer() == number) DrawElement(object, width);
 }
@@ -616,24 +622,48 @@ void CKivRenderer::DrawDocument(const CKivRect* clip) {
     const CKivList<CKivObject*>& selection = document->GetSelectionList();
     for (CKivNode* position = selection.GetHeadPosition(); position;) {
         const CKivObject* object = selection.GetNext(position);
-        if (!Meets(object->GetBound(), area)) continue;
+        CKivRect painted;
+        if (!KivPaintBound(*object, painted) || !Meets(painted, area)) continue;
         const CKivLayer* layer = drawing.Layer.GetAt(object->GetLayer());
         DrawElement(object, layer != nullptr ? layer->GetWidth() : 0);
     }
     RestoreBrush();
 }
 
-void CKivRenderer::RedrawObject(const CKivObject* object, int mode) {
+int CKivRenderer::SpillPixels(int layer) const {
     const KivViewDocument* document = view_.GetDocument();
-    if (canvas_ == nullptr || document == nullptr || object == nullptr) return;
-    if (!view_.IsLayerDisplayed(object->GetLayer())) return;
-    const CKivLayer* layer = document->GetDrawing().Layer.GetAt(object->GetLayer());
-    if (layer == nullptr) return;
-    SetDrawColor(mode == KIV_DRAW_SELECTED ? inst_.Color.Select
-                 : mode == KIV_DRAW_ERASE  ? inst_.Color.Paper
-                                           : layer->GetColor());
-    DrawElement(object, layer->GetWidth());
-    RestoreBrush();
+    const CKivCfLayer* layers = document != nullptr ? &document->GetDrawing().Layer : nullptr;
+    int width = 0;
+    if (layers != nullptr && layer >= 0) {
+        if (const CKivLayer* l = layers->GetAt(layer)) width = l->GetWidth();
+    } else if (layers != nullptr) {
+        for (int i = 0; i < layers->GetCount(); ++i)
+            width = std::max(width, layers->GetAt(i)->GetWidth());
+    }
+    // A width read from a file is any int: held to what a pen can be.
+    return kPaintSpillPixels + std::clamp(width, 0, kMaxPenSpill);
+}
+
+bool CKivRenderer::DamageBox(const CKivObject* object, KivPixelBox& box) const {
+    CKivRect painted;
+    if (object == nullptr || !KivPaintBound(*object, painted)) return false;
+    if (view_.IsPreview()) {
+        const double ps = view_.GetPrintScale();
+        painted = CKivRect(painted.p1 * ps, painted.p2 * ps);
+    }
+    const CKivPoint a = view_.DrawingToScreen(painted.p1), b = view_.DrawingToScreen(painted.p2);
+    // What its layer's pen and its marks reach beyond the paint bound (an element on no layer
+    // is given the widest pen).
+    const double spill = SpillPixels(object->GetLayer());
+    const double width = view_.GetClientSize().x, height = view_.GetClientSize().y;
+    const double left = std::max(std::min(a.x, b.x) - spill, 0.0);
+    const double top = std::max(std::min(a.y, b.y) - spill, 0.0);
+    const double right = std::min(std::max(a.x, b.x) + spill + 1.0, width);
+    const double bottom = std::min(std::max(a.y, b.y) + spill + 1.0, height);
+    if (!(left < right && top < bottom)) return false;
+    box = {static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+           static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom))};
+    return true;
 }
 
 void CKivRenderer::DrawFeedback() {
@@ -670,10 +700,26 @@ void CKivRenderer::DrawReferenceMark() {
 }
 
 void CKivRenderer::Repaint() {
+    RepaintPicture();
+    DrawMarks();
+    DrawFeedback();
+}
+
+void CKivRenderer::DrawMarks() {
+    if (canvas_ == nullptr || view_.IsPreview()) return;
+    DrawReferenceMark();
+    if (hooks_ != nullptr) hooks_->DrawGuides(*this);
+}
+
+void CKivRenderer::RepaintPicture() {
     if (canvas_ == nullptr) return;
     const KivPixelBox box = canvas_->ClipBox();
-    const CKivRect clip(view_.ScreenToDrawing(CKivPoint(box.left, box.top)),
-                        view_.ScreenToDrawing(CKivPoint(box.right, box.bottom)));
+    // Elements are looked for a little beyond the box: a mark, a wide pen or a glyph reaches
+    // past an element's paint bound by a few pixels, and a repaint of a part of the window must
+    // draw every element that puts a pixel there.
+    const double spill = SpillPixels(-1);
+    const CKivRect clip(view_.ScreenToDrawing(CKivPoint(box.left - spill, box.top - spill)),
+                        view_.ScreenToDrawing(CKivPoint(box.right + spill, box.bottom + spill)));
     const bool normal = !view_.IsPreview();
     const CKivPoint half = view_.GetSheetSize().Abs() / 2.0;
     const CKivRect paper(-half, half);
@@ -734,10 +780,5 @@ void CKivRenderer::Repaint() {
         if (aux != nullptr) aux->SetDisplay(shown);
     }
 
-    if (normal) {
-        DrawAxes();
-        DrawReferenceMark();
-        if (hooks_ != nullptr) hooks_->DrawGuides(*this);
-    }
-    DrawFeedback();
+    if (normal) DrawAxes();
 }

@@ -4,7 +4,6 @@
 
 #include "app/engine/KivCoreApi.h"
 #include "app/engine/view/KivCanvas.h"
-#include "app/engine/view/KivDisplayIndex.h"
 #include "base/CKivColor.h"
 #include "base/CKivList.h"
 #include "base/CKivPoint.h"
@@ -21,7 +20,7 @@ class CKivRect;
 class CKivViewState;
 class KivViewHooks;
 
-// Draw modes of one element (RedrawObject).
+// Draw modes of one element (KivDocView::RedrawObject).
 inline constexpr int KIV_DRAW_NORMAL = 0;    // in its layer's colour
 inline constexpr int KIV_DRAW_SELECTED = 1;  // in the Select colour
 inline constexpr int KIV_DRAW_ERASE = 2;     // in the Paper colour
@@ -34,9 +33,15 @@ inline constexpr int KIV_DRAW_ERASE = 2;     // in the Paper colour
 // far outside the window cost no canvas work and no coordinate overflows.
 //
 // Elements do not draw themselves: DrawObject asks one for its draw atoms and renders them.
-// The renderer finds the elements of a repaint through an index over the display lists, which
-// notices elements put on or off display by itself. Whoever changes a displayed element in place
-// calls InvalidateIndex with its layer before the next repaint (see KivDisplayIndex).
+// The renderer finds the elements of a repaint through the document's index over the display
+// lists (KivViewDocument::GetDisplayIndex), which the document keeps current.
+//
+// A picture is built in two parts. RepaintPicture draws, in copy mode, what the drawing and the
+// view settings decide alone: desk, paper, elements, selection, axes. It draws the same pixels
+// inside the canvas's clip box whether the box is the whole window or a small part of it, so a
+// window can bring a changed area up to date by repainting just that area (DamageBox says which
+// area an element covers). DrawMarks and DrawFeedback draw in exclusive or over it what follows
+// the cursor and the reference point.
 class KIV_CORE_API CKivRenderer {
 public:
     CKivRenderer(CKivViewState& view, const CKivInst& inst);
@@ -100,29 +105,25 @@ public:
     KivPixel ToPixel(const CKivPoint& point) const;
 
     // --- Composite drawing -------------------------------------------------------------------
-    // A full repaint of the canvas's clip box: desk, shadow, paper, centre mark, elements,
-    // selection, axes, reference mark, guides and feedback.
+    // A full repaint of the canvas's clip box: the picture, then the marks and the feedback.
     void Repaint();
+    // Desk, shadow, paper, centre mark, the elements and selection whose paint may reach into
+    // the clip box, and the axes, all in copy mode.
+    void RepaintPicture();
+    // Normal display only, in exclusive or: the reference mark and the guides.
+    void DrawMarks();
+    // The device pixels a drawing of the element may touch in this view, whatever its draw mode
+    // (right and bottom just outside); false when it touches none of the window's.
+    bool DamageBox(const CKivObject* object, KivPixelBox& box) const;
     // Every displayed element whose bound meets the clip rectangle (paper millimetres), layer
     // by layer in its layer's colour, then the selection in the Select colour. Null stands for
     // a printed page: the visible rectangle, and black layers when the print settings ask so.
     void DrawDocument(const CKivRect* clip);
-    // One element at once in one of the three draw modes, when its layer is shown in the view.
-    void RedrawObject(const CKivObject* object, int mode);
     // The command engine's overlay; a second call erases it.
     void DrawFeedback();
     void DrawAxes();
     // Exclusive or; normal display only; a second call erases it.
     void DrawReferenceMark();
-    void XorReferenceMark() { DrawReferenceMark(); }
-
-    // One layer's part of the index; -1 all of it.
-    void InvalidateIndex(int layer = -1) {
-        if (layer < 0)
-            index_.Invalidate();
-        else
-            index_.Invalidate(layer);
-    }
 
 private:
     struct PenState {
@@ -150,6 +151,9 @@ private:
     // The elements of one layer that meet the area, in display order.
     void DrawLayerElements(int number, const CKivRect& area);
     void DrawElement(const CKivObject* object, int layerWidth);
+    // How far past an element's paint bound its drawing may reach, pixels: for an element of the
+    // layer, or for any element at all (layer -1).
+    int SpillPixels(int layer) const;
 
     CKivViewState& view_;
     const CKivInst& inst_;
@@ -173,6 +177,5 @@ private:
     double dashRemainder_ = 0.0;
     double dashPeriod_ = 0.0;
 
-    KivDisplayIndex index_;
     std::vector<const CKivObject*> layerHits_;  // scratch of DrawLayerElements
 };

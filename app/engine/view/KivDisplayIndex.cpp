@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/engine/view/KivPaintBound.h"
 #include "base/CKivList.h"
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivConfig.h"
@@ -83,7 +84,8 @@ void KivDisplayIndex::Build(Layer& index, const CKivLayer* layer) {
     index.entries.reserve(static_cast<std::size_t>(index.count));
     for (CKivNode* position = list->GetHeadPosition(); position;) {
         const CKivObject* object = list->GetNext(position);
-        const CKivRect b = object->GetBound();
+        CKivRect b;
+        if (!KivPaintBound(*object, b)) b = object->GetBound();
         index.entries.push_back({std::min(b.p1.x, b.p2.x), std::min(b.p1.y, b.p2.y),
                                  std::max(b.p1.x, b.p2.x), std::max(b.p1.y, b.p2.y), object});
     }

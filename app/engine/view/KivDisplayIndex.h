@@ -11,16 +11,18 @@ class CKivLayer;
 class CKivObject;
 
 // A spatial index over the display lists of a drawing, so that a repaint of a small part of a
-// large drawing finds the elements there without walking every list. Each layer gets a uniform
-// grid of cells over where its elements lie; an element is listed in every cell its bound
+// large drawing, a pick or a snap finds the elements there without walking every list. Each
+// layer gets a uniform grid of cells over where its elements lie; an element is listed in every
+// cell its paint bound (KivPaintBound: its bound and whatever its drawing reaches beyond it)
 // meets, or, when it spans many cells, in a short list that every query reads.
 //
-// The index keeps copies of the bounds and is rebuilt, layer by layer, when it sees that a
-// display list has changed: another layer table, another count, another first or last element,
-// or another bound of the last one (an element put on display always goes to the end of its
-// list, so every addition shows there). An element changed in place while it stays on display
-// is not seen: whoever does that calls Invalidate. Whatever it missed, it never hands out an
-// element that is no longer on the display list, so a stale entry cannot reach a deleted one.
+// The document owns the one index of its drawing, and every view, pick and snap asks it. It
+// keeps copies of the bounds and is rebuilt, layer by layer, when it sees that a display list
+// has changed (another layer table, another count, another first or last element, or another
+// bound of the last one: an element put on display always goes to the end of its list) or when
+// it is told: the document tells it of every element that an edit changes where it stands.
+// Whatever it missed, it never hands out an element that is no longer on the display list, so a
+// stale entry cannot reach a deleted one.
 class KIV_CORE_API KivDisplayIndex {
 public:
     KivDisplayIndex();
@@ -28,8 +30,8 @@ public:
     KivDisplayIndex& operator=(const KivDisplayIndex&) = delete;
     ~KivDisplayIndex();
 
-    // Appends to out the elements of the display list of layer `number` whose bound meets the
-    // box (borders touching count), in display-list order.
+    // Appends to out the elements of the display list of layer `number` whose paint bound meets
+    // the box (borders touching count), in display-list order.
     void Query(const CKivConfig& drawing, int number, const CKivRect& box,
                std::vector<const CKivObject*>& out);
     void Invalidate();

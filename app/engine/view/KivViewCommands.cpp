@@ -123,12 +123,12 @@ bool KivViewCommands::OnCommand(std::uint32_t id) {
         window_.Invalidate();
         return true;
     case ID_FILE_PAGE_SETUP:
-        // The paper may have changed size: every view takes its extent again and is redrawn.
-        if (document_.EditSettings() != CKivDocSheet::kCancel) {
-            document_.UpdateViewExtents();
-            for (KivDocView* view : document_.GetViews()) view->Invalidate();
-        }
+        // The paper may have changed size: every view takes its extent and scroll ranges again
+        // and is redrawn.
+        if (document_.EditSettings() != CKivDocSheet::kCancel) document_.UpdateAllViews();
         return true;
+    case ID_FILE_SAVE: document_.DoFileSave(); return true;
+    case ID_FILE_SAVE_AS: document_.DoSave(nullptr, 1); return true;
     case ID_LAYER_DISPLAY:
         if (CKivLayerShowDialog::EditLayerDisplay(state, document_) != 0) window_.Invalidate();
         return true;
@@ -189,6 +189,8 @@ bool KivViewCommands::OnUpdateCommand(std::uint32_t id, KivCommandState& out) co
     case ID_FILE_PRINT_PREVIEW: s.checked = state.IsPreview() != 0; break;
     case ID_FILE_PRINT:
     case ID_FILE_PAGE_SETUP:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
     case ID_LAYER_DISPLAY: break;
     case ID_AUX_TOGGLE: {
         const CKivDisplayer* record = AuxRecord();

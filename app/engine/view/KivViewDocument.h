@@ -6,6 +6,7 @@
 
 class CKivConfig;
 class CKivObject;
+class KivDisplayIndex;
 
 // What a view needs of its document beyond the drawing itself. The document derives from the
 // drawing (CKivConfig) and implements this as well; tests implement it over a bare drawing.
@@ -24,4 +25,7 @@ public:
     virtual const CKivList<CKivObject*>& GetSelectionList() const = 0;
     // Where the last point input landed, paper millimetres.
     virtual CKivPoint GetReferencePoint() const = 0;
+    // The one spatial index over the drawing's display lists, which the document keeps current;
+    // views draw what it finds and never keep one of their own.
+    virtual KivDisplayIndex& GetDisplayIndex() const = 0;
 };

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 #include <memory>
@@ -103,6 +109,23 @@ TEST_F(CKivAppTest, OpensTheDrawingOfTheCommandLineOrEndsWhenItCannot) {
         app_.reset();
         argv_.clear();
     }
+}
+
+TEST_F(CKivAppTest, TheToolkitsOwnDialogsSpeakJapanese) {
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ja.qm"))
+        GTEST_SKIP() << "the toolkit's Japanese translations are not installed";
+    WriteProfile("");
+    MakeApp({});
+    const QString cancel = QString::fromUtf8("\xe3\x82\xad\xe3\x83\xa3\xe3\x83\xb3"
+                                             "\xe3\x82\xbb\xe3\x83\xab");  // "Cancel"
+    // The buttons of a message box and of the file dialog, as the toolkit makes them.
+    QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), cancel);
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList buttons;
+    for (const QPushButton* button : files.findChildren<QPushButton*>()) buttons << button->text();
+    EXPECT_TRUE(buttons.contains(cancel)) << buttons.join(",").toStdString();
 }
 
 }  // namespace

@@ -7,12 +7,19 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -20,11 +27,13 @@
 #include "app/engine/CKivCommandEngine.h"
 #include "app/engine/CKivDoc.h"
 #include "app/engine/KivCommandIds.h"
+#include "app/engine/settings/CKivInstSheet.h"
 #include "app/engine/tests/KivTestHosts.h"
 #include "app/shell/CKivFrame.h"
 #include "app/shell/CKivView.h"
 #include "app/shell/QtEngineHost.h"
 #include "app/shell/QtSelectorDialog.h"
+#include "app/shell/QtSettingsDialogs.h"
 #include "app/shell/tests/KivViewTestKit.h"
 #include "model/settings/CKivInst.h"
 #include "model/settings/CKivLayer.h"
@@ -38,6 +47,35 @@ QStringList Items(const QComboBox& combo) {
     QStringList items;
     for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
     return items;
+}
+
+// The entries that the list's field cannot show whole at the list's width.
+QStringList CutEntries(const QComboBox& combo) {
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.rect = QRect(QPoint(0, 0), combo.size());
+    const int room = combo.style()
+                         ->subControlRect(QStyle::CC_ComboBox, &option,
+                                          QStyle::SC_ComboBoxEditField, &combo)
+                         .width();
+    QStringList cut;
+    for (const QString& entry : Items(combo))
+        if (combo.fontMetrics().horizontalAdvance(entry) > room) cut << entry;
+    return cut;
+}
+
+// Plays the user on the next modal window of the kind once it is open.
+template <class Window>
+void AnswerModal(std::function<void(Window&)> answer) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(*window);
+        }
+    });
+    timer->start(10);
 }
 
 // The program's start-up with the frame as its main window and the frame's engine host.
@@ -70,6 +108,9 @@ public:
     bool OpenHelpPage(const std::string&) override { return false; }
     void ShowMessage(const CKivStream&) override {}
     KivEngineHost* GetEngineHost() override { return &engineHost; }
+    int RunInstSheet(CKivInstSheet& sheet) override {
+        return QtPropertySheet(sheet, frame.get()).Run();
+    }
 };
 
 class CKivSelectorBarsTest : public KivSettingsProfile {
@@ -113,15 +154,7 @@ protected:
 
     // Answers the next selector dialog once it is open.
     static void AnswerDialog(std::function<void(QtSelectorDialog&)> answer) {
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-            if (auto* dialog = dynamic_cast<QtSelectorDialog*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                answer(*dialog);
-            }
-        });
-        timer->start(10);
+        AnswerModal<QtSelectorDialog>(std::move(answer));
     }
 
     int argc_ = 1;
@@ -166,7 +199,9 @@ TEST_F(CKivSelectorBarsTest, ChoosingALayerInTheBarChangesTheActiveDrawingsWrite
     ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
     EXPECT_TRUE(frame_->grab().save(shot, "PNG"));
 
-    // With the drawing's window gone the lists are disabled again.
+    // With the drawing's window gone the lists are disabled again. The choice changed the
+    // drawing; closing it is not to ask about saving here.
+    document_->SetModifiedFlag(0);
     frame_->GetMdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
@@ -247,6 +282,69 @@ TEST_F(CKivSelectorBarsTest, SnapBarFollowsTheSnapModeAndSetsIt) {
     frame_->RunCommand(ID_POINT_DETECT);
     EXPECT_EQ(core_->GetInst()->Mode.Point, 5);
     EXPECT_EQ(snap.currentText(), Utf8("中心点"));
+}
+
+TEST_F(CKivSelectorBarsTest, EachListIsWideEnoughForItsLongestEntry) {
+    OpenDrawing();
+    document_->Layer.GetAt(1)->SetName("\x90\x7d\x96\xca\x98\x67\x81\x45\x95\x74\x91\xae"
+                                      "\x90\x7d\x96\xca\x82\xcc\x8a\x4f\x90\xfc");
+    document_->UpdateLayers();
+    for (CKivSelectorBar* bar : std::initializer_list<CKivSelectorBar*>{
+             frame_->GetCommandBar(), frame_->GetLayerBar(), frame_->GetSnapBar(),
+             frame_->GetStyleBar()}) {
+        for (std::uint32_t id : {ID_COMMAND_SELECT, ID_WRITE_LAYER, ID_SCALE, ID_POINT_DETECT,
+                                 ID_LINE_TYPE, ID_START_TERMINAL, ID_END_TERMINAL, ID_MARK_TYPE}) {
+            const CKivBarCombo* combo = bar->GetCombo(id);
+            if (combo == nullptr) continue;
+            SCOPED_TRACE(id);
+            EXPECT_EQ(CutEntries(*combo).join(" | ").toStdString(), "");
+        }
+    }
+    // The scale list holds "1/100" and the like whole.
+    EXPECT_GT(frame_->GetLayerBar()->GetCombo(ID_SCALE)->count(), 0);
+}
+
+TEST_F(CKivSelectorBarsTest, BarsShowTheScaleAnImportSetAndWhatTheSettingsSheetsChose) {
+    CKivView* view = OpenDrawing();
+    CKivBarCombo& scale = *frame_->GetLayerBar()->GetCombo(ID_SCALE);
+    CKivBarCombo& snap = *frame_->GetSnapBar()->GetCombo(ID_POINT_DETECT);
+    const QString before = scale.currentText();
+
+    // An XDF 3 drawing at 1/200 read into the active drawing, its file chosen in the dialog.
+    const std::filesystem::path file = folder_ / "scale200.xdf";
+    std::ofstream(file, std::ios::binary) << "#XDF$3.0\n[SCALE]\t0.005\n";
+    AnswerModal<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    ASSERT_TRUE(view->OnCommand(49402));
+    const QPoint click(300, 200);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, click);
+    ASSERT_EQ(document_->Paper.Scale.GetDenominator(), 200u);
+    const int listed = core_->GetInst()->Scale.GetType(CKivScale(1, 200));
+    ASSERT_GE(listed, 0);
+    // The main window notices when it is idle.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scale.currentIndex() == listed; }, 3000));
+    EXPECT_NE(before, scale.currentText());
+    core_->GetCommandEngine()->UnloadCommand();
+
+    // The installation's settings sheet: a snap mode chosen on its page shows in the snap bar.
+    AnswerModal<QtPropertySheet>([](QtPropertySheet& sheet) {
+        for (int i = 0; i < sheet.Tabs()->count(); ++i) {
+            if (QWidget* control = sheet.Page(i).Control(2230)) {
+                sheet.Tabs()->setCurrentIndex(i);
+                auto* modes = qobject_cast<QComboBox*>(control);
+                if (modes != nullptr) {
+                    modes->setCurrentIndex(2);
+                    emit modes->activated(2);
+                }
+            }
+        }
+        QTest::mouseClick(sheet.Button(1), Qt::LeftButton);
+    });
+    frame_->RunCommand(ID_SYSTEM_SETTINGS);
+    EXPECT_EQ(core_->GetInst()->Mode.Point, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return snap.currentIndex() == 2; }, 3000));
 }
 
 }  // namespace

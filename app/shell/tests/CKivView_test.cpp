@@ -195,8 +195,10 @@ TEST_F(CKivViewTest, ScrollBarsSpanTheDeskAndMoveTheScreen) {
     EXPECT_EQ(v->value(), -static_cast<int>(centre().y));
     EXPECT_EQ(v->value(), view_->GetScrollPosition(KivScrollBar::Vertical));
     EXPECT_EQ(Pixel({0.0, 0.0}).y(), 300 - 60);
-    EXPECT_EQ(view_->Snapshot().pixel(Pixel({0.0, 0.0})),
-              Rgb(CKivColor(inst->Color.Original)));  // the picture moved with it
+    // The picture moved with it: the axis runs along the row of the origin.
+    const QImage moved = view_->Snapshot();
+    EXPECT_GT(Count(moved, QRect(0, Pixel({0.0, 0.0}).y(), 800, 1), Rgb(inst->Color.Original)),
+              100);
     // Page right: half the width further right.
     h->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_NEAR(centre().x, 400.0 / scale, 1e-9);
@@ -223,23 +225,34 @@ TEST_F(CKivViewTest, ScrollBarsSpanTheDeskAndMoveTheScreen) {
     EXPECT_EQ(centre(), edge);
 }
 
-TEST_F(CKivViewTest, RedrawsOneElementAtOnce) {
+TEST_F(CKivViewTest, RedrawShowsTheElementsAreaAsTheDrawingHasIt) {
     document_->Layer.Get(0)->SetColor(CKivColor(0xc0, 0x20, 0x20));
     view_->OnUpdate();  // the view shows the new layer
     const QImage empty = view_->Snapshot();
+    // Two lines crossing: whatever the draw mode, the area is drawn from the drawing, so the
+    // other line keeps its pixels where the first one is taken away.
     CKivObject* line = AddLine({10.0, 20.0}, {50.0, 20.0});
-    const QPoint mid = Pixel({30.0, 20.0});
-    const std::pair<int, CKivColor> modes[] = {
-        {KIV_DRAW_NORMAL, CKivColor(0xc0, 0x20, 0x20)},
-        {KIV_DRAW_SELECTED, inst->Color.Select},
-        {KIV_DRAW_ERASE, inst->Color.Paper},
+    CKivObject* across = AddLine({30.0, 0.0}, {30.0, 40.0});
+    const QPoint mid = Pixel({20.0, 20.0}), crossing = Pixel({30.0, 20.0});
+    const auto shown = [this](const QPoint& at) {
+        return view_->viewport()->grab().toImage().pixel(at);
     };
-    for (const auto& [mode, colour] : modes) {
-        SCOPED_TRACE(mode);
-        view_->RedrawObject(line, mode);
-        EXPECT_EQ(view_->viewport()->grab().toImage().pixel(mid), Rgb(colour));
-    }
-    EXPECT_EQ(view_->Snapshot(), empty);  // erased to the paper it was drawn on
+    view_->RedrawObject(line, KIV_DRAW_NORMAL);
+    view_->RedrawObject(across, KIV_DRAW_NORMAL);
+    EXPECT_EQ(shown(mid), Rgb(LayerColour()));
+    document_->Select(line);
+    EXPECT_EQ(shown(mid), Rgb(inst->Color.Select));
+    EXPECT_EQ(shown(crossing), Rgb(inst->Color.Select));  // the selection lies on top
+    document_->Deselect(line);
+    EXPECT_EQ(shown(mid), Rgb(LayerColour()));
+    CKivList<CKivObject*> taken;
+    document_->DisplayRemove(line, taken);
+    document_->EraseList(taken);
+    EXPECT_EQ(shown(mid), Rgb(inst->Color.Paper));
+    EXPECT_EQ(shown(crossing), Rgb(LayerColour()));
+    document_->DisplayRemove(across, taken);
+    document_->EraseList(taken);
+    EXPECT_EQ(view_->Snapshot(), empty);
 }
 
 TEST_F(CKivViewTest, IsADocumentViewWhileItsWindowIsOpen) {

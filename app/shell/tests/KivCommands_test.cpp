@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QTest>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +17,15 @@
 #include "app/engine/CKivCommandEngine.h"
 #include "app/engine/CKivDoc.h"
 #include "app/engine/KivCommandIds.h"
+#include "app/engine/KivLx.h"
 #include "app/engine/tests/KivEngineTestKit.h"
 #include "app/engine/tests/KivTestHosts.h"
 #include "app/shell/tests/KivViewTestKit.h"
 #include "app/shell/CKivView.h"
+#include "base/CKivArrow.h"
+#include "base/CKivCircle.h"
+#include "base/CKivLine.h"
+#include "base/CKivStream.h"
 #include "model/elements/CKivObLine.h"
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivInst.h"
@@ -39,11 +47,7 @@ protected:
     void SetUp() override {
         KivShellDrawingTest::SetUp();
         appHost_.engineHost = &dialogs;
-        ASSERT_NO_FATAL_FAILURE(StartCore(KIV_TEST_PROGRAM_FOLDER));
-        // Nothing may be written into the program folder: no automatic backup.
-        core_->GetInst()->Tool.BackupFlag = 0;
-        ASSERT_NO_FATAL_FAILURE(NewDocument(nullptr));
-        ASSERT_NO_FATAL_FAILURE(OpenView());
+        ASSERT_NO_FATAL_FAILURE(OpenProgramDrawing(KIV_TEST_PROGRAM_FOLDER));
     }
     CKivCommandEngine& Engine() const { return *core_->GetCommandEngine(); }
 
@@ -140,6 +144,86 @@ TEST_F(KivCommandsTest, TheRectangleLiesAroundTheClickedPixel) {
     EXPECT_NEAR(centre.y, clicked.y, 1e-6);
     EXPECT_NEAR(top.p1.x - bottom.p1.x, document_->ChangeDouble(KIV_REAL_TO_PAPER, 40), 1e-9);
     EXPECT_NEAR(top.p1.y - bottom.p1.y, document_->ChangeDouble(KIV_REAL_TO_PAPER, 20), 1e-9);
+}
+
+// The JWC exchange commands from their menu ids, clicked in the drawing as a person does: a
+// drawing at 1/100 with its grid origin moved is saved, then read back after its scale and origin
+// changed, and every element comes back where it was; a damaged file says so.
+TEST_F(KivCommandsTest, AJwcFileSavedAndReadBackPutsTheDrawingWhereItWas) {
+    CKivDoc* doc = document_.get();
+    LX_set_scale(doc, 1, 100);
+    CKivPoint origin(12.5, -7.25);
+    LX_set_original(doc, &origin);
+    CKivArrow ends(ARROW_OPEN, ARROW_OPEN), none;
+    LX_set_arrow(doc, &ends);
+    CKivLine line({-8000, 2500}, {9000, 2500});
+    LX_dbset_line(doc, &line, 0);
+    LX_set_arrow(doc, &none);
+    CKivCircle circle({3000, -4000}, 2500);
+    LX_dbset_circle(doc, &circle, 0);
+    CKivPoint base(-6000, -5000);
+    CKivStream text("\x95\xbd\x96\xca\x90\x7d");  // "平面図"
+    LX_dbset_text(doc, &base, &text, 0);
+    LX_dbset_count(doc);
+    const int layers = LX_get_layer_count(doc);
+    const std::string path = (folder_ / "plan.jwc").string();
+
+    dialogs.chosenFile = path;
+    ASSERT_TRUE(view_->OnCommand(49401));
+    Do({Action::Click, 400, 300});
+    view_->OnCommand(49401);  // chosen again: ends
+    EXPECT_EQ(ReadBytes(path).substr(0, 13), "jw_cad(c)data");
+
+    LX_set_scale(doc, 1, 50);
+    CKivPoint moved(-30, 40);
+    LX_set_original(doc, &moved);
+    const QImage before = view_->Snapshot();
+    ASSERT_TRUE(view_->OnCommand(49400));
+    Do({Action::Click, 400, 300});
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.beeps, 0);
+    EXPECT_NE(view_->Snapshot(), before);
+    const QString screenshots = QFileInfo(QStringLiteral(KIV_TEST_VIEW_SCREENSHOT)).path();
+    ASSERT_TRUE(QDir().mkpath(screenshots));
+    EXPECT_TRUE(view_->Snapshot().save(screenshots + QStringLiteral("/jwc-read-back.png")));
+
+    // What the file brought is on the layers it added: the line with its four head lines, the
+    // circle and the text, each in drawing units where the drawing had it.
+    std::vector<CKivLine> read;
+    for (const CKivObject* e : Elements(OB_LINE)) {
+        auto* element = const_cast<CKivObject*>(e);
+        if (LX_dbget_layer(element) < layers) continue;
+        CKivLine l;
+        int pattern = 0;
+        CKivArrow arrow;
+        LX_dbget_line(element, &l, &pattern, &arrow);
+        read.push_back(l);
+    }
+    ASSERT_EQ(read.size(), 5u);
+    EXPECT_NEAR(read[0].p1.x, line.p1.x, 1e-6);
+    EXPECT_NEAR(read[0].p1.y, line.p1.y, 1e-6);
+    EXPECT_NEAR(read[0].p2.x, line.p2.x, 1e-6);
+    EXPECT_NEAR(read[0].p2.y, line.p2.y, 1e-6);
+    EXPECT_NEAR(read[1].p1.x, line.p1.x + 300, 1e-6);  // heads 3 mm on the sheet at 1/100
+    const std::vector<const CKivObject*> circles = Elements(OB_CIRCLE);
+    ASSERT_EQ(circles.size(), 2u);
+    CKivCircle back;
+    int pattern = 0;
+    LX_dbget_circle(const_cast<CKivObject*>(circles[1]), &back, &pattern);
+    EXPECT_NEAR(back.centre.x, circle.centre.x, 1e-6);
+    EXPECT_NEAR(back.centre.y, circle.centre.y, 1e-6);
+    EXPECT_NEAR(back.radius, circle.radius, 1e-6);
+
+    // A file that is no JWC drawing: the command says so and adds nothing.
+    const std::string damaged = (folder_ / "damaged.jwc").string();
+    std::ofstream(damaged, std::ios::binary) << std::string(3000, 'x');
+    dialogs.chosenFile = damaged;
+    const int count = document_->HistoryCount();
+    Do({Action::Click, 400, 300});
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].rfind(damaged + "\n", 0), 0u);
+    EXPECT_EQ(LX_get_layer_count(doc), layers + 256);
+    EXPECT_LE(document_->HistoryCount(), count + 1);  // at most the closed, empty step
 }
 
 }  // namespace

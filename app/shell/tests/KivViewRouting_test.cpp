@@ -6,8 +6,6 @@
 #include <QMdiArea>
 #include <QTest>
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -33,9 +31,8 @@ class KivViewRoutingTest : public KivShellDrawingTest {
 protected:
     void SetUp() override {
         KivShellDrawingTest::SetUp();
-        std::filesystem::copy_file(KIV_TEST_VIEW_PLUGIN, folder_ / "ViewLinePlugin.so");
-        std::ofstream(folder_ / "tavKiv.imn", std::ios::binary)
-            << "COMMAND\nLine2 49001 ViewLinePlugin.so Line x\nEND\nENDALL\n";
+        InstallCommand(KIV_TEST_VIEW_PLUGIN, "ViewLinePlugin.so",
+                       "Line2 49001 ViewLinePlugin.so Line x");
         ASSERT_NO_FATAL_FAILURE(StartCore());
         ASSERT_NO_FATAL_FAILURE(NewDocument(nullptr));
         ASSERT_NO_FATAL_FAILURE(OpenView());

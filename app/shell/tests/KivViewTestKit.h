@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QSize>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "app/shell/CKivChild.h"
 #include "app/shell/CKivView.h"
 #include "app/shell/QtDocumentTemplate.h"
+#include "model/settings/CKivInst.h"
 #include "model/tests/KivSettingsProfile.h"
 
 // Opens the drawing's window in area (shown, 1200 x 900) and sizes it so that its view shows
@@ -57,6 +60,13 @@ protected:
             appHost_, CKivStream(std::string_view(programFolder + "/")));
         ASSERT_TRUE(core_->InitInstance());
     }
+    // The plug-in copied into the program folder as file, and a definition file holding the one
+    // command line ("name id file display prompt"). Before StartCore.
+    void InstallCommand(const char* plugin, const std::string& file, const std::string& command) {
+        std::filesystem::copy_file(plugin, folder_ / file);
+        std::ofstream(folder_ / "tavKiv.imn", std::ios::binary)
+            << "COMMAND\n" << command << "\nEND\nENDALL\n";
+    }
     // host: the document's host, or null for none.
     void NewDocument(KivDocumentHost* host) {
         document_ = std::make_unique<CKivDoc>(*core_->GetInst(), host);
@@ -66,6 +76,14 @@ protected:
         area_ = std::make_unique<QMdiArea>();
         view_ = KivOpenTestView(*document_, *area_);
         ASSERT_NE(view_, nullptr);
+    }
+    // The commands of the runnable tree's program folder, and a new drawing in its window.
+    // Nothing is written into that folder: no automatic backup.
+    void OpenProgramDrawing(const std::string& programFolder) {
+        ASSERT_NO_FATAL_FAILURE(StartCore(programFolder));
+        core_->GetInst()->Tool.BackupFlag = 0;
+        ASSERT_NO_FATAL_FAILURE(NewDocument(nullptr));
+        ASSERT_NO_FATAL_FAILURE(OpenView());
     }
 
     QuietAppHost appHost_;

@@ -107,6 +107,7 @@ TEST_F(KivSelectorListsTest, ChoosingAnEntryStoresItAndNothingElse) {
     doc_->Style.ArrowType = CKivArrow(2, 5);
     EXPECT_TRUE(KivChooseSelector(ID_WRITE_LAYER, 2, Context()).changed);
     EXPECT_EQ(doc_->Layer.WriteActive, 2);
+    EXPECT_EQ(doc_->IsModified(), 1);  // the current attributes are saved with the drawing
     KivChooseSelector(ID_LINE_TYPE, 1, Context());
     EXPECT_EQ(doc_->Style.LinePattern, 1);
     KivChooseSelector(ID_MARK_TYPE, 2, Context());
@@ -148,6 +149,7 @@ TEST_F(KivSelectorListsTest, AnIndexOutsideTheListChangesNothing) {
     EXPECT_EQ(doc_->Layer.WriteActive, 1);
     EXPECT_EQ(inst_->Mode.Point, 2);
     EXPECT_EQ(doc_->Paper.Scale.GetDenominator(), 3u);
+    EXPECT_EQ(doc_->IsModified(), 0);
 }
 
 // The recent commands, with the shipped definition file's display names.

@@ -111,6 +111,7 @@ TEST_F(CKivDocSheetTest, GridPitchIsShownInDrawingUnitsAndStoredInPaperMillimetr
     EXPECT_DOUBLE_EQ(doc_->Grid.Pitch.x, 20.0);
     EXPECT_DOUBLE_EQ(doc_->Grid.Pitch.y, 10.0);
     EXPECT_DOUBLE_EQ(doc_->Paper.Scale.GetDouble(), 1.0 / 200);
+    EXPECT_EQ(doc_->IsModified(), 1);  // the settings are saved with the drawing
 }
 
 TEST_F(CKivDocSheetTest, GridButtonsPutTheOriginOnThePaperOrTheReferencePoint) {
@@ -160,6 +161,7 @@ TEST_F(CKivDocSheetTest, CancelPutsBackWhatTheShownPagesChanged) {
     EXPECT_EQ(doc_->Grid.Pitch, pitch);
     EXPECT_EQ(doc_->Layer.GetCount(), layers);
     EXPECT_EQ(doc_->Layer.GetAt(0)->GetName(), firstName);
+    EXPECT_EQ(doc_->IsModified(), 0);  // nothing was kept
     // The sheet opens next time on the page it was closed on.
     EXPECT_EQ(CKivDocSheet::GetRememberedPage(), CKivDocSheet::kInfoPage);
 }

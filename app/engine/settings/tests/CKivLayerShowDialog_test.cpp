@@ -92,6 +92,8 @@ TEST_F(CKivLayerShowDialogTest, ViewCommandKeepsTheFlagsOnlyAfterOk) {
             return ok ? 1 : 2;
         };
         EXPECT_EQ(CKivLayerShowDialog::EditLayerDisplay(view, *doc_), ok);
+        // The layers' flags are saved with the drawing.
+        EXPECT_EQ(doc_->IsModified(), ok);
         EXPECT_EQ(view.IsLayerSearchable(1), ok ? 0 : 1);
         // The layer keeps the flag through the next update of the view.
         EXPECT_EQ(doc_->Layer.GetAt(1)->IsSearch(), ok ? 0 : 1);

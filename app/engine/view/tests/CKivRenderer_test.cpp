@@ -279,14 +279,41 @@ TEST_F(CKivRendererDocumentTest, PrintingInMonochromeDrawsLayersBlack) {
                                                    "80ff " + Line(0, 30, 10, 30)}));
 }
 
-TEST_F(CKivRendererDocumentTest, RedrawObjectUsesTheModeColourOnShownLayersOnly) {
-    for (int mode : {KIV_DRAW_NORMAL, KIV_DRAW_SELECTED, KIV_DRAW_ERASE})
-        renderer->RedrawObject(selected, mode);
-    view->GetDisplayers()[2].SetDisplay(0);
-    renderer->RedrawObject(selected, KIV_DRAW_NORMAL);
-    EXPECT_EQ(Painted(), (std::vector<std::string>{"30 " + Line(0, 30, 10, 30),
-                                                   "80ff " + Line(0, 30, 10, 30),
-                                                   "ffffff " + Line(0, 30, 10, 30)}));
+TEST_F(CKivRendererDocumentTest, DamageBoxCoversTheElementsInkAndItsPen) {
+    // The line (0, 30)-(10, 30) is pixels 550..560 of row 520; a pen of no width spills the
+    // marks' and rounding's six pixels, a layer width of 4 four more.
+    KivPixelBox box;
+    ASSERT_TRUE(renderer->DamageBox(selected, box));
+    EXPECT_EQ(box, (KivPixelBox{544, 514, 567, 527}));
+    document.drawing.Layer.GetAt(2)->SetWidth(4);
+    ASSERT_TRUE(renderer->DamageBox(selected, box));
+    EXPECT_EQ(box, (KivPixelBox{540, 510, 571, 531}));
+    // Line ends reach beyond the bound by their length and spread.
+    CKivArrow ends(ARROW_FILLED, ARROW_NONE);
+    CKivPoint size(30, 10);
+    KivAtomElement& arrowed = AddElement(0).Line(CKivLine(CKivPoint(0, 0), CKivPoint(10, 0)));
+    arrowed.Arrow(ends, size);
+    ASSERT_TRUE(renderer->DamageBox(&arrowed, box));
+    EXPECT_EQ(box.left, Px(-40) - 6);
+    // Nothing of the window: no box.
+    KivAtomElement& far = AddElement(0).Line(CKivLine(CKivPoint(5000, 0), CKivPoint(5010, 0)));
+    EXPECT_FALSE(renderer->DamageBox(&far, box));
+}
+
+TEST_F(CKivRendererDocumentTest, PictureOfAPartDrawsOnlyWhatCanReachIt) {
+    // A box around the selected line: the line of layer 0 ten units below is beyond a pen's
+    // reach; the one of layer 1 twenty below as well.
+    canvas.clip = {548, 518, 563, 523};
+    renderer->RepaintPicture();
+    const std::vector<std::string> painted = Painted();
+    const auto has = [&](const std::string& figure) {
+        return std::find(painted.begin(), painted.end(), figure) != painted.end();
+    };
+    EXPECT_TRUE(has("30 " + Line(0, 30, 10, 30)));
+    EXPECT_TRUE(has("80ff " + Line(0, 30, 10, 30)));
+    EXPECT_FALSE(has("10 " + Line(0, 20, 10, 20)));
+    EXPECT_FALSE(has("20 " + Line(0, 10, 10, 10)));
+    EXPECT_TRUE(canvas.Only("rop").empty());  // no marks or feedback in the picture
 }
 
 TEST_F(CKivRendererDocumentTest, RepaintComposesDeskPaperElementsAndMarks) {

@@ -14,8 +14,10 @@
 #include "app/engine/view/CKivRenderer.h"
 #include "app/engine/view/CKivViewState.h"
 #include "app/engine/view/KivCanvas.h"
+#include "app/engine/view/KivDisplayIndex.h"
 #include "app/engine/view/KivViewDocument.h"
 #include "base/CKivArc.h"
+#include "base/CKivArrow.h"
 #include "base/CKivCircle.h"
 #include "base/CKivColor.h"
 #include "base/CKivLine.h"
@@ -114,6 +116,9 @@ public:
     CKivPoint GetPrinterSheetSize() const override { return sheet; }
     const CKivList<CKivObject*>& GetSelectionList() const override { return selection; }
     CKivPoint GetReferencePoint() const override { return reference; }
+    KivDisplayIndex& GetDisplayIndex() const override { return index; }
+
+    mutable KivDisplayIndex index;
 };
 
 // An element drawn as a set of atoms over shapes it holds: lines, circles, arcs and marks.
@@ -130,6 +135,11 @@ public:
     KivAtomElement& Circle(const CKivCircle& circle) {
         circles_.push_back(std::make_unique<CKivCircle>(circle));
         return Done();
+    }
+    // Line ends on the last line.
+    KivAtomElement& Arrow(const CKivArrow& ends, const CKivPoint& size) {
+        arrows_.push_back(std::make_unique<Ends>(Ends{lines_.back().get(), ends, size}));
+        return *this;
     }
     KivAtomElement& Mark(const CKivPoint& at, int type) {
         marks_.push_back(std::make_unique<Marked>(Marked{at, type}));
@@ -152,12 +162,18 @@ public:
         for (const auto& l : lines_) out.AddTail(new CKivDrawAtom(l.get()));
         for (const auto& c : circles_) out.AddTail(new CKivDrawAtom(c.get()));
         for (const auto& m : marks_) out.AddTail(new CKivDrawAtom(&m->at, &m->type));
+        for (const auto& a : arrows_) out.AddTail(new CKivDrawAtom(a->shaft, &a->ends, &a->size));
     }
 
 private:
     struct Marked {
         CKivPoint at;
         std::int32_t type;
+    };
+    struct Ends {
+        const CKivLine* shaft;
+        CKivArrow ends;
+        CKivPoint size;
     };
     KivAtomElement& Done() {
         SetObject();
@@ -167,6 +183,7 @@ private:
     std::vector<std::unique_ptr<CKivLine>> lines_;
     std::vector<std::unique_ptr<CKivCircle>> circles_;
     std::vector<std::unique_ptr<Marked>> marks_;
+    std::vector<std::unique_ptr<Ends>> arrows_;
 };
 
 // Installation settings from an empty profile (the built-in defaults), a document, and a view of

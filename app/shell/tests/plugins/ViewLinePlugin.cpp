@@ -1,8 +1,11 @@
 // A drawing command for the view's tests: asks for two points and draws the line between them,
-// as one undo step; then asks again.
+// as one undo step; then asks again. Built with KIV_TEST_BOX it is a rectangle command instead:
+// the two points are opposite corners, the four sides are drawn, and while it waits for the
+// second corner the rectangle from the first one to the cursor follows as a rubber band.
 #include "app/engine/KivLx.h"
 #include "app/engine/KivPluginProtocol.h"
 #include "base/CKivLine.h"
+#include "base/CKivRect.h"
 
 #define KIV_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -28,8 +31,22 @@ KIV_EXPORT void Ex_Event(EventData* ev) {
         g_haveFirst = true;
         return;
     }
+#ifdef KIV_TEST_BOX
+    const CKivPoint a = g_first, b = ev->point;
+    CKivLine sides[4] = {{a, {b.x, a.y}}, {{b.x, a.y}, b}, {b, {a.x, b.y}}, {{a.x, b.y}, a}};
+    for (CKivLine& side : sides) LX_dbset_line(ev->document, &side, 0);
+#else
     CKivLine line(g_first, ev->point);
     LX_dbset_line(ev->document, &line, 0);
+#endif
     LX_dbset_count(ev->document);
     g_haveFirst = false;
 }
+
+#ifdef KIV_TEST_BOX
+KIV_EXPORT void Ex_Rubber(RubberData* rubber) {
+    if (!g_haveFirst) return;
+    CKivRect box(g_first, rubber->cursor);
+    LX_rubber_rect(rubber, &box);
+}
+#endif

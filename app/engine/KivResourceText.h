@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/CKivStream.h"
+
+// The program's string resource (CP932), "" when there is none.
+inline CKivStream KivLoadText(unsigned id) {
+    CKivStream text;
+    text.LoadStringA(id);
+    return text;
+}
+
+// The resource text with "%1" replaced by the argument; a resource is no printf format, so a
+// '%' in the argument or elsewhere in the text stays as it is.
+inline CKivStream KivLoadText(unsigned id, const CKivStream& argument) {
+    std::string text = KivLoadText(id).Str();
+    if (const std::size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, argument.Str());
+    return CKivStream(std::string_view(text));
+}

@@ -1,0 +1,344 @@
+// The life of a drawing as a user lives it, in the real program (its application, main frame,
+// document template and the plug-ins of the runnable tree), driven by command ids and key events
+// only: draw, save under a new name, close, find it again in the recent files, reopen; the
+// question before a modified drawing closes, and before the program ends.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/engine/CKivCommandEngine.h"
+#include "app/engine/CKivDoc.h"
+#include "app/engine/KivCommandIds.h"
+#include "app/shell/CKivApp.h"
+#include "app/shell/CKivFrame.h"
+#include "app/shell/CKivSplashWnd.h"
+#include "app/shell/CKivView.h"
+#include "app/shell/QtDocumentTemplate.h"
+#include "model/elements/CKivObject.h"
+#include "model/tests/KivSettingsProfile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint32_t kRectangle = 49104;  // E_MidBox: a rectangle around a clicked centre
+
+// The live lines of a drawing.
+int Lines(const CKivDoc& document) {
+    int lines = 0;
+    for (CKivNode* p = document.HistoryHead(); p != nullptr;) {
+        const CKivObject* e = document.HistoryNext(p);
+        if (e->GetId() == OB_LINE && e->IsAlive()) ++lines;
+    }
+    return lines;
+}
+
+class KivDrawingLifeTest : public KivSettingsProfile {
+protected:
+    void SetUp() override {
+        KivSettingsProfile::SetUp();
+        // Nothing may be written into the program folder: no automatic backup. The drawings
+        // are kept in the test's folder.
+        WriteProfile("[Tool]\r\nBackupFlag=0\r\n[File]\r\nPlanFolder=" + folder_.string() +
+                     "\r\n");
+        app_ = std::make_unique<CKivApp>(argc_, argv_,
+                                         CKivStream(KIV_TEST_PROGRAM_FOLDER "/"));
+        app_->SetDocumentTemplate(std::make_unique<QtDocumentTemplate>());
+    }
+    void TearDown() override {
+        app_.reset();
+        KivSettingsProfile::TearDown();
+    }
+
+    // Starts the program (a new drawing opens), runs the steps once it is up, and expects it
+    // to end by itself afterwards (the steps end with the exit command).
+    void Run(const std::function<void()>& steps) {
+        bool ran = false;
+        QTimer::singleShot(0, app_.get(), [&] {
+            // The start-up picture goes by itself; the first key would only close it.
+            EXPECT_TRUE(QTest::qWaitFor([] { return CKivSplashWnd::Current() == nullptr; }));
+            steps();
+            ran = true;
+        });
+        // A hang fails the test instead of the test run.
+        QTimer::singleShot(120000, app_.get(), [&] { app_->exit(2); });
+        EXPECT_EQ(app_->Run(), 0);
+        EXPECT_TRUE(ran);
+    }
+
+    CKivFrame& Frame() const { return *app_->GetFrame(); }
+    QMdiArea& Area() const { return *app_->GetMdiArea(); }
+    CKivView* ActiveView() const {
+        QMdiSubWindow* window = Area().activeSubWindow();
+        return window != nullptr ? dynamic_cast<CKivView*>(window->widget()) : nullptr;
+    }
+    CKivDoc* ActiveDocument() const {
+        CKivView* view = ActiveView();
+        return view != nullptr ? &view->GetDocument() : nullptr;
+    }
+    // As a menu item, button or key of the frame sends it.
+    void Command(std::uint32_t id) { Frame().RunCommand(id); }
+
+    // Answers the next modal dialog once it shows, as a person would.
+    void WhenDialogShows(std::function<void(QWidget*)> answer) {
+        auto* timer = new QTimer(app_.get());
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, answer = std::move(answer)] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr || !dialog->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            answer(dialog);
+        });
+        timer->start(20);
+    }
+    // Selects all, types the text and Enter where the dialog has its focus.
+    void TypeIntoNextDialog(const QString& text) {
+        WhenDialogShows([text](QWidget* dialog) {
+            QWidget* field = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
+            // What the field offers goes: the text typed replaces it.
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Return);
+            // The file dialog's name completion keeps Enter: its default button is clicked.
+            if (dialog->isVisible())
+                for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                    if (button->isDefault()) {
+                        QTest::mouseClick(button, Qt::LeftButton);
+                        break;
+                    }
+        });
+    }
+    // The questions before drawings close, in turn: each text is kept, the button clicked.
+    void AnswerQuestions(std::vector<QMessageBox::StandardButton> buttons) {
+        auto* timer = new QTimer(app_.get());
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer, buttons, next = 0u]() mutable {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) return;
+            questions_ << box->text();
+            // Clicking hides the box at once: the next box seen is the next question.
+            QTest::mouseClick(box->button(buttons[next]), Qt::LeftButton);
+            if (++next == buttons.size()) {
+                timer->stop();
+                timer->deleteLater();
+            }
+        });
+        timer->start(20);
+    }
+
+    // A rectangle 40 x 20 around a point of the active drawing's window.
+    void DrawRectangle(QPoint centre) {
+        Command(kRectangle);
+        CKivView* view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        for (int side = 0; side < 2; ++side) {
+            TypeIntoNextDialog(side == 0 ? "40" : "20");
+            QTest::keyClick(view, Qt::Key_Space);
+            // A person looks up before the next key: the dialog has gone by then.
+            Settle();
+        }
+        QTest::mouseMove(view->viewport(), centre);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+        Command(kRectangle);  // chosen again: the command ends
+    }
+
+    // Lets deferred deletions and the idle update happen.
+    void Settle() {
+        QTest::qWait(2 * CKivFrame::kIdleInterval);
+        QApplication::processEvents();
+    }
+
+    // The items of the main window's menu bar whose menu holds the command.
+    QMenu* MenuHolding(std::uint32_t id) const {
+        for (QAction* top : Frame().menuBar()->actions())
+            if (QMenu* menu = top->menu())
+                for (QAction* item : menu->actions())
+                    if (item->data().toUInt() == id) return menu;
+        return nullptr;
+    }
+    // Opens the menu as the mouse does and returns its visible texts.
+    QStringList ShownItems(std::uint32_t id) const {
+        QStringList texts;
+        QMenu* menu = MenuHolding(id);
+        if (menu == nullptr) return texts;
+        emit menu->aboutToShow();
+        for (QAction* item : menu->actions())
+            if (item->isVisible() && !item->isSeparator()) texts << item->text();
+        return texts;
+    }
+
+    std::string File(const std::string& name) const { return (folder_ / name).string(); }
+    // How many lines the drawing saved in the pair holds, read afresh.
+    int SavedLines(const std::string& kiv) const {
+        CKivDoc saved(*app_->GetInst());
+        if (saved.OnOpenDocument(CKivStream(std::string_view(kiv))) == 0) return -1;
+        return Lines(saved);
+    }
+
+    std::unique_ptr<CKivApp> app_;
+    QStringList questions_;
+
+private:
+    int argc_ = 1;
+    char name_[16] = "tavKiv";
+    char* argv_[2] = {name_, nullptr};
+};
+
+TEST_F(KivDrawingLifeTest, SavesClosesAndReopensADrawing) {
+    const std::string plan = File("plan1.kiv");
+    Run([&] {
+        CKivDoc* document = ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        // A new drawing window fills most of the area.
+        EXPECT_GE(Area().activeSubWindow()->width(), Area().viewport()->width() * 3 / 4);
+        ASSERT_NO_FATAL_FAILURE(DrawRectangle(QPoint(300, 250)));
+        ASSERT_EQ(Lines(*document), 4);
+        EXPECT_EQ(document->IsModified(), 1);
+        Settle();
+        EXPECT_TRUE(Area().activeSubWindow()->isWindowModified());
+
+        // Ctrl+S on a drawing without a name asks for one.
+        TypeIntoNextDialog("plan1.kiv");
+        QTest::keyClick(ActiveView(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(fs::exists(plan));
+        EXPECT_TRUE(fs::exists(File("plan1.xdf")));
+        EXPECT_EQ(document->GetPathName().Str(), plan);
+        EXPECT_EQ(document->GetTitle(), "plan1.kiv");
+        EXPECT_EQ(document->IsModified(), 0);
+        Settle();
+        EXPECT_FALSE(Area().activeSubWindow()->isWindowModified());
+        EXPECT_EQ(Area().activeSubWindow()->windowTitle(), "plan1.kiv[*]");
+        EXPECT_EQ(SavedLines(plan), 4);
+
+        // An unchanged drawing closes without a question, and is gone.
+        Command(ID_FILE_CLOSE);
+        Settle();
+        EXPECT_TRUE(Area().subWindowList().isEmpty());
+        EXPECT_TRUE(app_->GetDocuments().empty());
+        EXPECT_EQ(app_->IsDocument(document), 0);
+
+        // The recent files of the File menu bring it back, with what it held.
+        EXPECT_TRUE(ShownItems(ID_FILE_MRU_FILE1).contains("&1 " + QString::fromStdString(plan)));
+        Command(ID_FILE_MRU_FILE1);
+        Settle();
+        ASSERT_EQ(app_->GetDocuments().size(), 1u);
+        EXPECT_EQ(Lines(*ActiveDocument()), 4);
+        EXPECT_EQ(ActiveDocument()->IsModified(), 0);
+
+        // Opened again while open: its window comes to the front, nothing is read twice.
+        Command(ID_FILE_NEW);
+        Settle();
+        ASSERT_EQ(app_->GetDocuments().size(), 2u);
+        EXPECT_NE(ActiveDocument()->GetPathName().Str(), plan);
+        Command(ID_FILE_MRU_FILE1);
+        Settle();
+        EXPECT_EQ(app_->GetDocuments().size(), 2u);
+        EXPECT_EQ(ActiveDocument()->GetPathName().Str(), plan);
+        EXPECT_TRUE(questions_.isEmpty());
+
+        // A file that is gone is reported and leaves the list.
+        Command(ID_FILE_CLOSE);
+        Settle();
+        fs::remove(plan);
+        WhenDialogShows([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+        Command(ID_FILE_MRU_FILE1);
+        EXPECT_TRUE(app_->GetRecentFiles().GetFiles().empty());
+        Command(ID_APP_EXIT);
+    });
+}
+
+TEST_F(KivDrawingLifeTest, ClosingAModifiedDrawingAsksAndEachAnswerDoesWhatItSays) {
+    const std::string plan = File("plan2.kiv");
+    Run([&] {
+        ASSERT_NO_FATAL_FAILURE(DrawRectangle(QPoint(300, 250)));
+        TypeIntoNextDialog("plan2.kiv");
+        Command(ID_FILE_SAVE_AS);
+        ASSERT_EQ(SavedLines(plan), 4);
+
+        // A second window of the drawing closes without a question; the last one asks.
+        Command(ID_WINDOW_NEW);
+        Settle();
+        ASSERT_EQ(Area().subWindowList().size(), 2);
+        EXPECT_EQ(Area().activeSubWindow()->windowTitle(), "plan2.kiv:2[*]");
+        // The Window menu lists both.
+        EXPECT_TRUE(ShownItems(ID_WINDOW_NEW).contains("&2 plan2.kiv:2"));
+        ASSERT_NO_FATAL_FAILURE(DrawRectangle(QPoint(200, 150)));
+        CKivDoc* document = ActiveDocument();
+        ASSERT_EQ(Lines(*document), 8);
+        Area().activeSubWindow()->close();
+        Settle();
+        EXPECT_TRUE(questions_.isEmpty());
+        ASSERT_EQ(Area().subWindowList().size(), 1);
+
+        // Cancel: nothing closes, nothing is lost.
+        AnswerQuestions({QMessageBox::Cancel});
+        Command(ID_FILE_CLOSE);
+        Settle();
+        ASSERT_EQ(questions_.size(), 1);
+        EXPECT_TRUE(questions_[0].contains("plan2.kiv"));
+        ASSERT_EQ(app_->GetDocuments().size(), 1u);
+        EXPECT_EQ(document->IsModified(), 1);
+        EXPECT_EQ(Lines(*document), 8);
+
+        // No: the window closes, the file keeps what was saved.
+        AnswerQuestions({QMessageBox::No});
+        Command(ID_FILE_CLOSE);
+        Settle();
+        EXPECT_EQ(questions_.size(), 2);
+        EXPECT_TRUE(app_->GetDocuments().empty());
+        EXPECT_EQ(SavedLines(plan), 4);
+
+        // Yes: saved, then closed.
+        Command(ID_FILE_MRU_FILE1);
+        Settle();
+        ASSERT_NO_FATAL_FAILURE(DrawRectangle(QPoint(200, 150)));
+        AnswerQuestions({QMessageBox::Yes});
+        Command(ID_FILE_CLOSE);
+        Settle();
+        EXPECT_EQ(questions_.size(), 3);
+        EXPECT_TRUE(app_->GetDocuments().empty());
+        EXPECT_EQ(SavedLines(plan), 8);
+        Command(ID_APP_EXIT);
+    });
+}
+
+TEST_F(KivDrawingLifeTest, QuittingAsksForEachModifiedDrawingAndCancelKeepsThemAll) {
+    Run([&] {
+        ASSERT_NO_FATAL_FAILURE(DrawRectangle(QPoint(300, 250)));
+        Command(ID_FILE_NEW);
+        Settle();
+        ASSERT_NO_FATAL_FAILURE(DrawRectangle(QPoint(300, 250)));
+        ASSERT_EQ(app_->GetDocuments().size(), 2u);
+        // A command is running when the user quits.
+        Command(kRectangle);
+        ASSERT_EQ(app_->GetRunningCommand(), kRectangle);
+
+        AnswerQuestions({QMessageBox::No, QMessageBox::Cancel});
+        Command(ID_APP_EXIT);
+        Settle();
+        EXPECT_EQ(questions_.size(), 2);
+        EXPECT_EQ(app_->GetDocuments().size(), 2u);
+        EXPECT_TRUE(Frame().isVisible());
+        EXPECT_EQ(app_->GetRunningCommand(), kRectangle);
+
+        // The second time the user drops both: the program ends, the command with it.
+        AnswerQuestions({QMessageBox::No, QMessageBox::No});
+        Command(ID_APP_EXIT);
+    });
+    EXPECT_EQ(questions_.size(), 4);
+}
+
+}  // namespace
