@@ -73,9 +73,11 @@ protected:
             EXPECT_TRUE(QTest::qWaitFor([] { return CKivSplashWnd::Current() == nullptr; }));
             steps();
             ran = true;
+            // A step that failed may have left questions behind: the program ends at once.
+            if (HasFatalFailure()) app_->exit(3);
         });
         // A hang fails the test instead of the test run.
-        QTimer::singleShot(120000, app_.get(), [&] { app_->exit(2); });
+        QTimer::singleShot(60000, app_.get(), [&] { app_->exit(2); });
         EXPECT_EQ(app_->Run(), 0);
         EXPECT_TRUE(ran);
     }
@@ -155,9 +157,14 @@ protected:
         Command(kRectangle);  // chosen again: the command ends
     }
 
-    // Lets deferred deletions and the idle update happen.
+    // Lets deferred deletions and the idle update happen, and the keyboard come back to the
+    // main window after a dialog, as a person waits before the next key.
     void Settle() {
         QTest::qWait(2 * CKivFrame::kIdleInterval);
+        EXPECT_TRUE(QTest::qWaitFor([this] {
+            return QApplication::activeWindow() == &Frame() &&
+                   QApplication::activeModalWidget() == nullptr;
+        }));
         QApplication::processEvents();
     }
 
