@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QTest>
@@ -109,19 +110,31 @@ protected:
     }
     // Selects all, types the text and Enter where the dialog has its focus.
     void TypeIntoNextDialog(const QString& text) {
-        WhenDialogShows([text](QWidget* dialog) {
+        WhenDialogShows([this, text](QWidget* dialog) {
             QWidget* field = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
             // What the field offers goes: the text typed replaces it.
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(field, text);
             QTest::keyClick(field, Qt::Key_Return);
-            // The file dialog's name completion keeps Enter: its default button is clicked.
-            if (dialog->isVisible())
-                for (QPushButton* button : dialog->findChildren<QPushButton*>())
-                    if (button->isDefault()) {
-                        QTest::mouseClick(button, Qt::LeftButton);
-                        break;
-                    }
+            // The file dialog's name completion may take Enter, and its list may show late: as
+            // long as the dialog stays, the list is closed and the default button clicked.
+            auto* again = new QTimer(app_.get());
+            QObject::connect(again, &QTimer::timeout, again,
+                             [again, dialog = QPointer<QWidget>(dialog)] {
+                                 if (!dialog || !dialog->isVisible()) {
+                                     again->stop();
+                                     again->deleteLater();
+                                     return;
+                                 }
+                                 if (QWidget* popup = QApplication::activePopupWidget())
+                                     popup->close();
+                                 for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                                     if (button->isDefault()) {
+                                         button->click();
+                                         break;
+                                     }
+                             });
+            again->start(100);
         });
     }
     // The questions before drawings close, in turn: each text is kept, the button clicked.
@@ -260,7 +273,7 @@ TEST_F(KivDrawingLifeTest, SavesClosesAndReopensADrawing) {
         Command(ID_FILE_CLOSE);
         Settle();
         fs::remove(plan);
-        WhenDialogShows([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+        AnswerQuestions({QMessageBox::Ok});
         Command(ID_FILE_MRU_FILE1);
         EXPECT_TRUE(app_->GetRecentFiles().GetFiles().empty());
         Command(ID_APP_EXIT);
