@@ -11,6 +11,7 @@
 #include "app/engine/KivDocumentHost.h"
 #include "app/engine/KivEngineHost.h"
 #include "app/engine/KivFolders.h"
+#include "app/engine/KivResourceText.h"
 #include "app/engine/parts/CKivPartsDialog.h"
 #include "app/engine/view/CKivViewState.h"
 #include "base/CKivFile.h"
@@ -35,17 +36,8 @@ void Message(const CKivDoc& document, const CKivStream& text) {
     if (KivDocumentHost* host = document.GetHost()) host->ShowMessage(text);
 }
 
-CKivStream Text(unsigned id) {
-    CKivStream text;
-    text.LoadStringA(id);
-    return text;
-}
-
 void NotSaved(const CKivDoc& document, const CKivStream& path) {
-    std::string text = Text(kNotSaved).Str();
-    if (const std::size_t at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, path.Str());
-    Message(document, CKivStream(std::string_view(text)));
+    Message(document, KivLoadText(kNotSaved, path));
 }
 
 // Ends the running command and enters the mode with nothing of the old one left on the screen;
@@ -87,7 +79,7 @@ void Place(CKivDoc& document, CKivCommandEngine& engine, const CKivPoint& point)
                     .Load(&document, point, p.basePoint, p.factors, p.rotation);
     } catch (const CKivFileException& error) {
         // Gone since it was chosen: nothing is placed, and the user hears why.
-        CKivStream text = Text(kFileNotOpened);
+        CKivStream text = KivLoadText(kFileNotOpened);
         Message(document, text + CKivStream("\n") + error.GetFileName());
     }
     if (group == nullptr) return;
@@ -137,11 +129,11 @@ void Register(CKivDoc& document, CKivCommandEngine& engine, const CKivViewState&
     }
     if (CKivParts::CheckMark(picked) == 0) {
         // A part is placed by one of its marks.
-        Message(document, Text(kNoMark));
+        Message(document, KivLoadText(kNoMark));
         return;
     }
     if (CKivParts::CheckOle(picked) != 0) {
-        Message(document, Text(kHoldsObject));
+        Message(document, KivLoadText(kHoldsObject));
         return;
     }
     document.Select(picked);
