@@ -1,0 +1,94 @@
+// Opens a drawing file and shows it as a window of 1920x1080 pixels fitted to the whole drawing,
+// in one process, and prints what it took: the read, the first picture, later full repaints and
+// the peak memory. One run is one measurement, so that it can be set beside another program's
+// run on the same geometry (bench/compare_open_show.sh):
+//
+//     tavKiv_openshow FILE.xdf [PICTURE.png]
+//
+// The picture is written when a second argument names it, to look at what was drawn.
+
+#include <sys/resource.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/engine/CKivDoc.h"
+#include "app/engine/view/CKivRenderer.h"
+#include "app/engine/view/CKivViewState.h"
+#include "app/shell/QtImageCanvas.h"
+#include "model/settings/CKivInst.h"
+#include "platform/Profile.h"
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kRepaints = 5;
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FILE.xdf [PICTURE.png]\n", argv[0]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const double baseMegabytes = PeakMegabytes();
+
+    const auto folder = std::filesystem::temp_directory_path() / "kivOpenShow";
+    std::filesystem::create_directories(folder);
+    kiv::platform::SetApplicationProfilePath((folder / "tavKiv.ini").string());
+    CKivInst inst;
+
+    const auto start = std::chrono::steady_clock::now();
+    auto document = std::make_unique<CKivDoc>(inst);
+    if (!document->LoadXdf4(&inst, argv[1])) {
+        std::fprintf(stderr, "%s: not read completely\n", argv[1]);
+        return 1;
+    }
+    const double read = SecondsSince(start);
+
+    const auto showStart = std::chrono::steady_clock::now();
+    CKivViewState view(inst);
+    view.SetDocument(document.get());
+    view.OnDocumentUpdate();
+    view.SetClientSize(kWidth, kHeight);
+    view.FitAll();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    double repaint = 0;
+    {
+        QtImageCanvas canvas(image);
+        CKivRenderer renderer(view, inst);
+        renderer.AttachCanvas(&canvas);
+        renderer.Repaint();
+        const double show = SecondsSince(showStart);
+        const double total = SecondsSince(start);
+        const auto repaintStart = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRepaints; ++i) renderer.Repaint();
+        repaint = SecondsSince(repaintStart) / kRepaints;
+        const int elements = document->DisplayCount();
+        const double peak = PeakMegabytes();
+        std::printf("elements %d\nread %.3f s\nshow %.3f s\nopen+show %.3f s\nrepaint %.1f ms\n"
+                    "peak %.0f MB (%.0f bytes per element above the empty program)\n",
+                    elements, read, show, total, repaint * 1e3, peak,
+                    elements > 0 ? (peak - baseMegabytes) * 1048576.0 / elements : 0.0);
+    }
+    if (argc > 2) image.save(argv[2]);
+    // The figures are taken: the drawing is left to the system, as a closing program would.
+    static_cast<void>(document.release());
+    return 0;
+}
