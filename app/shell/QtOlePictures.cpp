@@ -1,10 +1,14 @@
 #include "app/shell/QtOlePictures.h"
 
+#include <poppler-qt6.h>
+
 #include <QApplication>
+#include <QBuffer>
 #include <QByteArray>
 #include <QFont>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <QPainter>
@@ -30,11 +34,20 @@ QSize Bounded(QSize size) {
     return size.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-QIcon IconFor(const CKivOleItem& item, const QString& name) {
+QString NameOf(const CKivOleItem& item) {
+    return QString::fromStdString(kiv::platform::Cp932ToUtf8(item.GetName().Str()));
+}
+
+// The item's type as recorded, or by its file name's extension when that says nothing.
+QMimeType TypeOf(const CKivOleItem& item) {
     const QMimeDatabase types;
-    QMimeType type = types.mimeTypeForName(QString::fromStdString(item.GetType()));
-    if (!type.isValid() || type.isDefault())
-        type = types.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    const QMimeType type = types.mimeTypeForName(QString::fromStdString(item.GetType()));
+    if (type.isValid() && !type.isDefault()) return type;
+    return types.mimeTypeForFile(NameOf(item), QMimeDatabase::MatchExtension);
+}
+
+QIcon IconFor(const CKivOleItem& item) {
+    const QMimeType type = TypeOf(item);
     QIcon fallback;
     if (QApplication::style() != nullptr)
         fallback = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
@@ -43,14 +56,13 @@ QIcon IconFor(const CKivOleItem& item, const QString& name) {
 
 // The icon over the file name, both centred in the frame.
 void PaintIcon(QImage& image, const CKivOleItem& item) {
-    const QString name =
-        QString::fromStdString(kiv::platform::Cp932ToUtf8(item.GetName().Str()));
+    const QString name = NameOf(item);
     const int w = image.width(), h = image.height();
     const int side = std::max(1, std::min({w, h * 2 / 3, 256}));
     QPainter painter(&image);
     const int textHeight = std::max(6, side / 4);
     const int top = std::max(0, (h - side - textHeight) / 2);
-    IconFor(item, name).paint(&painter, QRect((w - side) / 2, top, side, side));
+    IconFor(item).paint(&painter, QRect((w - side) / 2, top, side, side));
     if (name.isEmpty() || h - top - side < 4) return;
     QFont font = painter.font();
     font.setPixelSize(textHeight);
@@ -59,6 +71,21 @@ void PaintIcon(QImage& image, const CKivOleItem& item) {
     const QRect line(0, top + side, w, h - top - side);
     painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop,
                      QFontMetrics(font).elidedText(name, Qt::ElideMiddle, w));
+}
+
+// The size of an SVG drawing in its own units; empty when the bytes are not one.
+QSizeF SvgSize(QByteArray bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, "svg").size();
+}
+
+QImage RenderSvg(QByteArray bytes, QSize size) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "svg");
+    reader.setScaledSize(size);
+    return reader.read();
 }
 
 }  // namespace
@@ -71,19 +98,52 @@ QImage QtOlePictures::Picture(const CKivOleItem& item, QSize size) {
         entry = Entry{};
         entry.revision = item.GetRevision();
         const std::string& data = item.GetData();
-        if (!data.empty())
-            entry.decoded = QImage::fromData(
-                QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size())));
-        if (!entry.decoded.isNull())
-            entry.decoded = entry.decoded.convertToFormat(QImage::Format_ARGB32);
+        const auto length = static_cast<qsizetype>(data.size());
+        const QMimeType type = TypeOf(item);
+        if (type.inherits("application/pdf")) {
+            // Poppler reads the bytes it is given as it draws: its own copy, so the item's may
+            // change under it.
+            std::shared_ptr<Poppler::Document> pdf =
+                Poppler::Document::loadFromData(QByteArray(data.data(), length));
+            const std::unique_ptr<Poppler::Page> page =
+                pdf && !pdf->isLocked() ? pdf->page(0) : nullptr;
+            if (page && !page->pageSizeF().isEmpty()) {
+                pdf->setRenderHint(Poppler::Document::Antialiasing);
+                pdf->setRenderHint(Poppler::Document::TextAntialiasing);
+                entry.vector = page->pageSizeF();
+                entry.pdf = std::move(pdf);
+            }
+        } else if (type.inherits("image/svg+xml")) {
+            entry.vector = SvgSize(QByteArray::fromRawData(data.data(), length));
+        } else if (!data.empty()) {
+            entry.decoded = QImage::fromData(QByteArray::fromRawData(data.data(), length));
+            if (!entry.decoded.isNull())
+                entry.decoded = entry.decoded.convertToFormat(QImage::Format_ARGB32);
+        }
     }
     if (entry.size == size && !entry.scaled.isNull()) return entry.scaled;
 
     QImage scaled(size, QImage::Format_ARGB32);
     scaled.fill(Qt::transparent);
+    QImage fitted;
     if (!entry.decoded.isNull()) {
-        const QImage fitted =
-            entry.decoded.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        fitted = entry.decoded.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    } else if (!entry.vector.isEmpty()) {
+        const QSizeF box = entry.vector.scaled(QSizeF(size), Qt::KeepAspectRatio);
+        const QSize pixels = box.toSize().expandedTo(QSize(1, 1));
+        if (entry.pdf) {
+            // At the resolution that makes the page the fitted size; 72 points to the inch.
+            if (const std::unique_ptr<Poppler::Page> page = entry.pdf->page(0))
+                fitted = page->renderToImage(72.0 * pixels.width() / entry.vector.width(),
+                                             72.0 * pixels.height() / entry.vector.height());
+        } else {
+            const std::string& data = item.GetData();
+            fitted = RenderSvg(
+                QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size())),
+                pixels);
+        }
+    }
+    if (!fitted.isNull()) {
         QPainter painter(&scaled);
         painter.drawImage((size.width() - fitted.width()) / 2,
                           (size.height() - fitted.height()) / 2, fitted);

@@ -8,8 +8,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,6 +39,27 @@ std::string Png(QColor colour, int w = 40, int h = 20) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// A drawing of 8 by 4 units, red, its outline black and a quarter of a unit inside it.
+constexpr char kSvg[] =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="4" viewBox="0 0 8 4">)"
+    R"(<rect width="8" height="4" fill="#f00" stroke="#000" stroke-width="0.5"/></svg>)";
+
+// A white page of 100 by 50 mm with a blue rectangle over its middle half each way.
+std::string Pdf() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QSizeF(100, 50), QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF());
+        QPainter painter(&writer);
+        painter.fillRect(writer.width() / 4, writer.height() / 4, writer.width() / 2,
+                         writer.height() / 2, Qt::blue);
+    }
     return bytes.toStdString();
 }
 
@@ -210,6 +233,80 @@ TEST_F(QtOlePicturesTest, ACopySavedByTheDesktopsProgramComesBackIntoItsFrame) {
     EXPECT_EQ(item.GetData(), Png(Qt::blue));
     EXPECT_EQ(view_->Snapshot().pixel(inside), qRgb(0, 0, 255));
     KivOleEditWatch::Get().Clear();
+}
+
+TEST_F(QtOlePicturesTest, DrawsSvgAndPdfAtTheFramesSizeAndBrokenOnesAsTheIcon) {
+    constexpr QRgb kClear = 0, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+    const std::string pdf = Pdf();
+    const struct {
+        const char* what;
+        const char* name;
+        const char* type;
+        std::string data;
+        QSize frame;
+        QRect picture;  // where the picture lands, aspect kept; empty: the icon
+        QRect fill;     // its coloured part, the rest of it white
+        QRgb colour;
+    } cases[] = {
+        {"svg, its frame's shape", "a.svg", "image/svg+xml", kSvg, {160, 80}, {0, 0, 160, 80},
+         {0, 0, 160, 80}, kRed},
+        {"svg, a square frame", "a.svg", "image/svg+xml", kSvg, {80, 80}, {0, 20, 80, 40},
+         {0, 20, 80, 40}, kRed},
+        {"pdf, its frame's shape", "a.pdf", "application/pdf", pdf, {120, 60}, {0, 0, 120, 60},
+         {30, 15, 60, 30}, kBlue},
+        {"pdf, a tall frame", "a.pdf", "application/pdf", pdf, {60, 90}, {0, 30, 60, 30},
+         {15, 37, 30, 15}, kBlue},
+        {"pdf known by its name", "a.pdf", "application/octet-stream", pdf, {120, 60},
+         {0, 0, 120, 60}, {30, 15, 60, 30}, kBlue},
+        {"pdf cut short", "a.pdf", "application/pdf", pdf.substr(0, pdf.size() / 3), {120, 60},
+         {}, {}, 0},
+        {"not a pdf", "a.pdf", "application/pdf", "%PDF-1.4\nnothing more", {120, 60}, {}, {}, 0},
+        {"svg cut short", "a.svg", "image/svg+xml", std::string(kSvg).substr(0, 60), {160, 80},
+         {}, {}, 0},
+        {"not an svg", "a.svg", "image/svg+xml", "a few words", {160, 80}, {}, {}, 0},
+    };
+    // Colours as drawn, with room for the edges of smoothing.
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 &&
+               std::abs(qBlue(a) - qBlue(b)) < 24 && std::abs(qAlpha(a) - qAlpha(b)) < 24;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QtOlePictures pictures;
+        const CKivOleItem item(document_.get(), c.name, c.type, c.data);
+        const QImage shot = pictures.Picture(item, c.frame);
+        ASSERT_EQ(shot.size(), c.frame);
+        if (c.picture.isEmpty()) {
+            const Counts icon = CountIn(shot, shot.rect(), kClear);
+            EXPECT_GT(icon.other, 50);
+            EXPECT_EQ(icon.red, 0);
+            continue;
+        }
+        // A grid over the whole frame, off the edges between colours.
+        for (int y = 1; y < c.frame.height(); y += 4)
+            for (int x = 1; x < c.frame.width(); x += 4) {
+                const QPoint at(x, y);
+                const auto off = [&](QRect r) {
+                    return QRect(r.topLeft() - QPoint(5, 5), r.bottomRight() + QPoint(5, 5))
+                               .contains(at) &&
+                           !r.adjusted(5, 5, -5, -5).contains(at);
+                };
+                if (off(c.picture) || off(c.fill)) continue;
+                const QRgb want = c.fill.contains(at)      ? c.colour
+                                  : c.picture.contains(at) ? kWhite
+                                                           : kClear;
+                EXPECT_TRUE(near(shot.pixel(at), want))
+                    << x << "," << y << ": " << std::hex << shot.pixel(at) << " for " << want;
+            }
+    }
+    // The outline of the drawing is drawn at the frame's size: sharp and dark, not its edge
+    // pixels scaled up into a red blur.
+    QtOlePictures pictures;
+    const CKivOleItem svg(document_.get(), "a.svg", "image/svg+xml", kSvg);
+    const QImage big = pictures.Picture(svg, QSize(160, 80));
+    EXPECT_LT(qRed(big.pixel(1, 40)), 60);
+    EXPECT_LT(qRed(big.pixel(80, 2)), 60);
+    EXPECT_TRUE(near(big.pixel(8, 40), kRed));
 }
 
 }  // namespace
