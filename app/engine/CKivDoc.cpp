@@ -54,18 +54,20 @@ std::size_t FileNameStart(std::string_view path) {
     return start;
 }
 
-// Does the file of a CP932 name exist, whatever it is? A name that cannot be a file name does not.
-bool Exists(const CKivStream& name) {
-    const std::optional<std::string> path = kiv::platform::FileSystemPath(name.Str());
+// A file-system path (UTF-8) of a CP932 name, nullopt when the name cannot be a file name. A
+// save converts each of its names once and hands the result on.
+using FilePath = std::optional<std::string>;
+
+// Does the file exist, whatever it is? A name that cannot be a file name does not.
+bool Exists(const FilePath& path) {
     std::error_code error;
     return path && std::filesystem::exists(std::filesystem::symlink_status(*path, error));
 }
 
-void RemoveQuietly(const CKivStream& name) {
-    if (const auto path = kiv::platform::FileSystemPath(name.Str())) {
-        std::error_code error;
-        std::filesystem::remove(*path, error);
-    }
+void RemoveQuietly(const FilePath& path) {
+    if (!path) return;
+    std::error_code error;
+    std::filesystem::remove(*path, error);
 }
 
 // An object the user still sees: neither it nor any group holding it deleted.
@@ -155,11 +157,14 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
 }
 
 int CKivDoc::OnSaveDocument(const CKivStream& path) {
+    return SavePair(path, kiv::platform::FileSystemPath(path.Str()));
+}
+
+int CKivDoc::SavePair(const CKivStream& path, const std::optional<std::string>& kivFile) {
     if (path.IsEmpty()) return 1;
     const CKivStream xdf = GetXdfPath(path);
     // A .kiv named like its own .xdf would be written over the drawing just saved.
     if (xdf == path) return 0;
-    const std::optional<std::string> kivFile = kiv::platform::FileSystemPath(path.Str());
     if (!kivFile) return 0;
 
     // The .kiv is made and written beside the old one first, and put in place only after the
@@ -214,12 +219,14 @@ int CKivDoc::DoSave(const CKivStream* path, int replace) {
     }
 
     const CKivStream xdf = GetXdfPath(name);
-    const bool kivExisted = Exists(name), xdfExisted = Exists(xdf);
+    const FilePath kivFile = kiv::platform::FileSystemPath(name.Str());
+    const FilePath xdfFile = kiv::platform::FileSystemPath(xdf.Str());
+    const bool kivExisted = Exists(kivFile), xdfExisted = Exists(xdfFile);
     const int modified = IsModified();
-    if (OnSaveDocument(name) == 0) {
+    if (SavePair(name, kivFile) == 0) {
         // Only what this save made is taken away: a file that was there before stays.
-        if (!kivExisted) RemoveQuietly(name);
-        if (!xdfExisted) RemoveQuietly(xdf);
+        if (!kivExisted) RemoveQuietly(kivFile);
+        if (!xdfExisted) RemoveQuietly(xdfFile);
         ShowMessage(KivLoadText(kCannotSave, name));
         return 0;
     }

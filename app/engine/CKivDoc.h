@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/engine/KivCoreApi.h"
@@ -247,6 +249,9 @@ private:
     bool ReadItems(const std::string& path, std::vector<std::unique_ptr<CKivOleItem>>& items);
     // The bytes of the .kiv holding the items that are not blank.
     bool WriteItems(std::string& bytes);
+    // OnSaveDocument for a path already converted: kivFile is path (CP932) as the file system
+    // takes it (UTF-8), nullopt when it cannot be a file name.
+    int SavePair(const CKivStream& path, const std::optional<std::string>& kivFile);
     // Pairs every OLE element with the loaded item of its saved id; each item serves the first
     // element that names it and takes a fresh id, every other element keeps none.
     void RelinkOleItems();

@@ -61,13 +61,18 @@ void CKivObCompose::SetDelete(CKivObject* record) {
     }
 }
 
-int CKivObCompose::Xdf4Load(CKivFile& file) {
-    Release();
+int CKivObCompose::Xdf4ReadCount(CKivFile& file, int& count) {
     CKivStream line;
     if (!file.GetString(line)) return 0;
-    int count = 0;
+    count = 0;
     line >> count;
-    if (count < 0) return 0;
+    return count >= 0;
+}
+
+int CKivObCompose::Xdf4Load(CKivFile& file) {
+    Release();
+    int count = 0;
+    if (!Xdf4ReadCount(file, count)) return 0;
     for (int i = 0; i < count; ++i) {
         CKivStream entry;
         if (!file.GetString(entry)) {

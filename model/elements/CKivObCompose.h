@@ -24,6 +24,9 @@ public:
     // included: a number named twice), or anything but a live element fails, and so does a
     // record cut short; the group then lets go of every member it took.
     int Xdf4Load(CKivFile& file) override;
+    // The member count that opens a group record, read from its line. 0 when the file ends or
+    // the count is negative.
+    static int Xdf4ReadCount(CKivFile& file, int& count);
     int Xdf4Save(CKivFile& file) const override;
     const char* GetName() const override { return Name(); }
     int IsInside(const CKivRect& r) const override;
@@ -47,11 +50,12 @@ public:
     // Takes the objects, in order, in place of the members held (which are not touched): each
     // gets this group as its owner. The layer stays -1.
     void Set(const CKivList<CKivObject*>& members, const CKivStream& tag);
+    // Lets go of every member: owners that name this group are cleared, the list emptied. What
+    // a group read from a file and then refused does before it is dropped.
+    void Release();
 
 private:
     // Whether a member read from a file may join: a live element outside any group.
     int CanTake(const CKivObject* object) const;
     void Take(CKivObject* object);
-    // Lets go of every member: owners that name this group are cleared, the list emptied.
-    void Release();
 };

@@ -1,9 +1,11 @@
 #include "model/elements/KivGroupDepthLimit.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 #include <vector>
 
+#include "model/elements/CKivObCompose.h"
 #include "model/elements/CKivObject.h"
 
 int KivGroupDepthLimit::Accept(const CKivObject& group) {
@@ -17,6 +19,13 @@ int KivGroupDepthLimit::Accept(const CKivObject& group) {
     if (deepest + 1 > kMaxDepth) return 0;
     depths_[&group] = deepest + 1;
     return 1;
+}
+
+int KivGroupDepthLimit::AcceptOrFree(CKivObject& group) {
+    if (Accept(group)) return 1;
+    assert(group.GetId() == OB_COMPOSE);
+    static_cast<CKivObCompose&>(group).Release();
+    return 0;
 }
 
 int KivGroupDepthLimit::DepthOf(const CKivObject* start) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,18 +18,14 @@
 #include "model/elements/CKivObCompose.h"
 #include "model/elements/CKivObEllipse.h"
 #include "model/elements/CKivObHatchL.h"
-#include "model/elements/CKivObLeader.h"
 #include "model/elements/CKivObLine.h"
 #include "model/elements/CKivObLoop.h"
 #include "model/elements/CKivObMark.h"
-#include "model/elements/CKivObOle.h"
 #include "model/elements/CKivObOval.h"
-#include "model/elements/CKivObSizeA.h"
-#include "model/elements/CKivObSizeC.h"
-#include "model/elements/CKivObSizeN.h"
 #include "model/elements/CKivObSpline.h"
 #include "model/elements/CKivObText.h"
 #include "model/elements/CKivObject.h"
+#include "model/elements/KivElementKinds.h"
 #include "model/settings/CKivConfig.h"
 #include "model/settings/CKivInst.h"
 
@@ -45,52 +40,17 @@ constexpr const char* kPartTag = "tagParts";
 // A mark has no extent; a segment this short shows it as a dot in the preview.
 constexpr double kDotLength = 1e-8;
 
-struct ElementKind {
-    const char* keyword;
-    std::uint32_t id;
-    CKivObject* (*make)(CKivInst* inst, CKivConfig* config);
-};
-
-template <class T>
-CKivObject* Make(CKivInst* inst, CKivConfig* config) {
-    return new T(inst, config);
-}
-
-// The records a drawing file may hold, each read by its own rules. A part is written flattened,
-// so groups and OLE frames are not placed, but their records are still read through: passed
-// over line by line, a value line reading "END" or a keyword would end the element list or
-// start a record of its own.
-const ElementKind kElementKinds[] = {
-    {"MARK", OB_MARK, &Make<CKivObMark>},         {"LINE", OB_LINE, &Make<CKivObLine>},
-    {"CIRCLE", OB_CIRCLE, &Make<CKivObCircle>},   {"ARC", OB_ARC, &Make<CKivObArc>},
-    {"OVAL", OB_OVAL, &Make<CKivObOval>},         {"ELLIPSE", OB_ELLIPSE, &Make<CKivObEllipse>},
-    {"LOOP", OB_LOOP, &Make<CKivObLoop>},         {"SPLINE", OB_SPLINE, &Make<CKivObSpline>},
-    {"HATCH_L", OB_HATCH_L, &Make<CKivObHatchL>}, {"TEXT", OB_TEXT, &Make<CKivObText>},
-    {"SIZE_N", OB_SIZE_N, &Make<CKivObSizeN>},    {"SIZE_C", OB_SIZE_C, &Make<CKivObSizeC>},
-    {"SIZE_A", OB_SIZE_A, &Make<CKivObSizeA>},    {"LEADER", OB_LEADER, &Make<CKivObLeader>},
-    {"OLE", OB_OLE, &Make<CKivObOle>},            {"COMPOSE", OB_COMPOSE, nullptr},
-};
-
 // What each operation keeps, as masks of type ids; every other record is read and dropped.
 constexpr std::uint32_t kPreviewKinds = OB_MARK | OB_LINE | OB_CIRCLE | OB_ARC | OB_OVAL |
                                         OB_ELLIPSE | OB_LOOP | OB_SPLINE | OB_HATCH_L | OB_TEXT;
 constexpr std::uint32_t kPlaceKinds = kPreviewKinds | OB_SIZE_N | OB_SIZE_C | OB_SIZE_A | OB_LEADER;
 
-const ElementKind* KindOfKeyword(std::string_view line) {
-    for (const ElementKind& kind : kElementKinds) {
-        if (line == kind.keyword) return &kind;
-    }
-    return nullptr;
-}
-
 // Reads a group record through without building the group: its members' numbers would name
 // elements of the drawing the part is placed into, not of the part. 1, or 0 when it is cut short.
 int SkipGroup(CKivFile& file) {
-    CKivStream line;
-    if (!file.GetString(line)) return 0;
     int count = 0;
-    line >> count;
-    if (count < 0) return 0;
+    if (!CKivObCompose::Xdf4ReadCount(file, count)) return 0;
+    CKivStream line;
     for (int i = 0; i < count; ++i) {
         if (!file.GetString(line)) return 0;
     }
@@ -112,9 +72,12 @@ int ReadPart(const CKivStream& path, CKivInst* inst, CKivConfig* config, std::ui
         if (line == kFileEnd) return 1;
         if (!(line == kElementList)) continue;
         while (file.GetString(line) && !(line == kElementEnd)) {
-            const ElementKind* kind = KindOfKeyword(line.Str());
+            const KivElementKind* kind = KivElementKindOfKeyword(line.Str());
             if (kind == nullptr) continue;
-            if (kind->make == nullptr) {
+            // A part is written flattened, so groups are not placed, but their records are
+            // still read through: passed over line by line, a value line reading "END" or a
+            // keyword would end the element list or start a record of its own.
+            if (kind->id == OB_COMPOSE) {
                 if (!SkipGroup(file)) return 0;
                 continue;
             }

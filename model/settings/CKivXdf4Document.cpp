@@ -10,23 +10,8 @@
 #include "base/CKivFile.h"
 #include "base/CKivList.h"
 #include "base/CKivStream.h"
-#include "model/elements/CKivObArc.h"
-#include "model/elements/CKivObCircle.h"
-#include "model/elements/CKivObCompose.h"
-#include "model/elements/CKivObEllipse.h"
-#include "model/elements/CKivObHatchL.h"
-#include "model/elements/CKivObLeader.h"
-#include "model/elements/CKivObLine.h"
-#include "model/elements/CKivObLoop.h"
-#include "model/elements/CKivObMark.h"
-#include "model/elements/CKivObOle.h"
-#include "model/elements/CKivObOval.h"
-#include "model/elements/CKivObSizeA.h"
-#include "model/elements/CKivObSizeC.h"
-#include "model/elements/CKivObSizeN.h"
-#include "model/elements/CKivObSpline.h"
-#include "model/elements/CKivObText.h"
 #include "model/elements/CKivObject.h"
+#include "model/elements/KivElementKinds.h"
 #include "model/settings/CKivConfig.h"
 
 namespace {
@@ -35,51 +20,6 @@ constexpr const char* kHeader = "#XDF$4.00!";
 constexpr const char* kElementList = "[ELEMENT]";
 constexpr const char* kElementEnd = "END";
 constexpr const char* kFileEnd = "[END]";
-
-// The element kinds a file holds: the keyword of each record and the class that reads it.
-struct ElementKind {
-    const char* keyword;
-    std::uint32_t id;
-    CKivObject* (*make)(CKivInst* inst, CKivConfig* config);
-};
-
-template <class T>
-CKivObject* Make(CKivInst* inst, CKivConfig* config) {
-    return new T(inst, config);
-}
-
-const ElementKind kElementKinds[] = {
-    {"MARK", OB_MARK, &Make<CKivObMark>},
-    {"LINE", OB_LINE, &Make<CKivObLine>},
-    {"CIRCLE", OB_CIRCLE, &Make<CKivObCircle>},
-    {"ARC", OB_ARC, &Make<CKivObArc>},
-    {"OVAL", OB_OVAL, &Make<CKivObOval>},
-    {"ELLIPSE", OB_ELLIPSE, &Make<CKivObEllipse>},
-    {"LOOP", OB_LOOP, &Make<CKivObLoop>},
-    {"SPLINE", OB_SPLINE, &Make<CKivObSpline>},
-    {"HATCH_L", OB_HATCH_L, &Make<CKivObHatchL>},
-    {"TEXT", OB_TEXT, &Make<CKivObText>},
-    {"OLE", OB_OLE, &Make<CKivObOle>},
-    {"SIZE_N", OB_SIZE_N, &Make<CKivObSizeN>},
-    {"SIZE_C", OB_SIZE_C, &Make<CKivObSizeC>},
-    {"SIZE_A", OB_SIZE_A, &Make<CKivObSizeA>},
-    {"LEADER", OB_LEADER, &Make<CKivObLeader>},
-    {"COMPOSE", OB_COMPOSE, &Make<CKivObCompose>},
-};
-
-const ElementKind* KindOfKeyword(std::string_view line) {
-    for (const ElementKind& kind : kElementKinds) {
-        if (line == kind.keyword) return &kind;
-    }
-    return nullptr;
-}
-
-const ElementKind* KindOfId(std::uint32_t id) {
-    for (const ElementKind& kind : kElementKinds) {
-        if (id == kind.id) return &kind;
-    }
-    return nullptr;
-}
 
 // A settings section as the file frames it: its header line and its record.
 struct Section {
@@ -189,7 +129,7 @@ int CKivXdf4Document::WriteElements(CKivFile& file) {
     for (CKivNode* pos = config_->HistoryHead(); pos != nullptr;) {
         const CKivObject* object = config_->HistoryNext(pos);
         if (object->GetDelete() != nullptr) continue;
-        const ElementKind* kind = KindOfId(object->GetId());
+        const KivElementKind* kind = KivElementKindOfId(object->GetId());
         if (kind == nullptr) continue;  // edit records and boundaries are not drawn
         // A record that is not written completely loses the element: the save has failed.
         if (!file.PutString(kind->keyword) || !object->Xdf4Save(file)) return 0;
@@ -205,19 +145,13 @@ int CKivXdf4Document::ReadElements(CKivFile& file) {
             config_->HistoryAdd(new CKivObject(inst_, config_, OB_STEP));
             return 1;
         }
-        const ElementKind* kind = KindOfKeyword(line.Str());
+        const KivElementKind* kind = KivElementKindOfKeyword(line.Str());
         if (kind == nullptr) continue;
         std::unique_ptr<CKivObject> element(kind->make(inst_, config_));
         if (!element->Xdf4Load(file)) continue;
         if (kind->id == OB_COMPOSE) {
-            if (!groupDepths_.Accept(*element)) {
-                // Refused after it took its members: they go back to being free elements.
-                for (CKivNode* pos = element->GetMember().GetHeadPosition(); pos != nullptr;) {
-                    CKivObject* member = element->GetMember().GetNext(pos);
-                    if (member->GetOwner() == element.get()) member->SetOwner(nullptr);
-                }
-                continue;
-            }
+            // Refused after it took its members: they go back to being free elements.
+            if (!groupDepths_.AcceptOrFree(*element)) continue;
             // Its members went on display when their own records were read.
             config_->HistoryAdd(element.release());
             continue;

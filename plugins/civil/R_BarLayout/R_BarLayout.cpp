@@ -24,6 +24,7 @@
 #include "base/CKivVoidList.h"
 #include "base/KivNumberText.h"
 #include "model/elements/CKivObject.h"
+#include "plugins/civil/CivilTolerance.h"
 #include "plugins/frame/KivPluginFrame.h"
 
 using namespace kiv::plugin;
@@ -52,8 +53,6 @@ enum Control {
 };
 
 constexpr int kTextBytes = 20;
-// Below this a length, pitch or margin counts as 0, and two directions as parallel (radians).
-constexpr double kZero = 1e-10;
 // Numbers come back from the dialog's texts with five decimals: within half the last digit a
 // value is the one that was shown.
 constexpr double kShownRounding = 0.5e-5;
@@ -85,7 +84,7 @@ char g_lengthOffered[kTextBytes];  // what the dialog put into the section lengt
 int g_recalculate, g_mode;  // mode 0: standard pitch given, 1: bar count given
 int g_written;
 
-bool NotZero(double v) { return std::fabs(v) >= kZero; }
+bool NotZero(double v) { return std::fabs(v) >= civil::kTolerance; }
 
 // The unit vector from x towards y; the zero vector when they meet.
 CKivPoint Unit(const CKivPoint& x, const CKivPoint& y) {
@@ -134,8 +133,8 @@ bool PickedBefore(const CKivObject* element, int count) {
 
 // Line 2 must not lie on the endless line of line 1.
 bool Collinear(const CKivLine& edge, const CKivLine& other) {
-    return edge.Foot(other.p1).Distance(other.p1) < kZero &&
-           edge.Foot(other.p2).Distance(other.p2) < kZero;
+    return edge.Foot(other.p1).Distance(other.p1) < civil::kTolerance &&
+           edge.Foot(other.p2).Distance(other.p2) < civil::kTolerance;
 }
 
 // The corners of an end line with both edges. An end parallel to an edge has no corner there,
@@ -146,7 +145,7 @@ bool Corners(const CKivLine& end, CKivPoint& top, CKivPoint& bottom) {
 
 bool Parallel(const CKivLine& a, const CKivLine& b) {
     const CKivPoint u = Unit(a.p1, a.p2), v = Unit(b.p1, b.p2);
-    return std::fabs(u.x * v.y - u.y * v.x) < kZero;
+    return std::fabs(u.x * v.y - u.y * v.x) < civil::kTolerance;
 }
 
 // Line 4 as the parallel to line 3 through its end farther from line 3 (the second on a tie).
@@ -185,7 +184,7 @@ bool ChosenLength(double& length) {
         return true;
     }
     double typed = 0.0;
-    if (ReadNumber(g_lengthWhole, typed) && typed >= kZero &&
+    if (ReadNumber(g_lengthWhole, typed) && typed >= civil::kTolerance &&
         typed <= g_measured + kWholeRounding) {
         length = std::min(typed, g_measured);
         return true;
@@ -224,7 +223,7 @@ void Recalculate(std::int32_t control) {
         Show(kStandardPitch, g_pitchText, (length - special - sides) / spaces, 5);
         Show(kBarCount, g_countText, count, 0);
     } else {
-        if (!pitchRead || pitch < kZero) return Refuse();
+        if (!pitchRead || pitch < civil::kTolerance) return Refuse();
         double rest = length - sides;
         double ends = rest > 0.0 ? 2.0 : 0.0;
         for (double p : pitches) {
@@ -312,7 +311,7 @@ bool MeasureSection() {
     g_pitch = g_length / 9.0;
     // A length the dialog cannot show in full would come back from it as another length.
     char probe[kTextBytes];
-    return g_length >= kZero && Format(probe, g_length, 5);
+    return g_length >= civil::kTolerance && Format(probe, g_length, 5);
 }
 
 // The bar at distance x from the left bar, between the top and the bottom end line.
@@ -358,12 +357,12 @@ Outcome Generate() {
     // The room the standard pitch fills. Margins and pitches longer than the section would put
     // bars outside it.
     const double room = length - (g_m3 + g_m4 + g_p1 + g_p2 + g_p3 + g_p4);
-    if (room < -kZero) return Outcome::Refused;
+    if (room < -civil::kTolerance) return Outcome::Refused;
     // The pitch comes back from its five-decimal text: a last bar that the rounding pushed just
     // beyond the room (or short of it) still stands at the room's end.
     double standard = 0.0;
     bool onEnd = false;
-    if (pitch >= kZero) {
+    if (pitch >= civil::kTolerance) {
         const double slack = kShownRounding * (room / pitch) + 1e-9;
         standard = std::trunc((room + slack) / pitch);
         if (!(standard <= kMaxBars)) return Outcome::Refused;

@@ -13,6 +13,7 @@
 #include "base/CKivLine.h"
 #include "base/CKivPoint.h"
 #include "model/elements/CKivObject.h"
+#include "plugins/civil/CivilTolerance.h"
 #include "plugins/civil/balloon/BalloonRewrite.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
 #include "plugins/frame/KivPluginFrame.h"
@@ -23,8 +24,6 @@ namespace {
 
 enum Step { kBalloon, kBarLine, kDirectionLine };
 
-constexpr double kTolerance = 1e-10;
-
 int g_step;
 CKivDoc* g_doc;
 CKivObject* g_group;
@@ -32,23 +31,19 @@ CRebarBalloon g_balloon;
 CKivObject* g_barElement;
 CKivLine g_barLine;
 
-bool Same(const CKivPoint& p, const CKivPoint& q) {
-    return std::fabs(p.x - q.x) < kTolerance && std::fabs(p.y - q.y) < kTolerance;
-}
-
 // Whether an arrow tip lies on the endless bar line.
 bool TipOnLine(const CKivLine& line) {
     for (int i = 0; i < g_balloon.arrowedCount; ++i) {
         const CKivPoint& tip = g_balloon.points[static_cast<std::size_t>(i)];
-        if (Same(line.Foot(tip), tip)) return true;
+        if (civil::Same(line.Foot(tip), tip)) return true;
     }
     return false;
 }
 
-// Whether two directions are the same or opposite, within kTolerance radians.
+// Whether two directions are the same or opposite, within civil::kTolerance radians.
 bool Parallel(const CKivAngle& a, const CKivAngle& b) {
     const double apart = std::fabs((b - a).GetDeg(0)) * CKivAngle::kRadiansPerDegree;
-    return apart < kTolerance || apart > std::numbers::pi - kTolerance;
+    return apart < civil::kTolerance || apart > std::numbers::pi - civil::kTolerance;
 }
 
 // The tips moved along the bar direction onto the line through the junction in the new

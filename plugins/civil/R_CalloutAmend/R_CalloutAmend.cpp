@@ -3,14 +3,12 @@
 // from the changed record in place of the old one, keeping its leader, direction and place.
 
 #include <cstdio>
-#include <string>
 
 #include "app/engine/KivLx.h"
 #include "base/CKivCircle.h"
 #include "base/CKivStream.h"
 #include "base/CKivVoidList.h"
 #include "model/elements/CKivObject.h"
-#include "platform/Cp932.h"
 #include "plugins/civil/balloon/BalloonMessages.h"
 #include "plugins/civil/balloon/BalloonRewrite.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
@@ -33,11 +31,9 @@ constexpr int kSkipOne = 1072;
 constexpr int kNoCount = 1073;
 constexpr int kMarkPreview = 1074;
 
-constexpr char kBarNameKey[] = "KIGOU";  // shared section: the last bar name chosen
-constexpr char kCountKey[] = "Honsu";    // own section: the last bar count
+constexpr char kCountKey[] = "Honsu";  // own section: the last bar count
 constexpr char kCheck1Key[] = "check1";
 constexpr char kCheck2Key[] = "check2";
-constexpr char kRoundBar[] = "\x83\xd3";  // phi
 
 int g_step;
 CKivDoc* g_doc;
@@ -52,12 +48,6 @@ int g_check2;
 
 void RefreshPreview(std::int32_t) { g_dialog.Refresh(); }
 
-void SetBarName(const std::string& name) {
-    const std::size_t n = kiv::platform::CharBoundaryBefore(name, CRebarBalloon::kTextSize - 1);
-    name.copy(g_dialog.barName, n);
-    g_dialog.barName[n] = '\0';
-}
-
 // The name of the balloon's own bar, so that the dialog offers what the balloon says and OK
 // without changes keeps its bar.
 void ShowBalloonBar() {
@@ -66,7 +56,7 @@ void ShowBalloonBar() {
         std::snprintf(name, sizeof name, "D%d", g_balloon.barKind - 100);
     else
         std::snprintf(name, sizeof name, "%s%d", kRoundBar, g_balloon.barKind);
-    SetBarName(name);
+    g_dialog.SetBarName(name);
 }
 
 void BindRebarDialog() {
@@ -97,8 +87,7 @@ bool Rewrite() {
     // A rebar balloon has no shape; a fabrication balloon keeps its own unless one was browsed
     // to, also when its file is missing or no shape files are installed.
     if (g_step == kFabrication) g_balloon.shapeNumber = g_dialog.ChosenShape();
-    CKivStream key(kBarNameKey), name(g_dialog.barName), section(kRebarSection);
-    LX_ini_set_text(&key, &name, &section);
+    g_dialog.SaveBarName();
     SetProfileInt(kCheck1Key, g_check1);
     SetProfileInt(kCheck2Key, g_check2);
     SetProfileInt(kCountKey, g_balloon.count);
@@ -111,9 +100,7 @@ bool Rewrite() {
 KIV_PLUGIN_EXPORT void Ex_Init() {
     g_step = kPick;
     g_doc = nullptr;
-    CKivStream key(kBarNameKey), fallback(""), section(kRebarSection), name;
-    LX_ini_get_text(&key, &name, &fallback, &section);
-    SetBarName(name.Str());
+    g_dialog.LoadBarName("");
     g_check1 = ProfileInt(kCheck1Key, 0);
     g_check2 = ProfileInt(kCheck2Key, 0);
     g_balloon.count = ProfileInt(kCountKey, 0);

@@ -9,6 +9,7 @@
 #include "base/CKivLine.h"
 #include "base/CKivPoint.h"
 #include "model/elements/CKivObject.h"
+#include "plugins/civil/CivilTolerance.h"
 #include "plugins/civil/balloon/BalloonMessages.h"
 #include "plugins/civil/balloon/BalloonRewrite.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
@@ -20,17 +21,11 @@ namespace {
 
 enum Step { kBalloon, kPoint };
 
-constexpr double kTolerance = 1e-10;
-
 int g_step;
 CKivDoc* g_doc;
 CKivObject* g_group;
 CRebarBalloon g_balloon;
 CRebarBalloon g_feedback;  // the balloon as it would be moved to the cursor
-
-bool Same(const CKivPoint& p, const CKivPoint& q) {
-    return std::fabs(p.x - q.x) < kTolerance && std::fabs(p.y - q.y) < kTolerance;
-}
 
 std::size_t JunctionIndex() { return static_cast<std::size_t>(g_balloon.arrowedCount); }
 const CKivPoint& Junction() { return g_balloon.points[JunctionIndex()]; }
@@ -81,7 +76,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
         }
         if (ev->result != ER_ACCEPT) return;
         const CKivPoint foot = SlideLine().Foot(ev->point);
-        if (Same(foot, Junction())) return Refuse();
+        if (civil::Same(foot, Junction())) return Refuse();
         Shift(foot - Junction(), g_balloon);
         balloon_edit::Replace(g_balloon, g_group, g_doc);
         g_step = kBalloon;
@@ -97,7 +92,7 @@ KIV_PLUGIN_EXPORT void Ex_Rubber(RubberData* rd) {
     Shift(foot - Junction(), g_feedback);
     g_feedback.DrawRubber(rd);
     LX_rubber_infinity(rd, &slide);
-    if (!Same(rd->cursor, foot)) {
+    if (!civil::Same(rd->cursor, foot)) {
         CKivLine across(rd->cursor, foot);
         LX_rubber_infinity(rd, &across);
     }

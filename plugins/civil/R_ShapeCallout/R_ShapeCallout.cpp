@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "app/engine/KivLx.h"
 #include "base/CKivArc.h"
@@ -16,7 +17,6 @@
 #include "base/CKivStream.h"
 #include "base/CKivVoidList.h"
 #include "model/elements/CKivObject.h"
-#include "platform/Cp932.h"
 #include "plugins/civil/balloon/BalloonMessages.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
 #include "plugins/civil/balloon/CRebarBarList.h"
@@ -29,8 +29,7 @@ namespace {
 
 enum Step { kSelect, kDialog, kPlace };
 
-constexpr char kBarNameKey[] = "KIGOU";  // shared section: the last bar name chosen
-constexpr char kCountKey[] = "Honsu";    // own section: the last bar count
+constexpr char kCountKey[] = "Honsu";  // own section: the last bar count
 
 int g_step;
 CKivDoc* g_doc;
@@ -87,8 +86,7 @@ bool TakeDialog() {
     g_balloon.CutTexts();
     g_balloon.SetSinglePoint(g_balloon.workPoint);
     g_balloon.shapeNumber = g_dialog.ChosenShape();
-    CKivStream key(kBarNameKey), name(g_dialog.barName), section(kRebarSection);
-    LX_ini_set_text(&key, &name, &section);
+    g_dialog.SaveBarName();
     SetProfileInt(kCountKey, g_balloon.count);
     return true;
 }
@@ -97,12 +95,7 @@ bool TakeDialog() {
 
 KIV_PLUGIN_EXPORT void Ex_Init() {
     g_step = kSelect;
-    CKivStream key(kBarNameKey), fallback("\x83\xd3" "6"), section(kRebarSection), name;
-    LX_ini_get_text(&key, &name, &fallback, &section);
-    const std::size_t n =
-        kiv::platform::CharBoundaryBefore(name.Str(), CRebarBalloon::kTextSize - 1);
-    name.Str().copy(g_dialog.barName, n);
-    g_dialog.barName[n] = '\0';
+    g_dialog.LoadBarName(std::string(kRoundBar) + "6");
     g_balloon.count = ProfileInt(kCountKey, 0);
     g_dialog.shapes.Build();
 }

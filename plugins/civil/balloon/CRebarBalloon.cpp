@@ -18,11 +18,11 @@
 #include "base/CKivVoidList.h"
 #include "model/elements/CKivObject.h"
 #include "platform/Cp932.h"
+#include "plugins/frame/KivPluginNumbers.h"
 
 namespace {
 
-// Round bar and deformed bar letters of the label (CP932), and the times sign before the length.
-constexpr char kRoundBar[] = "\x83\xd3";
+// The deformed bar letter of the label (CP932), and the times sign before the length.
 constexpr char kDeformedBar[] = "D";
 constexpr char kTimes[] = "\x81\x7e";
 
@@ -41,20 +41,7 @@ void CopyText(std::string_view text, char* out, int size) {
 
 // The decimal number at the front of text as the C library's atoi reads it, held within the
 // range of an int instead of overflowing.
-long long Decimal(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = std::min<long long>(value * 10 + (text[i] - '0'), INT_MAX + 1LL);
-    return negative ? -value : std::min<long long>(value, INT_MAX);
-}
-
-int ToInt(std::string_view text) {
-    return static_cast<int>(std::clamp<long long>(Decimal(text), INT_MIN, INT_MAX));
-}
+int ToInt(std::string_view text) { return kiv::plugin::LeadingInt(text, INT_MIN, INT_MAX); }
 
 // The first "_" character at or after from, npos when none: the trail byte of a double-byte
 // character may be 0x5F, and splitting there would cut a symbol such as "\x83\x5f" in half.

@@ -35,6 +35,10 @@ inline constexpr char kBalloonBarKindKey[] = "BALLOON_SYURUI";
 inline constexpr char kBalloonSizeKey[] = "BALLOON_SIZE";
 inline constexpr char kBalloonTextHeightKey[] = "STRING_HEIGHT";
 
+// The diameter sign (phi, CP932) that opens a round bar's name and its part of a label; a
+// deformed bar's is "D".
+inline constexpr char kRoundBar[] = "\x83\xd3";
+
 class CRebarBalloon {
 public:
     // Symbol and subscript buffers, terminator included: dialogs bind 99 characters to them.

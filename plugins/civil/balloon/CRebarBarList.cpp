@@ -1,19 +1,17 @@
 #include "plugins/civil/balloon/CRebarBarList.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "app/engine/KivLx.h"
 #include "base/CKivStream.h"
+#include "base/KivNumberText.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
 #include "platform/Cp932.h"
+#include "plugins/frame/KivPluginNumbers.h"
 
 namespace {
-
-constexpr char kRoundBar[] = "\x83\xd3";  // phi (CP932)
 
 constexpr struct {
     const char* name;
@@ -30,21 +28,14 @@ constexpr struct {
 // A list from the profile is outside input: rows past this are left out.
 constexpr int kMaxRows = 200;
 
+// The number at the front of text; 0 when there is none or it is not finite.
 double Weight(const std::string& text) {
     double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && std::isfinite(value) ? value : 0.0;
+    return kiv::ParseDouble(text, value) && std::isfinite(value) ? value : 0.0;
 }
 
-// The decimal value at the front of text, as atoi reads it, within 0 .. 99999.
-int Diameter(const char* text) {
-    int value = 0;
-    bool negative = false;
-    while (*text == ' ' || *text == '\t') ++text;
-    if (*text == '-' || *text == '+') negative = *text++ == '-';
-    for (; *text >= '0' && *text <= '9'; ++text) value = std::min(value * 10 + (*text - '0'), 99999);
-    return negative ? -value : value;
-}
+// The decimal value at the front of text, as atoi reads it, within -99999 .. 99999.
+int Diameter(const char* text) { return kiv::plugin::LeadingInt(text, -99999, 99999); }
 
 }  // namespace
 
@@ -61,13 +52,6 @@ CRebarBarList::CRebarBarList() {
         if (name.empty()) break;
         Add(name.c_str(), Weight(own.NextToken()));
     }
-}
-
-CRebarBarList::~CRebarBarList() {
-    for (CKivNode* p = names.GetHeadPosition(); p != nullptr;)
-        delete static_cast<CKivStream*>(names.GetNext(p));
-    for (CKivNode* p = weights.GetHeadPosition(); p != nullptr;)
-        delete static_cast<double*>(weights.GetNext(p));
 }
 
 void CRebarBarList::Add(const char* name, double weight) {

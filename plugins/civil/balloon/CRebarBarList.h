@@ -3,21 +3,21 @@
 // The bar names the balloon dialogs offer, with their unit weights, and the way back from a
 // chosen name to a bar kind.
 
-#include "base/CKivVoidList.h"
+#include "base/CKivStream.h"
+#include "plugins/frame/KivOwnedList.h"
 
 class CRebarBarList {
 public:
     // The twenty built-in rows (round bars, then deformed bars) unless the shared profile
     // section holds a list of its own under RC_KGM: "name,kg/m,name,kg/m,...".
     CRebarBarList();
-    ~CRebarBarList();
     CRebarBarList(const CRebarBarList&) = delete;
     CRebarBarList& operator=(const CRebarBarList&) = delete;
 
     int GetCount() const { return names.GetCount(); }
 
-    CKivVoidList names;    // CKivStream* (CP932), owned: what the bar combo boxes show
-    CKivVoidList weights;  // double* in kg/m, owned, same order
+    kiv::plugin::OwnedList<CKivStream> names;  // CP932: what the bar combo boxes show
+    kiv::plugin::OwnedList<double> weights;    // kg/m, same order
 
 private:
     void Add(const char* name, double weight);

@@ -3,8 +3,11 @@
 #include "app/engine/KivLx.h"
 #include "base/CKivAtom.h"
 #include "base/CKivCircle.h"
+#include "base/CKivStream.h"
 #include "base/CKivVoidList.h"
+#include "platform/Cp932.h"
 #include "plugins/civil/balloon/CRebarBarList.h"
+#include "plugins/frame/KivOwnedList.h"
 
 namespace {
 
@@ -17,6 +20,8 @@ constexpr int kTotalLength = 1038;
 constexpr int kShapePreview = 1130;
 constexpr int kBack = 1127;
 constexpr int kNext = 1128;
+
+constexpr char kBarNameKey[] = "KIGOU";
 
 constexpr int kNoBackground = -1;
 // The face colour of buttons (red in the low byte): the shape sits on it as on a button.
@@ -45,6 +50,23 @@ void CRebarShapeDialog::ShowShapeOf(int number) {
 
 int CRebarShapeDialog::ChosenShape() const { return browsed_ ? shapes.Current() : own_; }
 
+void CRebarShapeDialog::LoadBarName(std::string_view fallback) {
+    CKivStream key(kBarNameKey), section(kRebarSection), name, offered(fallback);
+    LX_ini_get_text(&key, &name, &offered, &section);
+    SetBarName(name.Str());
+}
+
+void CRebarShapeDialog::SaveBarName() const {
+    CKivStream key(kBarNameKey), name(barName), section(kRebarSection);
+    LX_ini_set_text(&key, &name, &section);
+}
+
+void CRebarShapeDialog::SetBarName(std::string_view name) {
+    const std::size_t n = kiv::platform::CharBoundaryBefore(name, CRebarBalloon::kTextSize - 1);
+    name.copy(barName, n);
+    barName[n] = '\0';
+}
+
 void CRebarShapeDialog::Refresh() {
     // A press picks the shape shown, also at either end of the list where it cannot move.
     if (next_ || back_) browsed_ = true;
@@ -58,8 +80,7 @@ void CRebarShapeDialog::Refresh() {
     LX_dialog_draw_atom(kCirclePreview, &mark);
 
     // Without shape files there is nothing to show; an empty list clears the preview.
-    CKivVoidList atoms;
+    kiv::plugin::OwnedList<CKivAtom> atoms;
     if (!shapes.IsEmpty()) remark_shape::ReadNumber(shapes.Current(), atoms);
     LX_dialog_draw_atom(kShapePreview, &atoms);
-    remark_shape::Release(atoms);
 }

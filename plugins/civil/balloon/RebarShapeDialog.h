@@ -4,6 +4,8 @@
 // bound straight to a balloon record, a circle preview, and a browser over the bar-shape files
 // with back and next buttons. Shared by the balloon commands that show it.
 
+#include <string_view>
+
 #include "app/engine/KivPluginProtocol.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
 #include "plugins/civil/balloon/RemarkShape.h"
@@ -29,6 +31,13 @@ public:
     // The shape number OK writes: after ShowShapeOf the balloon's own one until a browse button
     // is pressed, else the browser's.
     int ChosenShape() const;
+
+    // The last bar name chosen, which the balloon commands keep in their shared profile
+    // section: read into barName (fallback when there is none), and written back from it.
+    void LoadBarName(std::string_view fallback);
+    void SaveBarName() const;
+    // name (CP932) into barName, cut at a character boundary to fit.
+    void SetBarName(std::string_view name);
 
     char barName[CRebarBalloon::kTextSize] = {};  // CP932, the combo box's text
     CRemarkShapeList shapes;

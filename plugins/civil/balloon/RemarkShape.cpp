@@ -20,6 +20,7 @@
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
 #include "platform/ProgramFolder.h"
+#include "plugins/frame/KivPluginNumbers.h"
 
 namespace fs = std::filesystem;
 
@@ -47,14 +48,8 @@ bool IsShapeName(std::string_view name) {
 }
 
 // The number after the R as atoi reads it, held within the range of an int.
-long long ShapeNumber(std::string_view name) {
-    std::size_t i = 1;
-    bool negative = false;
-    if (i < name.size() && (name[i] == '-' || name[i] == '+')) negative = name[i++] == '-';
-    long long value = 0;
-    for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
-        value = std::min<long long>(value * 10 + (name[i] - '0'), INT_MAX);
-    return negative ? -value : value;
+int ShapeNumber(std::string_view name) {
+    return kiv::plugin::LeadingInt(name.substr(1), INT_MIN, INT_MAX);
 }
 
 // One line of at most kLineLength characters without its line end; the rest of a longer line
@@ -114,9 +109,9 @@ std::vector<int> List(const std::string& folder) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!IsShapeName(name) || !it->is_regular_file(ec)) continue;
-        const long long n = ShapeNumber(name);
+        const int n = ShapeNumber(name);
         if (n < 0) continue;
-        numbers.push_back(static_cast<int>(n));
+        numbers.push_back(n);
         if (numbers.size() >= kMaxShapes) break;
     }
     std::sort(numbers.begin(), numbers.end());
@@ -163,12 +158,6 @@ bool ReadNumber(int number, CKivVoidList& atoms) {
         if (EqualNoCase(found, name)) return Read(it->path().string(), atoms);
     }
     return false;
-}
-
-void Release(CKivVoidList& atoms) {
-    for (CKivNode* p = atoms.GetHeadPosition(); p != nullptr;)
-        delete static_cast<CKivAtom*>(atoms.GetNext(p));
-    atoms.RemoveAll();
 }
 
 }  // namespace remark_shape

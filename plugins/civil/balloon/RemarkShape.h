@@ -29,8 +29,6 @@ std::vector<int> List(const std::string& folder);
 bool Read(const std::string& path, CKivVoidList& atoms);
 // The same for shape number of the remarks folder.
 bool ReadNumber(int number, CKivVoidList& atoms);
-// Deletes the atoms of a list Read filled and empties it.
-void Release(CKivVoidList& atoms);
 
 }  // namespace remark_shape
 

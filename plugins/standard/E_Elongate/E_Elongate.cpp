@@ -27,6 +27,7 @@
 #include "base/KivArea.h"
 #include "model/elements/CKivObSize.h"
 #include "model/elements/CKivObject.h"
+#include "plugins/frame/KivOwnedList.h"
 #include "plugins/frame/KivPluginFrame.h"
 
 using namespace kiv::plugin;
@@ -89,29 +90,14 @@ void SetDimensionLayer(int layer) {
     LX_set_layer_size(g_doc, layer);
 }
 
-// A point list as the readers hand it out: heap points the list's owner deletes.
-class PointList {
-public:
-    ~PointList() {
-        for (CKivNode* p = list.GetHeadPosition(); p != nullptr;) delete list.GetNext(p);
-    }
-    void MoveAll() {
-        for (CKivNode* p = list.GetHeadPosition(); p != nullptr;) MoveCaught(*list.GetNext(p));
-    }
-    void Marks() {
-        for (CKivNode* p = list.GetHeadPosition(); p != nullptr;)
-            LX_rubber_mark(g_rubber, list.GetNext(p), 0);
-    }
-    CKivList<CKivPoint*> list;
-};
+void MoveAll(const CKivList<CKivPoint*>& points) {
+    for (CKivNode* p = points.GetHeadPosition(); p != nullptr;) MoveCaught(*points.GetNext(p));
+}
 
-class LineList {
-public:
-    ~LineList() {
-        for (CKivNode* p = list.GetHeadPosition(); p != nullptr;) delete list.GetNext(p);
-    }
-    CKivList<CKivLine*> list;
-};
+void Marks(const CKivList<CKivPoint*>& points) {
+    for (CKivNode* p = points.GetHeadPosition(); p != nullptr;)
+        LX_rubber_mark(g_rubber, points.GetNext(p), 0);
+}
 
 // The written element, or null; a refused write beeps.
 CKivObject* Made(CKivObject* element) { return Written(element) ? element : nullptr; }
@@ -257,35 +243,34 @@ CKivObject* Remake(CKivObject* element) {
     case OB_LOOP:
     case OB_SPLINE: {
         const bool loop = LX_dbget_id(element) == OB_LOOP;
-        PointList points;
+        OwnedList<CKivPoint> points;
         if (loop)
-            LX_dbget_loop(element, &points.list, &pattern);
+            LX_dbget_loop(element, &points, &pattern);
         else
-            LX_dbget_spline(element, &points.list, &pattern, &ends);
-        points.MoveAll();
+            LX_dbget_spline(element, &points, &pattern, &ends);
+        MoveAll(points);
         if (!g_create) {
             if (loop)
-                LX_rubber_loop(g_rubber, &points.list);
+                LX_rubber_loop(g_rubber, &points);
             else
-                LX_rubber_spline(g_rubber, &points.list);
-            points.Marks();
+                LX_rubber_spline(g_rubber, &points);
+            Marks(points);
             return nullptr;
         }
         SetLook(layer, pattern, loop ? nullptr : &ends);
-        return Made(loop ? LX_dbset_loop(g_doc, &points.list, 0)
-                         : LX_dbset_spline(g_doc, &points.list, 0));
+        return Made(loop ? LX_dbset_loop(g_doc, &points, 0) : LX_dbset_spline(g_doc, &points, 0));
     }
     case OB_HATCH_L: {
-        LineList lines;
-        LX_dbget_hatch_l(element, &lines.list, &pattern);
-        for (CKivNode* p = lines.list.GetHeadPosition(); p != nullptr;) {
-            CKivLine* line = lines.list.GetNext(p);
+        OwnedList<CKivLine> lines;
+        LX_dbget_hatch_l(element, &lines, &pattern);
+        for (CKivNode* p = lines.GetHeadPosition(); p != nullptr;) {
+            CKivLine* line = lines.GetNext(p);
             MoveCaught(*line);
             if (!g_create) LX_rubber_line(g_rubber, line);
         }
         if (!g_create) return nullptr;
         SetLook(layer, pattern, nullptr);
-        return Made(LX_dbset_hatch_line(g_doc, &lines.list, 0));
+        return Made(LX_dbset_hatch_line(g_doc, &lines, 0));
     }
     case OB_TEXT: {
         CKivPoint position;

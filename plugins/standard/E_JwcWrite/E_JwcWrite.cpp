@@ -20,6 +20,7 @@
 #include "model/elements/CKivObject.h"
 #include "platform/Cp932.h"
 #include "platform/ReplaceFile.h"
+#include "plugins/frame/KivOwnedList.h"
 #include "plugins/frame/KivPluginFrame.h"
 #include "plugins/standard/jwc/CJwcWriter.h"
 
@@ -36,14 +37,6 @@ constexpr char kCannotWrite[] =
     "\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81\x42";
 
 kiv::jwc::CJwcWriter g_writer;
-
-// Takes the heap objects out of a list the interface filled, for the caller to delete.
-template <class T>
-void DeleteAll(CKivVoidList& list) {
-    for (CKivNode* pos = list.GetHeadPosition(); pos != nullptr;)
-        delete static_cast<T*>(list.GetNext(pos));
-    list.RemoveAll();
-}
 
 // The pieces of a curve the interface turned into a row of points, one line each.
 void AddPolyline(CKivVoidList& row, int layer, int pattern) {
@@ -100,7 +93,7 @@ void Collect(CKivObject* element) {
     }
     case OB_LOOP:
     case OB_SPLINE: {
-        CKivVoidList points, row;
+        OwnedList<CKivPoint> points, row;
         if (LX_dbget_id(element) == OB_LOOP) {
             LX_dbget_loop(element, &points, &pattern);
             LX_make_loop(&points, &row);
@@ -109,16 +102,13 @@ void Collect(CKivObject* element) {
             LX_make_spline(&points, &row);
         }
         AddPolyline(row, layer, pattern);
-        DeleteAll<CKivPoint>(points);
-        DeleteAll<CKivPoint>(row);
         break;
     }
     case OB_HATCH_L: {
-        CKivVoidList lines;
+        OwnedList<CKivLine> lines;
         LX_dbget_hatch_l(element, &lines, &pattern);
         for (CKivNode* pos = lines.GetHeadPosition(); pos != nullptr;)
-            g_writer.AddLine(*static_cast<CKivLine*>(lines.GetNext(pos)), layer, pattern, ends);
-        DeleteAll<CKivLine>(lines);
+            g_writer.AddLine(*lines.GetNext(pos), layer, pattern, ends);
         break;
     }
     case OB_TEXT: {

@@ -24,6 +24,7 @@
 #include "base/CKivSize.h"
 #include "base/CKivStream.h"
 #include "model/elements/CKivObject.h"
+#include "plugins/frame/KivOwnedList.h"
 #include "plugins/frame/KivPluginFrame.h"
 
 using namespace kiv::plugin;
@@ -74,20 +75,6 @@ void TellUnsupported(std::uint32_t id) {
     LX_message_text(text);
 }
 
-// Deletes the objects a reader appended.
-template <class T>
-class Owned {
-public:
-    Owned() = default;
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    ~Owned() {
-        for (CKivNode* p = list.GetHeadPosition(); p != nullptr;)
-            delete static_cast<T*>(list.GetNext(p));
-    }
-    CKivVoidList list;
-};
-
 // What an element has of the attributes the dialog edits.
 struct Attributes {
     int layer = kNoChoice;
@@ -124,8 +111,8 @@ Attributes Read(CKivObject* e) {
                         &style);
         break;
     case OB_LEADER: {
-        Owned<CKivPoint> points;
-        LX_dbget_leader(e, &points.list, nullptr, nullptr, nullptr, nullptr, nullptr, &style,
+        OwnedList<CKivPoint> points;
+        LX_dbget_leader(e, &points, nullptr, nullptr, nullptr, nullptr, nullptr, &style,
                         nullptr);
         break;
     }
@@ -269,10 +256,10 @@ CKivObject* Remake(CKivObject* e) {
         return LX_dbset_ellipse(g_doc, &ellipse, 0);
     }
     case OB_SPLINE: {
-        Owned<CKivPoint> points;
-        LX_dbget_spline(e, &points.list, &pattern, &ends);
+        OwnedList<CKivPoint> points;
+        LX_dbget_spline(e, &points, &pattern, &ends);
         SetLineStyle(pattern, &ends);
-        return LX_dbset_spline(g_doc, &points.list, 0);
+        return LX_dbset_spline(g_doc, &points, 0);
     }
     case OB_CIRCLE: {
         CKivCircle circle;
@@ -287,16 +274,16 @@ CKivObject* Remake(CKivObject* e) {
         return LX_dbset_oval(g_doc, &oval, 0);
     }
     case OB_LOOP: {
-        Owned<CKivPoint> points;
-        LX_dbget_loop(e, &points.list, &pattern);
+        OwnedList<CKivPoint> points;
+        LX_dbget_loop(e, &points, &pattern);
         SetLineStyle(pattern, nullptr);
-        return LX_dbset_loop(g_doc, &points.list, 0);
+        return LX_dbset_loop(g_doc, &points, 0);
     }
     case OB_HATCH_L: {
-        Owned<CKivLine> lines;
-        LX_dbget_hatch_l(e, &lines.list, &pattern);
+        OwnedList<CKivLine> lines;
+        LX_dbget_hatch_l(e, &lines, &pattern);
         SetLineStyle(pattern, nullptr);
-        return LX_dbset_hatch_line(g_doc, &lines.list, 0);
+        return LX_dbset_hatch_line(g_doc, &lines, 0);
     }
     case OB_TEXT:
         LX_dbget_text(e, &textPos, &font, &text);
@@ -325,14 +312,14 @@ CKivObject* Remake(CKivObject* e) {
         return LX_dbset_size_a(g_doc, kind, &arc, &p1, &p2, &textPos, &text, 0, 0, 1);
     }
     case OB_LEADER: {
-        Owned<CKivPoint> points;
+        OwnedList<CKivPoint> points;
         CKivAngle angle;
         int decoration = 0;
-        LX_dbget_leader(e, &points.list, &angle, &decoration, &textPos, &font, &text, &style,
+        LX_dbget_leader(e, &points, &angle, &decoration, &textPos, &font, &text, &style,
                         &pattern);
         SetArrowStyle(style);
         LX_set_text_font(g_doc, &font);
-        return LX_dbset_leader(g_doc, &points.list, &angle, decoration, &textPos, &text, 0);
+        return LX_dbset_leader(g_doc, &points, &angle, decoration, &textPos, &text, 0);
     }
     default: return nullptr;
     }

@@ -35,6 +35,8 @@
 #include "base/CKivRect.h"
 #include "base/KivTolerance.h"
 #include "model/elements/CKivObject.h"
+#include "model/elements/KivGroupDepthLimit.h"
+#include "plugins/frame/KivOwnedList.h"
 #include "plugins/frame/KivPluginFrame.h"
 
 using namespace kiv::plugin;
@@ -54,8 +56,6 @@ constexpr double kMargin = 1.0;
 // A spacing this fine for the region asks for more lines than anyone can see or the drawing
 // should hold; such a hatch is refused.
 constexpr double kMaxScanLines = 100000;
-// Groups nest no deeper than drawing files allow.
-constexpr int kMaxGroupDepth = 256;
 
 int g_step;
 CKivDoc* g_doc;
@@ -70,19 +70,6 @@ void ForgetLines() {
     g_lines.RemoveAll();
     g_lineStore.clear();
 }
-
-// A reader's point list, deleted with the list.
-class PointList {
-public:
-    PointList() = default;
-    PointList(const PointList&) = delete;
-    PointList& operator=(const PointList&) = delete;
-    ~PointList() {
-        for (CKivNode* p = list.GetHeadPosition(); p != nullptr;)
-            delete static_cast<CKivPoint*>(list.GetNext(p));
-    }
-    CKivVoidList list;
-};
 
 // A piece of the boundary that runs monotonically in y between its ends a and b: straight, or
 // part of the circle of centre c and radius r on its right (side +1) or left (side -1) half.
@@ -175,40 +162,41 @@ void AddElement(CKivObject* e, const CKivAngle& turn, Boundary& b, int depth) {
         CKivOval oval;
         LX_dbget_oval(e, &oval, nullptr);
         oval.Roll(origin, turn);
-        PointList points;
-        LX_make_oval(&oval, &points.list);
-        b.AddPolyline(points.list);
+        OwnedList<CKivPoint> points;
+        LX_make_oval(&oval, &points);
+        b.AddPolyline(points);
         break;
     }
     case OB_ELLIPSE: {
         CKivEllipse ellipse;
         LX_dbget_ellipse(e, &ellipse, nullptr, nullptr);
         ellipse.Roll(origin, turn);
-        PointList points;
-        LX_make_ellipse(&ellipse, &points.list);
-        b.AddPolyline(points.list);
+        OwnedList<CKivPoint> points;
+        LX_make_ellipse(&ellipse, &points);
+        b.AddPolyline(points);
         break;
     }
     case OB_SPLINE:
     case OB_LOOP: {
         const bool closed = LX_dbget_id(e) == OB_LOOP;
-        PointList control;
+        OwnedList<CKivPoint> control;
         if (closed)
-            LX_dbget_loop(e, &control.list, nullptr);
+            LX_dbget_loop(e, &control, nullptr);
         else
-            LX_dbget_spline(e, &control.list, nullptr, nullptr);
-        for (CKivNode* p = control.list.GetHeadPosition(); p != nullptr;)
-            static_cast<CKivPoint*>(control.list.GetNext(p))->Roll(origin, turn);
-        PointList points;
+            LX_dbget_spline(e, &control, nullptr, nullptr);
+        for (CKivNode* p = control.GetHeadPosition(); p != nullptr;)
+            control.GetNext(p)->Roll(origin, turn);
+        OwnedList<CKivPoint> points;
         if (closed)
-            LX_make_loop(&control.list, &points.list);
+            LX_make_loop(&control, &points);
         else
-            LX_make_spline(&control.list, &points.list);
-        b.AddPolyline(points.list);
+            LX_make_spline(&control, &points);
+        b.AddPolyline(points);
         break;
     }
     case OB_COMPOSE: {
-        if (depth >= kMaxGroupDepth) break;
+        // Groups nest no deeper than drawing files allow.
+        if (depth >= KivGroupDepthLimit::kMaxDepth) break;
         CKivList<CKivObject*> members;
         LX_dbget_compose(e, &members);
         for (CKivNode* p = members.GetHeadPosition(); p != nullptr;)

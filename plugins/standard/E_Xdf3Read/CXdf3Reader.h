@@ -10,6 +10,7 @@
 #include "base/CKivLine.h"
 #include "base/CKivPoint.h"
 #include "base/CKivStream.h"
+#include "model/elements/KivGroupDepthLimit.h"
 
 class CKivDoc;
 class CKivObject;
@@ -41,7 +42,7 @@ public:
 
     static constexpr std::size_t kMaxLineBytes = 65536;
     // Deeper groups could not be written to and read back from a drawing file.
-    static constexpr int kMaxGroupDepth = 256;
+    static constexpr int kMaxGroupDepth = KivGroupDepthLimit::kMaxDepth;
     // A face name is kept to this many bytes, cut at a character boundary.
     static constexpr std::size_t kMaxFaceBytes = 255;
 

@@ -24,6 +24,7 @@
 #include "model/tests/KivSettingsProfile.h"
 #include "platform/Cp932.h"
 #include "plugins/civil/balloon/RemarkShape.h"
+#include "plugins/frame/KivOwnedList.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(ShippedBarShapes, TheStandardShapeCodesAreListedAndDrawn) {
     EXPECT_EQ(remark_shape::List(folder), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     for (int number = 1; number <= 8; ++number) {
         SCOPED_TRACE(number);
-        CKivVoidList atoms;
+        kiv::plugin::OwnedList<CKivAtom> atoms;
         ASSERT_TRUE(remark_shape::Read(folder + "/R" + std::to_string(number) + ".xdf", atoms));
         int lines = 0, arcs = 0;
         for (CKivNode* p = atoms.GetHeadPosition(); p != nullptr;) {
@@ -110,7 +111,6 @@ TEST(ShippedBarShapes, TheStandardShapeCodesAreListedAndDrawn) {
         if (number == 2 || number == 3 || number == 8) {
             EXPECT_GT(arcs, 0);
         }
-        remark_shape::Release(atoms);
     }
 }
 

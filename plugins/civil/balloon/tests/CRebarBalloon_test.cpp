@@ -386,6 +386,10 @@ TEST(CRebarBarList, BarNamesGiveBarKinds) {
     } cases[] = {
         {"D13", true, 113}, {"\x83\xd3" "9", true, 9}, {"D", true, 100},
         {"S10", false, -7}, {"", false, -7}, {"d13", false, -7},
+        // The diameter as atoi reads it, held to five digits however long it is.
+        {"D 13", true, 113}, {"D13mm", true, 113}, {"\x83\xd3" "123456", true, 99999},
+        {"D123456789012345678901234567890", true, 100 + 99999},
+        {"\x83\xd3" "-123456789012345678901234567890", true, -99999},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,9 +11,11 @@
 #include "base/CKivArc.h"
 #include "base/CKivAtom.h"
 #include "base/CKivLine.h"
+#include "base/CKivList.h"
 #include "base/CKivVoidList.h"
 #include "model/settings/CKivInst.h"
 #include "plugins/civil/balloon/RemarkShape.h"
+#include "plugins/frame/KivOwnedList.h"
 #include "plugins/frame/tests/KivPluginHarness.h"
 
 namespace {
@@ -33,22 +35,22 @@ protected:
     }
     std::vector<CKivAtom*> Read(const std::string& bytes, bool* opened = nullptr) {
         Write("R7.xdf", bytes);
-        CKivVoidList list;
+        CKivList<CKivAtom*> list;
         const bool ok = remark_shape::ReadNumber(7, list);
         if (opened) *opened = ok;
         std::vector<CKivAtom*> out;
         for (CKivNode* p = list.GetHeadPosition(); p != nullptr;)
-            out.push_back(static_cast<CKivAtom*>(list.GetNext(p)));
+            out.push_back(list.GetNext(p));
         atoms_.AddTail(&list);
         return out;
     }
     void TearDown() override {
-        remark_shape::Release(atoms_);
+        atoms_.DeleteAll();
         KivPluginHarness::TearDown();
     }
 
     fs::path remarks_;
-    CKivVoidList atoms_;
+    kiv::plugin::OwnedList<CKivAtom> atoms_;
 };
 
 TEST_F(RemarkShapeTest, ListsShapeNumbersAscending) {
