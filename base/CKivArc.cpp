@@ -40,8 +40,10 @@ double CKivArc::Distance(const CKivPoint& p) const {
     return d;
 }
 
-CKivRect CKivArc::GetBound() const {
-    CKivRect box(SP(), EP());
+CKivRect CKivArc::GetBound() const { return BoundFrom(SP(), EP()); }
+
+CKivRect CKivArc::BoundFrom(const CKivPoint& sp, const CKivPoint& ep) const {
+    CKivRect box(sp, ep);
     // The circle's extreme points that lie on the arc widen the box. They are taken as
     // coordinates to include rather than as the circle's sides, so that a carrier of negative
     // radius (a circle magnified by negative factors) widens the right side.

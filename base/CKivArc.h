@@ -36,6 +36,8 @@ public:
     CKivAtom* Clone() const override;
     double Distance(const CKivPoint& p) const override;
     CKivRect GetBound() const override;
+    // GetBound from the end points, for a caller that has them at hand already.
+    CKivRect BoundFrom(const CKivPoint& sp, const CKivPoint& ep) const;
     // The circle's nearest point when it lies on the arc, else the nearer end (EP on a tie).
     CKivPoint Near(const CKivPoint& p) const override;
     int Clip(const CKivRect& r) const override;

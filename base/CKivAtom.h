@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "base/CKivPoint.h"
 #include "base/CKivRect.h"
 #include "base/KivArea.h"
@@ -36,6 +38,11 @@ public:
     virtual void operator-=(const CKivPoint& v) = 0;
 
     int GetID() const { return kind_; }
+
+    // Elements hold their hit-test shapes on the heap, one or more each: from the small-object
+    // pool.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
 protected:
     explicit CKivAtom(int kind) : kind_(kind) {}

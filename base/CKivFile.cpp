@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 
 #include "base/CKivFileException.h"
 #include "base/CKivStream.h"
+#include "base/KivTokenReader.h"
 #include "platform/FilePath.h"
 #include "platform/ReplaceFile.h"
 
@@ -59,7 +62,8 @@ public:
     bool Open(const CKivStream& name, unsigned flags);
     bool Close();
     void Abandon();
-    // 1 a line, 0 the end of the file, -1 a failure.
+    // 1 a line (with its line end), 0 the end of the file, -1 a failure. The line lies in the
+    // file's buffer until the next read.
     int ReadLine(std::string_view& line);
     bool WriteLine(const std::string& line);
 
@@ -69,6 +73,9 @@ private:
     bool OpenInPlace(int access, unsigned flags);
     bool OpenBeside();
     bool Attach(int fd, int access);
+    int ReadStreamLine(std::string_view& line);
+    int ReadBlockLine(std::string_view& line);
+    bool FillBlock();
     bool Refuse(int error) {
         osError_ = error;
         return false;
@@ -92,6 +99,16 @@ private:
     int exceptionsAtOpen_ = 0;
     char* buffer_ = nullptr;  // getline's, kept from line to line
     std::size_t capacity_ = 0;
+    // A file open only for reading is read in large blocks straight from its descriptor, and its
+    // lines are handed out where they lie in the block. [head_, tail_) is not yet handed out;
+    // up to scanned_ it holds no line end.
+    std::unique_ptr<char[]> block_;
+    std::size_t blockSize_ = 0;
+    std::size_t head_ = 0;
+    std::size_t tail_ = 0;
+    std::size_t scanned_ = 0;
+    bool drained_ = false;  // the descriptor gave its last byte or failed
+    bool readError_ = false;  // it failed: what was read before still comes out, then the failure
 };
 
 bool CKivFile::TextFile::Open(const CKivStream& name, unsigned flags) {
@@ -102,6 +119,9 @@ bool CKivFile::TextFile::Open(const CKivStream& name, unsigned flags) {
     last_ = LastOp::None;
     exceptionsAtOpen_ = std::uncaught_exceptions();
     text_ = (flags & kTypeBinary) == 0;
+    head_ = tail_ = scanned_ = 0;
+    drained_ = false;
+    readError_ = false;
 
     std::optional<std::string> path = kiv::platform::FileSystemPath(name.Str());
     if (!path) return Refuse(EILSEQ);
@@ -198,17 +218,10 @@ int CKivFile::TextFile::ReadLine(std::string_view& line) {
     if (!fp_ || !readable_) failed_ = true;
     if (failed_) return -1;  // nothing is read past a failure
     if (atEnd_) return 0;
-    Turn(LastOp::Read);
-    ssize_t n = ::getline(&buffer_, &capacity_, fp_);
-    if (n < 0) {
-        if (std::ferror(fp_) || !std::feof(fp_)) {
-            failed_ = true;
-            return -1;
-        }
-        atEnd_ = true;
-        return 0;
-    }
-    line = std::string_view(buffer_, static_cast<std::size_t>(n));
+    // A file open for update shares its position between reads and writes: only the stream
+    // keeps that right.
+    int result = writable_ ? ReadStreamLine(line) : ReadBlockLine(line);
+    if (result <= 0) return result;
     if (text_) {
         std::size_t stop = line.find(kEndOfText);
         if (stop != std::string_view::npos) {
@@ -221,6 +234,88 @@ int CKivFile::TextFile::ReadLine(std::string_view& line) {
         }
     }
     return 1;
+}
+
+int CKivFile::TextFile::ReadStreamLine(std::string_view& line) {
+    Turn(LastOp::Read);
+    ssize_t n = ::getline(&buffer_, &capacity_, fp_);
+    if (n < 0) {
+        if (std::ferror(fp_) || !std::feof(fp_)) {
+            failed_ = true;
+            return -1;
+        }
+        atEnd_ = true;
+        return 0;
+    }
+    line = std::string_view(buffer_, static_cast<std::size_t>(n));
+    return 1;
+}
+
+// Lines end at LF, which is never the trail byte of a double-byte character; any other byte,
+// NUL included, belongs to the line. The last line may lack its line end.
+int CKivFile::TextFile::ReadBlockLine(std::string_view& line) {
+    for (;;) {
+        if (scanned_ < tail_) {
+            const char* from = block_.get() + scanned_;
+            const char* lf = static_cast<const char*>(std::memchr(from, '\n', tail_ - scanned_));
+            if (lf != nullptr) {
+                std::size_t next = static_cast<std::size_t>(lf - block_.get()) + 1;
+                line = std::string_view(block_.get() + head_, next - head_);
+                head_ = scanned_ = next;
+                return 1;
+            }
+            scanned_ = tail_;
+        }
+        if (drained_) {
+            if (head_ == tail_) {
+                if (readError_) {
+                    failed_ = true;
+                    return -1;
+                }
+                atEnd_ = true;
+                return 0;
+            }
+            line = std::string_view(block_.get() + head_, tail_ - head_);
+            head_ = scanned_ = tail_;
+            return 1;
+        }
+        if (!FillBlock()) {
+            failed_ = true;
+            return -1;
+        }
+    }
+}
+
+// Moves the unfinished line to the front of the block and reads behind it; a line longer than
+// the block doubles the block.
+bool CKivFile::TextFile::FillBlock() {
+    constexpr std::size_t kBlockSize = 256 * 1024;
+    if (head_ > 0) {
+        std::memmove(block_.get(), block_.get() + head_, tail_ - head_);
+        tail_ -= head_;
+        scanned_ -= head_;
+        head_ = 0;
+    }
+    if (tail_ == blockSize_) {
+        std::size_t size = blockSize_ == 0 ? kBlockSize : blockSize_ * 2;
+        if (size <= blockSize_) return false;
+        auto larger = std::unique_ptr<char[]>(new (std::nothrow) char[size]);
+        if (!larger) return false;
+        if (tail_ > 0) std::memcpy(larger.get(), block_.get(), tail_);
+        block_ = std::move(larger);
+        blockSize_ = size;
+    }
+    ssize_t n;
+    do {
+        n = ::read(::fileno(fp_), block_.get() + tail_, blockSize_ - tail_);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) {
+        tail_ += static_cast<std::size_t>(n);
+    } else {
+        drained_ = true;
+        readError_ = n < 0;
+    }
+    return true;
 }
 
 bool CKivFile::TextFile::WriteLine(const std::string& line) {
@@ -261,9 +356,14 @@ int CKivFile::PutString(const CKivStream& line) {
 
 int CKivFile::GetString(CKivStream& line) {
     std::string_view text;
-    int result = file_->ReadLine(text);
-    line = CKivStream(text);
-    line.Get();
+    int result = GetLine(text);
+    line.Assign(text);
+    return result;
+}
+
+int CKivFile::GetLine(std::string_view& line) {
+    int result = file_->ReadLine(line);
+    line = kiv::TrimSeparators(line);
     return result > 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "base/KivBaseApi.h"
 
@@ -49,6 +50,10 @@ public:
     // the empty text when no line can be read. Tell the end of the file from a failure by
     // HasError.
     int GetString(CKivStream& line);
+    // The next line as GetString gives it, as a view into the file's buffer that stays valid
+    // until the next read, Open or Close: a loader that takes the values off the line at once
+    // copies nothing.
+    int GetLine(std::string_view& line);
     // 1 once a read or write failed since Open (also reading or writing an unopened file); the
     // clean end of the file is no failure.
     int HasError() const;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+
+#include "base/KivSmallPool.h"
+
 class CKivVoidList;
 
 // One link of a CKivVoidList. Its address is the position by which callers walk, insert and
@@ -16,6 +20,9 @@ private:
     CKivNode(const CKivVoidList* list, CKivNode* before, CKivNode* after, void* item)
         : data(item), next(after), prev(before), owner(list) {}
     ~CKivNode() = default;
+    // A drawing has several nodes per element: they come from the small-object pool.
+    static void* operator new(std::size_t size) { return kiv::PoolNew(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { kiv::PoolDelete(p, size); }
 
     void* data;  // never read through or freed by the list
     CKivNode* next;  // null at the tail

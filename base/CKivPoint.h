@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+
 #include "base/KivBaseApi.h"
+#include "base/KivSmallPool.h"
 
 class CKivAngle;
 class CKivLine;
@@ -46,6 +49,10 @@ public:
     // Reflects the point in the (endless) line through the segment.
     void Mirror(const CKivLine& line);
     CKivPoint* Clone() const { return new CKivPoint(*this); }
+
+    // Elements keep their terminal points on the heap, several each: from the small-object pool.
+    static void* operator new(std::size_t size) { return kiv::PoolNew(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { kiv::PoolDelete(p, size); }
 
     int IsNull() const;
     int IsNear(const CKivPoint& p) const;

@@ -10,6 +10,7 @@
 #include "base/CKivAngle.h"
 #include "base/CKivPoint.h"
 #include "base/KivNumberText.h"
+#include "base/KivTokenReader.h"
 #include "platform/Cp932.h"
 #include "platform/StringResources.h"
 
@@ -104,48 +105,26 @@ const CKivStream& CKivStream::Get() const {
 }
 
 std::string CKivStream::NextToken() {
-    Skip();
-    std::size_t end = std::min(text_.find_first_of(CharSet()), text_.size());
-    std::string token = text_.substr(0, end);
-    text_.erase(0, end);
+    KivTokenReader reader(text_);
+    std::string token(reader.NextToken());
+    text_.erase(0, reader.Consumed());
     return token;
 }
 
-namespace {
-
-template <typename T, typename Parse>
-void ReadScalar(CKivStream& text, T& value, Parse parse) {
-    std::string token = text.NextToken();
-    T parsed{};
-    if (parse(token, parsed)) value = parsed;
-}
-
-}  // namespace
-
-CKivStream& CKivStream::operator>>(double& value) {
-    ReadScalar(*this, value, kiv::ParseDouble);
+// The token is read in place and the text shortened once.
+template <typename T>
+CKivStream& CKivStream::ReadValue(T& value) {
+    KivTokenReader reader(text_);
+    reader >> value;
+    text_.erase(0, reader.Consumed());
     return *this;
 }
 
-CKivStream& CKivStream::operator>>(int& value) {
-    ReadScalar(*this, value, kiv::ParseInt);
-    return *this;
-}
-
-CKivStream& CKivStream::operator>>(unsigned& value) {
-    ReadScalar(*this, value, kiv::ParseUnsigned);
-    return *this;
-}
-
-CKivStream& CKivStream::operator>>(long& value) {
-    ReadScalar(*this, value, kiv::ParseLong);
-    return *this;
-}
-
-CKivStream& CKivStream::operator>>(unsigned long& value) {
-    ReadScalar(*this, value, kiv::ParseUnsignedLong);
-    return *this;
-}
+CKivStream& CKivStream::operator>>(double& value) { return ReadValue(value); }
+CKivStream& CKivStream::operator>>(int& value) { return ReadValue(value); }
+CKivStream& CKivStream::operator>>(unsigned& value) { return ReadValue(value); }
+CKivStream& CKivStream::operator>>(long& value) { return ReadValue(value); }
+CKivStream& CKivStream::operator>>(unsigned long& value) { return ReadValue(value); }
 
 CKivStream& CKivStream::operator>>(char& value) {
     std::string token = NextToken();
@@ -167,13 +146,9 @@ CKivStream& CKivStream::operator>>(CKivStream& token) {
     return *this;
 }
 
-CKivStream& CKivStream::operator>>(CKivAngle& value) {
-    double degrees = 0.0;
-    if (kiv::ParseDouble(NextToken(), degrees)) value = CKivAngle(degrees, 0);
-    return *this;
-}
+CKivStream& CKivStream::operator>>(CKivAngle& value) { return ReadValue(value); }
 
-CKivStream& CKivStream::operator>>(CKivPoint& value) { return *this >> value.x >> value.y; }
+CKivStream& CKivStream::operator>>(CKivPoint& value) { return ReadValue(value); }
 
 CKivStream KivJoin(std::initializer_list<CKivStream> parts) {
     std::string text;

@@ -53,6 +53,9 @@ public:
 
     CKivStream& operator=(const CKivStream&) = default;
     CKivStream& operator=(CKivStream&&) noexcept = default;
+    // Replaces the text in the storage the string already has, so that a string filled line
+    // after line stops allocating once it has held the longest line. s may lie in the text itself.
+    void Assign(std::string_view s) { text_.assign(s.data(), s.size()); }
 
     // Valid until the string is next changed or destroyed.
     operator char const*() const { return text_.c_str(); }
@@ -118,6 +121,8 @@ public:
 
 private:
     void Skip() const;
+    template <typename T>
+    CKivStream& ReadValue(T& value);
 
     mutable std::string text_;  // Get is const but trims the text itself
 };

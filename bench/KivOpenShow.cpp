@@ -5,12 +5,15 @@
 //
 //     tavKiv_openshow FILE.xdf [PICTURE.png]
 //
-// The picture is written when a second argument names it, to look at what was drawn.
+// The picture is written when a second argument names it, to look at what was drawn. The
+// repaint figure is the mean of KIV_REPAINTS full repaints (5 unless set), so that a profile can
+// be made of repaints alone.
 
 #include <sys/resource.h>
 
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -26,7 +29,6 @@
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
-constexpr int kRepaints = 5;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const double baseMegabytes = PeakMegabytes();
+    const int repaints = std::max(1, qEnvironmentVariableIntValue("KIV_REPAINTS"));
+    const int kRepaints = qEnvironmentVariableIsSet("KIV_REPAINTS") ? repaints : 5;
 
     const auto folder = std::filesystem::temp_directory_path() / "kivOpenShow";
     std::filesystem::create_directories(folder);

@@ -4,7 +4,8 @@
 //
 // Each drawing is built once per size and kept: the figures are those of repeated repaints of
 // the same drawing, as when the user zooms and pans. The index over the display lists is built
-// by the first repaint; BM_IndexBuild gives that cost on its own.
+// by the first repaint zoomed in (one showing the whole drawing reads the display lists as they
+// are); BM_IndexBuild gives that cost on its own.
 
 #include <benchmark/benchmark.h>
 
@@ -16,14 +17,17 @@
 #include <string>
 
 #include "app/engine/view/CKivRenderer.h"
-#include "app/engine/view/KivDisplayIndex.h"
 #include "app/engine/view/CKivViewState.h"
 #include "app/engine/view/KivCanvas.h"
 #include "app/engine/view/KivDisplayIndex.h"
 #include "app/engine/view/KivViewDocument.h"
 #include "app/shell/QtImageCanvas.h"
+#include "base/CKivArc.h"
 #include "base/CKivArrow.h"
+#include "base/CKivCircle.h"
 #include "base/CKivLine.h"
+#include "model/elements/CKivObArc.h"
+#include "model/elements/CKivObCircle.h"
 #include "model/elements/CKivObLine.h"
 #include "model/settings/CKivConfig.h"
 #include "model/settings/CKivInst.h"
@@ -107,6 +111,52 @@ BenchDocument& Drawing(int n) {
     return *document;
 }
 
+// n lines, circles and arcs in turn, solid, up to 6 mm across, over an A3 sheet and the sixteen
+// layers, read in that order as from a file (bench/random_drawing.py draws the same kind).
+std::unique_ptr<BenchDocument> NewMixedDrawing(int n) {
+    auto document = std::make_unique<BenchDocument>();
+    CKivConfig& drawing = document->drawing;
+    drawing.Paper.PaperSize = CKivPoint(420.0, 297.0);
+    drawing.Layer.Get(kLayers - 1);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> x(-210.0, 210.0), y(-148.5, 148.5);
+    std::uniform_real_distribution<double> d(-3.0, 3.0), r(0.05, 3.0), a(0.0, 360.0);
+    std::uniform_real_distribution<double> sweep(10.0, 350.0);
+    for (int i = 0; i < n; ++i) {
+        const CKivPoint p(x(random), y(random));
+        const int layer = i % kLayers;
+        CKivObject* element = nullptr;
+        if (i % 3 == 0) {
+            auto* line = new CKivObLine(&Inst(), &drawing);
+            line->Set(CKivLine(p, p + CKivPoint(d(random), d(random))), 0, CKivArrow(), layer,
+                      "tagLine");
+            element = line;
+        } else if (i % 3 == 1) {
+            auto* circle = new CKivObCircle(&Inst(), &drawing);
+            circle->Set(CKivCircle(p, r(random)), 0, layer, "tagCircle");
+            element = circle;
+        } else {
+            const double start = a(random), radius = r(random);
+            auto* arc = new CKivObArc(&Inst(), &drawing);
+            arc->Set(CKivArc(CKivCircle(p, radius), CKivAngle(start, 0),
+                             CKivAngle(start + sweep(random), 0)),
+                     0, CKivArrow(), layer, "tagArc");
+            element = arc;
+        }
+        drawing.HistoryAdd(element);
+        CKivList<CKivObject*> changed;
+        drawing.DisplayAppend(element, changed);
+    }
+    return document;
+}
+
+BenchDocument& MixedDrawing(int n) {
+    static std::map<int, std::unique_ptr<BenchDocument>> drawings;
+    auto& document = drawings[n];
+    if (!document) document = NewMixedDrawing(n);
+    return *document;
+}
+
 // Counts what reaches the device, and draws nothing: the renderer's own cost.
 class CountingCanvas final : public KivCanvas {
 public:
@@ -140,7 +190,7 @@ void Repaint(benchmark::State& state, Canvas& canvas) {
     if (state.range(1) != 0) view.PushScreen(CKivScreen(kDetail, kZoom));
     CKivRenderer renderer(view, Inst());
     renderer.AttachCanvas(&canvas);
-    renderer.Repaint();  // builds the index
+    renderer.Repaint();  // builds the index when zoomed in
     for (auto _ : state) renderer.Repaint();
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -158,7 +208,26 @@ void BM_RepaintImage(benchmark::State& state) {
     Repaint(state, canvas);
 }
 
-// Building the index of every layer once, as the first repaint after a change does.
+// Full repaints of the mixed drawing of range(0) elements fitted whole into the window, on the
+// window's image: what a drawing opened from a file shows. The first picture is drawn before.
+void BM_RepaintFitAll(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    BenchDocument& document = MixedDrawing(n);
+    CKivViewState view(Inst());
+    view.SetDocument(&document);
+    view.OnDocumentUpdate();
+    view.SetClientSize(kWidth, kHeight);
+    view.FitAll();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QtImageCanvas canvas(image);
+    CKivRenderer renderer(view, Inst());
+    renderer.AttachCanvas(&canvas);
+    renderer.Repaint();
+    for (auto _ : state) renderer.Repaint();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// Building the index of every layer once, as the first repaint zoomed in after a change does.
 void BM_IndexBuild(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     BenchDocument& document = Drawing(n);
@@ -204,6 +273,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RepaintCore)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintImage)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFitAll)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinearCull)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,74 @@
 #include "app/shell/QtImageCanvas.h"
 
 #include <QPoint>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// Arcs whose box is wider or taller than this go through the toolkit: below it the midpoint
+// terms, in half pixels, stay far inside 64 bits.
+constexpr int kMaxRasterSpan = 16384;
+
+// The directions between two rays from the centre of an ellipse, in half pixels with y upward,
+// counter-clockwise from the first.
+class Sector {
+public:
+    Sector(KivPixel start, KivPixel end, long cx2, long cy2) {
+        sx_ = 2L * start.x - cx2;
+        sy_ = cy2 - 2L * start.y;
+        ex_ = 2L * end.x - cx2;
+        ey_ = cy2 - 2L * end.y;
+        // A point at the centre has no direction; the toolkit's angle of it is 0.
+        if (sx_ == 0 && sy_ == 0) sx_ = 1;
+        if (ex_ == 0 && ey_ == 0) ex_ = 1;
+        turn_ = sx_ * ey_ - sy_ * ex_;
+        full_ = start == end || (turn_ == 0 && sx_ * ex_ + sy_ * ey_ > 0);
+    }
+    bool Full() const { return full_; }
+    // Borders included.
+    bool Contains(long x, long y) const {
+        const bool afterStart = sx_ * y - sy_ * x >= 0, beforeEnd = x * ey_ - y * ex_ >= 0;
+        if (turn_ > 0) return afterStart && beforeEnd;
+        if (turn_ < 0) return afterStart || beforeEnd;
+        return afterStart;  // half a turn
+    }
+
+private:
+    long sx_, sy_, ex_, ey_, turn_;
+    bool full_;
+};
+
+// Calls visit(u, v) for the pixels of a quarter of the ellipse of the box w x h (both doubled
+// radii, so that a box an even number of pixels across has its centre between pixels): u and v
+// are doubled distances from the centre, from the top (u smallest, v = h) to the side (u = w,
+// v smallest). Each step moves one pixel across, down or both, to the pixel the curve passes
+// nearer, so the pixels join up into a curve one pixel thick.
+template <typename Visit>
+void QuarterEllipse(int w, int h, Visit visit) {
+    const std::int64_t a2 = static_cast<std::int64_t>(w) * w;
+    const std::int64_t b2 = static_cast<std::int64_t>(h) * h;
+    const auto outside = [a2, b2](std::int64_t u, std::int64_t v) {
+        return b2 * u * u + a2 * v * v - a2 * b2;
+    };
+    int u = w & 1, v = h;
+    const int lowest = h & 1;
+    // Where the curve is flatter than a diagonal, one pixel across at a time.
+    while (u < w && b2 * u <= a2 * v) {
+        visit(u, v);
+        u += 2;
+        if (v > lowest && outside(u, v - 1) > 0) v -= 2;
+    }
+    // Then one pixel down at a time.
+    while (v >= lowest) {
+        visit(u, v);
+        v -= 2;
+        if (u < w && outside(u + 1, v) < 0) u += 2;
+    }
+}
+
+}  // namespace
 
 QtImageCanvas::QtImageCanvas(QImage& image, Mode mode)
     : QtImagePainter(image),
@@ -73,10 +140,74 @@ void QtImageCanvas::Line(KivPixel from, KivPixel to) {
     imagePainter_.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
 }
 
+bool QtImageCanvas::Arc(const KivPixelBox& box, KivPixel start, KivPixel end) {
+    const int w = box.right - box.left - 1, h = box.bottom - box.top - 1;
+    if (penStyle_ != KivPenStyle::Solid || penWidth_ > 1 || w < 0 || h < 0 ||
+        w > kMaxRasterSpan || h > kMaxRasterSpan)
+        return QtPainterCanvas::Arc(box, start, end);
+    RasterArc(box, start, end);
+    return true;
+}
+
+void QtImageCanvas::RasterArc(const KivPixelBox& box, KivPixel start, KivPixel end) {
+    const KivPixelBox clip = ClipBox();
+    const int left = std::max(clip.left, 0), top = std::max(clip.top, 0);
+    const int right = std::min(clip.right, image_.width());
+    const int bottom = std::min(clip.bottom, image_.height());
+    if (box.right <= left || box.left >= right || box.bottom <= top || box.top >= bottom) return;
+    const int w = box.right - box.left - 1, h = box.bottom - box.top - 1;
+    // The centre in half pixels: a box an even number of pixels across has it between two.
+    const int cx2 = box.left + box.right - 1, cy2 = box.top + box.bottom - 1;
+    const Sector sector(start, end, cx2, cy2);
+    const bool full = sector.Full();
+    const bool combine = RasterOp() == KIV_ROP_XOR && mode_ == Mode::Picture;
+    const std::uint32_t rgb = penRgb_;
+    uchar* const bits = bits_;
+    const qsizetype stride = bytesPerLine_;
+    // Most circles of a drawing lie wholly inside: their pixels need no tests.
+    if (full && box.left >= left && box.right <= right && box.top >= top && box.bottom <= bottom) {
+        const auto set = [&](int x, int y) {
+            auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+            row[x] = combine ? (row[x] ^ rgb) | 0xff000000u : rgb | 0xff000000u;
+        };
+        QuarterEllipse(w, h, [&](int u, int v) {
+            const int xr = (cx2 + u) / 2, xl = (cx2 - u) / 2;
+            const int yb = (cy2 + v) / 2, yt = (cy2 - v) / 2;
+            set(xr, yb);
+            if (u != 0) set(xl, yb);
+            if (v != 0) {
+                set(xr, yt);
+                if (u != 0) set(xl, yt);
+            }
+        });
+        return;
+    }
+    const auto put = [&](int du, int dv) {
+        const int x = (cx2 + du) / 2, y = (cy2 + dv) / 2;
+        if (x < left || x >= right || y < top || y >= bottom) return;
+        if (!full && !sector.Contains(du, -dv)) return;
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        row[x] = combine ? (row[x] ^ rgb) | 0xff000000u : rgb | 0xff000000u;
+    };
+    // Mirrored into the four quarters; a pixel on an axis through the centre belongs to two
+    // quarters and is set once.
+    QuarterEllipse(w, h, [&](int u, int v) {
+        put(u, v);
+        if (u != 0) put(-u, v);
+        if (v != 0) {
+            put(u, -v);
+            if (u != 0) put(-u, -v);
+        }
+    });
+}
+
 void QtImageCanvas::Pixel(KivPixel at, const CKivColor& color) {
     if (at.x < 0 || at.y < 0 || at.x >= image_.width() || at.y >= image_.height()) return;
-    // Set whatever the raster operation, as the renderer expects.
-    reinterpret_cast<QRgb*>(bits_ + at.y * bytesPerLine_)[at.x] = ToQColor(color).rgb();
+    // Set whatever the raster operation, as the renderer expects: the end pixel of every line
+    // comes here, mostly in the pen's colour.
+    const std::uint32_t v = color.GetRGB();
+    const std::uint32_t rgb = (v & 0xff) << 16 | (v & 0xff00) | (v >> 16 & 0xff);
+    reinterpret_cast<QRgb*>(bits_ + at.y * bytesPerLine_)[at.x] = rgb | 0xff000000u;
 }
 
 void KivXorOverlay(const QImage& picture, const QImage* const* layers, int count, QImage& out,

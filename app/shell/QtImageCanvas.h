@@ -30,8 +30,10 @@ protected:
 //
 // One-pixel lines are set pixel by pixel, from the start up to but not including the end, as the
 // renderer expects of every device (the toolkit's own lines leave out whichever end comes last
-// in their drawing order). Everything else goes through QPainter as on any painter's device, with
-// flat caps and RasterOp_SourceXorDestination for exclusive or.
+// in their drawing order). One-pixel arcs and circles are set pixel by pixel as well, each pixel
+// once, so that one drawn in exclusive or shows whole: a drawing of a million circles spends its
+// time here. Everything else goes through QPainter as on any painter's device, with flat caps
+// and RasterOp_SourceXorDestination for exclusive or.
 class QtImageCanvas final : private QtImagePainter, public QtPainterCanvas {
 public:
     enum class Mode { Picture, Overlay };
@@ -48,11 +50,16 @@ public:
     int SetRasterOp(int rop) override;
     void Line(KivPixel from, KivPixel to) override;
     void Pixel(KivPixel at, const CKivColor& color) override;
+    bool Arc(const KivPixelBox& box, KivPixel start, KivPixel end) override;
 
 private:
     // Bresenham from `from` toward `to`, leaving out `to`; pixels outside the image are skipped.
     void RasterLine(KivPixel from, KivPixel to);
     void Plot(int x, int y);
+    // The ellipse in the box by the midpoint rule, each pixel once, limited to the rays through
+    // start and end (counter-clockwise on the screen; equal rays the whole ellipse) and to the
+    // clip box.
+    void RasterArc(const KivPixelBox& box, KivPixel start, KivPixel end);
 
     QImage& image_;
     const Mode mode_;

@@ -49,6 +49,12 @@ QColor QtPainterCanvas::ToQColor(const CKivColor& color) {
 }
 
 void QtPainterCanvas::SetPen(KivPenStyle style, int width, const CKivColor& color) {
+    // Building a pen costs more than most figures drawn with it.
+    if (penSet_ && style == penStyle_ && width == penWidth_ && color == penColor_) return;
+    penSet_ = true;
+    penStyle_ = style;
+    penWidth_ = width;
+    penColor_ = color;
     QPen pen(ToQColor(color), width <= 1 ? 0 : width);
     pen.setStyle(style == KivPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
     pen.setCapStyle(Qt::FlatCap);
@@ -108,11 +114,9 @@ bool QtPainterCanvas::Arc(const KivPixelBox& box, KivPixel start, KivPixel end) 
         while (span <= 0.0) span += 360.0;
         while (span > 360.0) span -= 360.0;
     }
-    painter_.save();
-    painter_.setBrush(Qt::NoBrush);
+    // An arc is stroked only: the brush plays no part.
     painter_.drawArc(OutlineRect(box), static_cast<int>(std::lround(a * 16.0)),
                      static_cast<int>(std::lround(span * 16.0)));
-    painter_.restore();
     return true;
 }
 

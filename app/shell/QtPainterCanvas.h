@@ -48,4 +48,9 @@ private:
     KivPixelBox clip_;
     int rop_ = KIV_ROP_COPY;
     QColor textColor_;
+    // The pen last handed to the painter.
+    bool penSet_ = false;
+    KivPenStyle penStyle_ = KivPenStyle::Solid;
+    int penWidth_ = 0;
+    CKivColor penColor_;
 };

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/CKivFileException.h"
@@ -56,11 +57,24 @@ protected:
     fs::path folder_;
 };
 
-const struct {
+struct ReadCase {
     const char* name;
     std::string bytes;
     std::vector<std::string> lines;
-} kReads[] = {
+};
+
+// Enough lines of changing length that some lie across the blocks the file is read in.
+ReadCase LinesAcrossReadBlocks() {
+    ReadCase c{"lines across read blocks", "", {}};
+    for (int i = 0; i < 40000; ++i) {
+        std::string line = std::to_string(i) + std::string(static_cast<std::size_t>(i % 23), '-');
+        c.bytes += "\t" + line + (i % 3 ? "\r\n" : "\n");
+        c.lines.push_back(line);
+    }
+    return c;
+}
+
+const ReadCase kReads[] = {
     {"CR LF", "a\r\nb\r\n", {"a", "b"}},
     {"LF", "a\nb\n", {"a", "b"}},
     {"last line without a line end", "a\r\nb", {"a", "b"}},
@@ -69,9 +83,17 @@ const struct {
     {"separators only and empty lines", " , \r\n\r\n\n", {"", "", ""}},
     {"Ctrl-Z ends the text", "a\r\nb\x1A" "c\r\nd\r\n", {"a", "b"}},
     {"Ctrl-Z on a line of its own", "a\r\n\x1A", {"a"}},
+    {"NUL inside a line", std::string("a\0b\r\n\0", 6),
+     {std::string("a\0b", 3), std::string(1, '\0')}},
+    {"CP932 passes unchanged", "\x83\x5C\x82\xA0,\x81\x40\r\n", {"\x83\x5C\x82\xA0,\x81\x40"}},
     {"long line", std::string(100000, 'z') + "\r\n", {std::string(100000, 'z')}},
+    {"line longer than a read block", std::string(1500000, 'y') + "\nz",
+     {std::string(1500000, 'y'), "z"}},
+    LinesAcrossReadBlocks(),
 };
 
+// GetString copies each line into the string; GetLine hands out a view of the file's buffer.
+// Both give the same lines.
 TEST_F(CKivFileTest, ReadsTrimmedLinesUntilTheEnd) {
     for (const auto& c : kReads) {
         SCOPED_TRACE(c.name);
@@ -80,7 +102,7 @@ TEST_F(CKivFileTest, ReadsTrimmedLinesUntilTheEnd) {
         CKivStream line;
         for (const auto& want : c.lines) {
             ASSERT_EQ(file.GetString(line), 1);
-            EXPECT_EQ(line.Str(), want);
+            ASSERT_EQ(line.Str(), want);
         }
         for (int again = 0; again < 2; ++again) {
             line = "left over";
@@ -88,7 +110,42 @@ TEST_F(CKivFileTest, ReadsTrimmedLinesUntilTheEnd) {
             EXPECT_EQ(line.Str(), "");
         }
         EXPECT_FALSE(file.HasError());
+
+        ASSERT_TRUE(file.Open(Name("in.txt"), CKivFile::kReadText));
+        std::string_view view;
+        for (const auto& want : c.lines) {
+            ASSERT_EQ(file.GetLine(view), 1);
+            ASSERT_EQ(view, want);
+        }
+        view = "left over";
+        EXPECT_EQ(file.GetLine(view), 0);
+        EXPECT_EQ(view, "");
+        EXPECT_FALSE(file.HasError());
     }
+}
+
+// A binary file knows no Ctrl-Z; a file open for update reads through its stream, which it
+// shares with its writes.
+TEST_F(CKivFileTest, OtherOpenModesReadTheirLines) {
+    Write("in.txt", "a\x1A" "b\r\nc\n");
+    CKivStream line;
+    {
+        CKivFile file(Name("in.txt"), CKivFile::kModeRead | CKivFile::kTypeBinary);
+        ASSERT_EQ(file.GetString(line), 1);
+        EXPECT_EQ(line.Str(), "a\x1A" "b");
+    }
+    Write("in.txt", "a\r\nb\n");
+    {
+        CKivFile file(Name("in.txt"), CKivFile::kModeReadWrite | CKivFile::kTypeText);
+        ASSERT_EQ(file.GetString(line), 1);
+        EXPECT_EQ(line.Str(), "a");
+        ASSERT_EQ(file.GetString(line), 1);
+        EXPECT_EQ(line.Str(), "b");
+        EXPECT_EQ(file.GetString(line), 0);
+        EXPECT_EQ(file.PutString("c"), 1);
+        EXPECT_EQ(file.Close(), 1);
+    }
+    EXPECT_EQ(Read("in.txt"), "a\r\nb\nc\r\n");
 }
 
 TEST_F(CKivFileTest, WritesCrLfLinesThatReadBackUnchanged) {

@@ -8,7 +8,12 @@
 #include <string>
 
 #include "base/CKivAngle.h"
+#include "base/CKivArc.h"
+#include "base/CKivArrow.h"
+#include "base/CKivCircle.h"
+#include "base/CKivLine.h"
 #include "base/CKivPoint.h"
+#include "base/KivTokenReader.h"
 
 constexpr struct {
     double value;
@@ -229,4 +234,53 @@ TEST(CKivStream, LoadsStringResources) {
     EXPECT_EQ(face, "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E");  // ＭＳ ゴシック
     face.LoadStringA(999999);
     EXPECT_TRUE(face.IsEmpty());
+}
+
+// Records as the drawing file has them; the loaders read them in place, and every field and
+// what is left must come out as the string's readers give them.
+const std::string kRecords[] = {
+    "\t1.5,-2.25,3,4 7 1,2",
+    "-175.070577,-50.55653,bad,-51.829199 0 0",  // an unreadable field keeps its value
+    "1,2,3,400,-30 5 \x83\x5C tag, with blanks ,\r\n",  // angles normalised; the rest a tag
+    std::string("1,2\0,3 4", 8),  // a NUL ends the number but not the token
+    "1e999,.5,-,+7 2147483648 -2147483648",
+    "",
+    " , ",
+};
+
+TEST(KivTokenReader, ReadsARecordAsTheStringDoes) {
+    for (const std::string& record : kRecords) {
+        SCOPED_TRACE(record);
+        CKivLine lineWant, lineGot;
+        lineWant.p1 = lineGot.p1 = CKivPoint(9, 9);
+        lineWant.p2 = lineGot.p2 = CKivPoint(8, 8);
+        int patternWant = 7, patternGot = 7;
+        CKivArrow arrowWant(3, 3), arrowGot(3, 3);
+        CKivStream text{std::string_view(record)};
+        text >> lineWant >> patternWant >> arrowWant;
+        KivTokenReader reader(record);
+        reader >> lineGot >> patternGot >> arrowGot;
+        EXPECT_EQ(lineGot.p1.x, lineWant.p1.x);
+        EXPECT_EQ(lineGot.p1.y, lineWant.p1.y);
+        EXPECT_EQ(lineGot.p2.x, lineWant.p2.x);
+        EXPECT_EQ(lineGot.p2.y, lineWant.p2.y);
+        EXPECT_EQ(patternGot, patternWant);
+        EXPECT_EQ(arrowGot.start, arrowWant.start);
+        EXPECT_EQ(arrowGot.end, arrowWant.end);
+        EXPECT_EQ(record.substr(reader.Consumed()), text.Str());
+        EXPECT_EQ(reader.Rest(), text.Get().Str());
+
+        CKivArc arcWant(CKivCircle(CKivPoint(5, 5), 5), CKivAngle(10, 0), CKivAngle(20, 0));
+        CKivArc arcGot(arcWant);
+        long numberWant = 6, numberGot = 6;
+        CKivStream again{std::string_view(record)};
+        again >> arcWant >> numberWant;
+        KivTokenReader(record) >> arcGot >> numberGot;
+        EXPECT_EQ(arcGot.circle.centre.x, arcWant.circle.centre.x);
+        EXPECT_EQ(arcGot.circle.centre.y, arcWant.circle.centre.y);
+        EXPECT_EQ(arcGot.circle.radius, arcWant.circle.radius);
+        EXPECT_EQ(arcGot.start.GetDeg(0), arcWant.start.GetDeg(0));
+        EXPECT_EQ(arcGot.end.GetDeg(0), arcWant.end.GetDeg(0));
+        EXPECT_EQ(numberGot, numberWant);
+    }
 }

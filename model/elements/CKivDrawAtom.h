@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "base/KivSmallPool.h"
 #include "model/KivObjApi.h"
 
 class CKivArc;
@@ -46,6 +48,11 @@ public:
     explicit CKivDrawAtom(const CKivRect* box);
     CKivDrawAtom(const CKivDrawAtom&) = default;
     CKivDrawAtom& operator=(const CKivDrawAtom&) = default;
+
+    // A repaint makes and deletes atoms for every element it draws: from the small-object pool,
+    // so that a repaint allocates nothing once the pool holds a drawing's worth.
+    static void* operator new(std::size_t size) { return kiv::PoolNew(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { kiv::PoolDelete(p, size); }
 
     DrawAtomKind GetKind() const { return kind_; }
 

@@ -2,6 +2,7 @@
 
 #include "base/CKivAngle.h"
 #include "base/CKivFile.h"
+#include "base/KivTokenReader.h"
 #include "model/elements/CKivDrawAtom.h"
 #include "model/elements/KivElementHelpers.h"
 #include "model/settings/CKivArchive.h"
@@ -37,9 +38,9 @@ void CKivObArc::MakeAtom() {
 }
 
 int CKivObArc::Xdf4Load(CKivFile& file) {
-    CKivStream line;
-    if (!file.GetString(line)) return 0;
-    line >> arc_ >> pattern_ >> arrow_;
+    std::string_view line;
+    if (!file.GetLine(line)) return 0;
+    KivTokenReader(line) >> arc_ >> pattern_ >> arrow_;
     return CKivObject::Xdf4Load(file);
 }
 

@@ -3,6 +3,7 @@
 #include "base/CKivAngle.h"
 #include "base/CKivFile.h"
 #include "base/CKivLine.h"
+#include "base/KivTokenReader.h"
 #include "model/elements/CKivDrawAtom.h"
 #include "model/elements/KivElementHelpers.h"
 #include "model/settings/CKivArchive.h"
@@ -33,9 +34,9 @@ void CKivObCircle::MakeAtom() {
 }
 
 int CKivObCircle::Xdf4Load(CKivFile& file) {
-    CKivStream line;
-    if (!file.GetString(line)) return 0;
-    line >> circle_ >> pattern_;
+    std::string_view line;
+    if (!file.GetLine(line)) return 0;
+    KivTokenReader(line) >> circle_ >> pattern_;
     return CKivObject::Xdf4Load(file);
 }
 

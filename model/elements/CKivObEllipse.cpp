@@ -4,6 +4,7 @@
 
 #include "base/CKivFile.h"
 #include "base/CKivLine.h"
+#include "base/KivTokenReader.h"
 #include "model/elements/KivElementHelpers.h"
 #include "model/settings/CKivArchive.h"
 #include "model/settings/KivXdf4Line.h"
@@ -32,9 +33,9 @@ void CKivObEllipse::MakeAtom() {
 }
 
 int CKivObEllipse::Xdf4Load(CKivFile& file) {
-    CKivStream line;
-    if (!file.GetString(line)) return 0;
-    line >> ellipse_ >> pattern_ >> arrow_;
+    std::string_view line;
+    if (!file.GetLine(line)) return 0;
+    KivTokenReader(line) >> ellipse_ >> pattern_ >> arrow_;
     return CKivObject::Xdf4Load(file);
 }
 

@@ -7,6 +7,7 @@
 #include "base/CKivLine.h"
 #include "base/CKivStream.h"
 #include "base/KivArea.h"
+#include "base/KivTokenReader.h"
 #include "base/KivTolerance.h"
 #include "model/elements/CKivDrawAtom.h"
 #include "model/elements/KivElementHelpers.h"
@@ -60,13 +61,13 @@ int CKivObHatchL::Xdf4Load(CKivFile& file) {
     // A count from the file allocates nothing ahead: each line is taken as it is read, and a file
     // that ends early stops the loop.
     for (int i = 0; i < count; ++i) {
-        CKivStream text;
-        if (!file.GetString(text)) {
+        std::string_view text;
+        if (!file.GetLine(text)) {
             DeleteLines();
             return 0;
         }
         auto* line = new CKivLine();
-        text >> *line;
+        KivTokenReader(text) >> *line;
         lines_.AddTail(line);
     }
     return CKivObject::Xdf4Load(file);

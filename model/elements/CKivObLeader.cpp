@@ -5,6 +5,7 @@
 
 #include "base/CKivFile.h"
 #include "base/KivArea.h"
+#include "base/KivTokenReader.h"
 #include "model/elements/CKivDrawAtom.h"
 #include "model/elements/KivElementHelpers.h"
 #include "model/settings/CKivArchive.h"
@@ -195,10 +196,10 @@ int CKivObLeader::Xdf4Load(CKivFile& file) {
     // A count from the file allocates nothing ahead: each point is taken as it is read, and a
     // file that ends early stops the loop. The points read so far go with the element.
     for (int i = 0; i < count; ++i) {
-        CKivStream text;
-        if (!file.GetString(text)) return 0;
+        std::string_view text;
+        if (!file.GetLine(text)) return 0;
         auto* point = new CKivPoint();
-        text >> *point;
+        KivTokenReader(text) >> *point;
         points_.AddTail(point);
     }
     CKivStream styles;

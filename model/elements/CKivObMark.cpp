@@ -3,6 +3,7 @@
 #include "base/CKivAngle.h"
 #include "base/CKivFile.h"
 #include "base/CKivLine.h"
+#include "base/KivTokenReader.h"
 #include "model/elements/CKivDrawAtom.h"
 #include "model/settings/CKivArchive.h"
 #include "model/settings/CKivInst.h"
@@ -33,9 +34,9 @@ void CKivObMark::MakeAtom() {
 }
 
 int CKivObMark::Xdf4Load(CKivFile& file) {
-    CKivStream line;
-    if (!file.GetString(line)) return 0;
-    line >> position_ >> type_;
+    std::string_view line;
+    if (!file.GetLine(line)) return 0;
+    KivTokenReader(line) >> position_ >> type_;
     return CKivObject::Xdf4Load(file);
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/CKivFile.h"
 #include "base/CKivLine.h"
+#include "base/KivTokenReader.h"
 #include "model/elements/KivElementHelpers.h"
 #include "model/elements/KivLineChain.h"
 #include "model/settings/CKivArchive.h"
@@ -27,9 +28,9 @@ void CKivObOval::MakeAtom() {
 }
 
 int CKivObOval::Xdf4Load(CKivFile& file) {
-    CKivStream line;
-    if (!file.GetString(line)) return 0;
-    line >> oval_ >> pattern_;
+    std::string_view line;
+    if (!file.GetLine(line)) return 0;
+    KivTokenReader(line) >> oval_ >> pattern_;
     return CKivObject::Xdf4Load(file);
 }
 

@@ -6,6 +6,8 @@
 #include "base/CKivLine.h"
 #include "base/CKivNarrow.h"
 #include "base/KivArea.h"
+#include "base/KivSmallPool.h"
+#include "base/KivTokenReader.h"
 #include "base/KivTolerance.h"
 #include "model/settings/CKivArchive.h"
 #include "model/settings/CKivConfig.h"
@@ -17,6 +19,10 @@ CKivObject::~CKivObject() {
     Clear();
     members_.RemoveAll();
 }
+
+void* CKivObject::operator new(std::size_t size) { return kiv::PoolNew(size); }
+
+void CKivObject::operator delete(void* p, std::size_t size) noexcept { kiv::PoolDelete(p, size); }
 
 double CKivObject::Distance(const CKivPoint&) const { return -1.0; }
 
@@ -35,13 +41,14 @@ void CKivObject::SetDelete(CKivObject* record) { delete_ = record; }
 void CKivObject::MakeAtom() {}
 
 int CKivObject::Xdf4Load(CKivFile& file) {
-    CKivStream line;
-    if (!file.GetString(line)) return 0;
+    std::string_view line;
+    if (!file.GetLine(line)) return 0;
+    KivTokenReader values(line);
     std::int32_t number = number_;
-    line >> number >> layer_;
+    values >> number >> layer_;
     SetNumber(number);
     // The tag is the rest of the line, so it may hold blanks between its words.
-    tag_ = line.Get();
+    tag_.Assign(values.Rest());
     SetObject();
     return 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/CKivList.h"
@@ -156,21 +157,35 @@ public:
     // 1 when the object passes the selection filter.
     int Check(const CKivNarrow& filter) const;
 
+    // A drawing holds many elements, each a heap object of its own: from the small-object pool.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
 private:
     friend class CKivConfig;
+    friend class CKivLayer;
 
     // Tells the drawings that hold or show the object that their cached bounds may be stale.
     void BoundChanged();
 
+    // The narrow fields sit together so that an element carries no padding between them.
     CKivInst* inst_;
     CKivConfig* config_;
     std::uint32_t id_;
     int layer_ = -1;
+    std::int32_t number_ = KIV_NO_NUMBER;
+    // Whether the object waits on holder_'s redo list rather than in its history.
+    bool undone_ = false;
     CKivObject* owner_ = nullptr;
     CKivObject* delete_ = nullptr;
     CKivRect bound_;
     CKivStream tag_;
-    std::int32_t number_ = KIV_NO_NUMBER;
+    // The object's node in the display list of the layer whose key this is, kept by that layer
+    // so that it finds and takes off the object without a search. A layer takes a fresh key
+    // whenever it drops all its nodes at once, so a key no live layer holds names no node.
+    // Bookkeeping of the layers, not of the element: a const element is displayed and taken off.
+    mutable std::uint64_t displayKey_ = 0;
+    mutable CKivNode* displayNode_ = nullptr;
 
 protected:
     // Steps 2 and 3 of every element's CloneObject: moves the copy (built for its target drawing)
@@ -186,8 +201,7 @@ protected:
     CKivList<CKivObject*> members_;
 
 private:
-    // The drawing whose history or redo list holds the object, and which of the two; kept by
-    // that drawing.
+    // The drawing whose history or redo list holds the object (see undone_); kept by that
+    // drawing.
     CKivConfig* holder_ = nullptr;
-    bool undone_ = false;
 };

@@ -7,6 +7,7 @@
 #include "base/CKivPoint.h"
 #include "base/CKivSpline.h"
 #include "base/CKivStream.h"
+#include "base/KivTokenReader.h"
 #include "model/settings/CKivArchive.h"
 #include "model/settings/KivXdf4Line.h"
 
@@ -24,10 +25,10 @@ void Assign(CKivSpline& spline, std::vector<CKivPoint>& points) {
 int KivXdf4LoadPoints(CKivFile& file, int count, CKivSpline& spline) {
     std::vector<CKivPoint> points;
     for (int i = 0; i < count; ++i) {
-        CKivStream line;
-        if (!file.GetString(line)) return 0;
+        std::string_view line;
+        if (!file.GetLine(line)) return 0;
         CKivPoint p;
-        line >> p;
+        KivTokenReader(line) >> p;
         points.push_back(p);
     }
     Assign(spline, points);

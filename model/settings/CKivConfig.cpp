@@ -1,5 +1,6 @@
 #include "model/settings/CKivConfig.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "model/elements/CKivObject.h"
@@ -128,23 +129,21 @@ int CKivConfig::RedoStep(CKivStepView* view, CKivList<CKivObject*>& redone) {
 }
 
 void CKivConfig::MakeNumber() {
-    byNumber_.clear();
-    byNumber_.reserve(static_cast<std::size_t>(history_.GetCount()));
+    bySparseNumber_.clear();
+    byDenseNumber_.assign(static_cast<std::size_t>(history_.GetCount()), nullptr);
     std::int32_t number = 0;
     for (CKivNode* pos = history_.GetHeadPosition(); pos != nullptr; ++number) {
         CKivObject* object = history_.GetNext(pos);
         object->number_ = number;
-        byNumber_.emplace(number, object);
+        byDenseNumber_[static_cast<std::size_t>(number)] = object;
     }
     numberIndexValid_ = true;
-    numberShadowed_ = false;
 }
 
 CKivObject* CKivConfig::FindNumber(std::int32_t number) const {
     if (number == KIV_NO_NUMBER) return nullptr;
     if (!numberIndexValid_) RebuildNumberIndex();
-    auto found = byNumber_.find(number);
-    return found != byNumber_.end() ? found->second : nullptr;
+    return IndexedNumber(number);
 }
 
 int CKivConfig::DisplayCount() const {
@@ -291,8 +290,14 @@ void CKivConfig::LeaveHistory(CKivObject* object) {
     if (!numberIndexValid_) return;
     // Objects leave from the tail: when the index names this one, no earlier object carries its
     // number, so the entry simply goes.
-    auto found = byNumber_.find(object->GetNumber());
-    if (found != byNumber_.end() && found->second == object) byNumber_.erase(found);
+    const std::int32_t number = object->GetNumber();
+    if (number >= 0 && static_cast<std::size_t>(number) < byDenseNumber_.size() &&
+        byDenseNumber_[static_cast<std::size_t>(number)] == object) {
+        byDenseNumber_[static_cast<std::size_t>(number)] = nullptr;
+        return;
+    }
+    auto found = bySparseNumber_.find(number);
+    if (found != bySparseNumber_.end() && found->second == object) bySparseNumber_.erase(found);
 }
 
 void CKivConfig::DeleteRedo() {
@@ -308,14 +313,34 @@ void CKivConfig::DeleteRedo() {
 }
 
 void CKivConfig::IndexNumber(CKivObject* object) const {
-    if (!numberIndexValid_ || object->GetNumber() == KIV_NO_NUMBER) return;
-    auto [found, added] = byNumber_.try_emplace(object->GetNumber(), object);
-    if (!added && found->second != object) numberShadowed_ = true;
+    const std::int32_t number = object->GetNumber();
+    // An earlier object carrying the number keeps the entry.
+    if (!numberIndexValid_ || number == KIV_NO_NUMBER || IndexedNumber(number) != nullptr) return;
+    const std::size_t size = byDenseNumber_.size();
+    // The vector grows by a bounded step, so that one huge number cannot take the memory of
+    // every number below it.
+    if (number >= 0 && static_cast<std::size_t>(number) <= size + std::max<std::size_t>(size, 1024)) {
+        if (static_cast<std::size_t>(number) >= size) {
+            byDenseNumber_.resize(static_cast<std::size_t>(number) + 1, nullptr);
+        }
+        byDenseNumber_[static_cast<std::size_t>(number)] = object;
+    } else {
+        bySparseNumber_.emplace(number, object);
+    }
+}
+
+CKivObject* CKivConfig::IndexedNumber(std::int32_t number) const {
+    if (number >= 0 && static_cast<std::size_t>(number) < byDenseNumber_.size()) {
+        if (CKivObject* object = byDenseNumber_[static_cast<std::size_t>(number)]) return object;
+    }
+    if (bySparseNumber_.empty()) return nullptr;
+    auto found = bySparseNumber_.find(number);
+    return found != bySparseNumber_.end() ? found->second : nullptr;
 }
 
 void CKivConfig::RebuildNumberIndex() const {
-    byNumber_.clear();
-    numberShadowed_ = false;
+    byDenseNumber_.clear();
+    bySparseNumber_.clear();
     numberIndexValid_ = true;
     for (CKivNode* pos = history_.GetHeadPosition(); pos != nullptr;) IndexNumber(history_.GetNext(pos));
 }

@@ -177,6 +177,8 @@ private:
     void LeaveHistory(CKivObject* object);
     void DeleteRedo();
     void IndexNumber(CKivObject* object) const;
+    // The index's entry for the number; null when there is none.
+    CKivObject* IndexedNumber(std::int32_t number) const;
     void RebuildNumberIndex() const;
     // Called by objects whose number or bound changed.
     void NumberChanged() { numberIndexValid_ = false; }
@@ -191,11 +193,13 @@ private:
     CKivList<CKivObject*> history_;
     CKivList<CKivObject*> redo_;
 
-    // The first history object carrying each number; valid while numberIndexValid_.
-    mutable std::unordered_map<std::int32_t, CKivObject*> byNumber_;
+    // The first history object carrying each number; valid while numberIndexValid_. Numbers
+    // are mostly 0, 1, 2, ... (after MakeNumber and in the files this program writes): those
+    // index a vector, null where no object carries the number; the others, and numbers far
+    // beyond the vector's end, which a damaged file may give, go to the map.
+    mutable std::vector<CKivObject*> byDenseNumber_;
+    mutable std::unordered_map<std::int32_t, CKivObject*> bySparseNumber_;
     mutable bool numberIndexValid_ = true;
-    // Whether some history object carries a number that an earlier one carries too.
-    mutable bool numberShadowed_ = false;
 
     // The bound of the display; valid while displayRectValid_ and the table has the shape saved.
     mutable CKivRect displayRect_;

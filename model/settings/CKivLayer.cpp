@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/KivNumberText.h"
+#include "model/elements/CKivObject.h"
 #include "model/settings/CKivArchive.h"
 
 namespace {
@@ -42,9 +43,24 @@ LayerValues ReadValues(CKivStream& text) {
     return v;
 }
 
+// The keys of the layers alive now, for telling whether an element's node is still in use, and
+// the last key and stamp handed out. The drawing model runs on one thread. Never destroyed:
+// layers may outlive this file's statics at exit.
+std::unordered_set<std::uint64_t>& LiveKeys() {
+    static auto* const keys = new std::unordered_set<std::uint64_t>();
+    return *keys;
+}
+std::uint64_t lastKey = 0;
+std::uint64_t lastStamp = 0;
+
+std::uint64_t TakeKey() {
+    LiveKeys().insert(++lastKey);
+    return lastKey;
+}
+
 }  // namespace
 
-CKivLayer::CKivLayer() = default;
+CKivLayer::CKivLayer() : key_(TakeKey()), stamp_(++lastStamp) {}
 
 CKivLayer::CKivLayer(const CKivLayer& other)
     : name_(other.name_),
@@ -52,11 +68,13 @@ CKivLayer::CKivLayer(const CKivLayer& other)
       width_(other.width_),
       print_(other.print_),
       show_(other.show_),
-      search_(other.search_) {
+      search_(other.search_),
+      key_(TakeKey()),
+      stamp_(++lastStamp) {
     CopyDisplay(other);
 }
 
-CKivLayer::CKivLayer(const CKivStream& text) {
+CKivLayer::CKivLayer(const CKivStream& text) : key_(TakeKey()), stamp_(++lastStamp) {
     CKivStream rest(text);
     const LayerValues v = ReadValues(rest);
     color_ = v.color;
@@ -67,7 +85,9 @@ CKivLayer::CKivLayer(const CKivStream& text) {
     name_ = rest.Get();
 }
 
-CKivLayer::~CKivLayer() = default;
+// The elements may be gone already: their nodes are left as they are, under a key that dies
+// here.
+CKivLayer::~CKivLayer() { LiveKeys().erase(key_); }
 
 CKivLayer& CKivLayer::operator=(const CKivLayer& other) {
     if (this == &other) return *this;
@@ -83,32 +103,72 @@ CKivLayer& CKivLayer::operator=(const CKivLayer& other) {
 }
 
 void CKivLayer::CopyDisplay(const CKivLayer& other) {
-    nodes_.reserve(other.nodes_.size());
-    for (CKivNode* p = other.objects_.GetHeadPosition(); p != nullptr;) {
-        CKivObject* object = other.objects_.GetNext(p);
-        nodes_.emplace(object, objects_.AddTail(object));
+    for (CKivNode* p = other.objects_.GetHeadPosition(); p != nullptr;)
+        Append(other.objects_.GetNext(p));
+    Changed();
+}
+
+void CKivLayer::Append(CKivObject* object) {
+    CKivNode* node = objects_.AddTail(object);
+    // A node under a key no live layer holds was dropped with its list: the slot is free.
+    if (object->displayKey_ == 0 || LiveKeys().count(object->displayKey_) == 0) {
+        object->displayKey_ = key_;
+        object->displayNode_ = node;
+    } else {
+        others_.emplace(object, node);
     }
 }
 
-int CKivLayer::IsDisplayed(const CKivObject* object) const { return nodes_.count(object) != 0; }
+void CKivLayer::Changed() { stamp_ = ++lastStamp; }
+
+int CKivLayer::IsDisplayed(const CKivObject* object) const {
+    if (object == nullptr) return 0;
+    if (object->displayKey_ == key_) return 1;
+    return !others_.empty() && others_.count(object) != 0;
+}
+
+int CKivLayer::IsListed(const CKivObject* object) const {
+    if (listedStamp_ != stamp_) {
+        listed_.clear();
+        for (CKivNode* p = objects_.GetHeadPosition(); p != nullptr;) listed_.insert(objects_.GetNext(p));
+        listedStamp_ = stamp_;
+    }
+    return listed_.count(object) != 0;
+}
 
 int CKivLayer::DisplayAdd(CKivObject* object) {
-    if (object == nullptr || nodes_.count(object) != 0) return 0;
-    nodes_.emplace(object, objects_.AddTail(object));
+    if (object == nullptr || IsDisplayed(object)) return 0;
+    Append(object);
+    Changed();
     return 1;
 }
 
 int CKivLayer::DisplayRemove(const CKivObject* object) {
-    auto found = nodes_.find(object);
-    if (found == nodes_.end()) return 0;
-    objects_.RemoveAt(found->second);
-    nodes_.erase(found);
+    if (object == nullptr) return 0;
+    if (object->displayKey_ == key_) {
+        objects_.RemoveAt(object->displayNode_);
+        object->displayKey_ = 0;
+        object->displayNode_ = nullptr;
+    } else {
+        auto found = others_.find(object);
+        if (found == others_.end()) return 0;
+        objects_.RemoveAt(found->second);
+        others_.erase(found);
+    }
+    Changed();
     return 1;
 }
 
 void CKivLayer::DisplayClear() {
-    objects_.RemoveAll();
-    nodes_.clear();
+    if (objects_.GetCount() > 0) {
+        // The elements' nodes go without the elements being read (some may be gone): a fresh key
+        // tells that their nodes are no longer this layer's.
+        objects_.RemoveAll();
+        others_.clear();
+        LiveKeys().erase(key_);
+        key_ = TakeKey();
+    }
+    Changed();
 }
 
 CKivStream CKivLayer::ToText() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/CKivColor.h"
 #include "base/CKivList.h"
@@ -15,10 +17,12 @@ class CKivObject;
 // views show and search it by default, and the display list of its elements that are currently
 // displayed. The display list holds pointers only: the elements belong to the drawing's history.
 //
-// Each element's list node is kept in a hash map beside the list, so the drawing learns whether
-// an element is displayed, and takes it off, in constant time however long the list is. For
-// that map to stay true the list changes only through DisplayAdd, DisplayRemove and
-// DisplayClear; callers walk it through GetObjectList.
+// Each element keeps its own node of the list, with this layer's key, so the drawing learns
+// whether an element is displayed, and takes it off, in constant time however long the list is
+// and without an index to build. An element keeps one such node: when it is displayed on two
+// layers at once (a copy of a layer lists the same elements), the later layer keeps the node in
+// a map beside its list instead. For both to stay true the list changes only through
+// DisplayAdd, DisplayRemove and DisplayClear; callers walk it through GetObjectList.
 //
 // Layer text, in the profile and the drawing file: colour (lower-case hexadecimal), width, print,
 // show, search, name, joined by ",". The older form colour, width, name is read as well.
@@ -50,8 +54,14 @@ public:
 
     // The display list in display order, for walking.
     const CKivList<CKivObject*>* GetObjectList() const { return &objects_; }
-    // 1 when the element is on the display list.
+    // 1 when the element is on the display list. The element must be alive: it is read.
     int IsDisplayed(const CKivObject* object) const;
+    // 1 when the pointer is on the display list, comparing addresses only, for pointers kept
+    // elsewhere that may outlive their elements. The first call after a change of the list
+    // walks it.
+    int IsListed(const CKivObject* object) const;
+    // Changes with every change of the display list, and is never the same for two layers.
+    std::uint64_t GetDisplayStamp() const { return stamp_; }
     // Appends the element: 1, or 0 (nothing changed) when it is already there or null.
     int DisplayAdd(CKivObject* object);
     // Takes the element off: 1, or 0 when it was not there.
@@ -62,6 +72,9 @@ public:
 
 private:
     void CopyDisplay(const CKivLayer& other);
+    // Appends an element not yet on the list.
+    void Append(CKivObject* object);
+    void Changed();
 
     CKivStream name_;
     CKivColor color_;
@@ -70,7 +83,14 @@ private:
     int show_ = 1;
     int search_ = 1;
     CKivList<CKivObject*> objects_;
-    std::unordered_map<const CKivObject*, CKivNode*> nodes_;  // the node of each listed element
+    // The key of this layer's nodes in the elements; taken afresh when the list is cleared.
+    std::uint64_t key_;
+    // The nodes of listed elements that keep another live layer's node.
+    std::unordered_map<const CKivObject*, CKivNode*> others_;
+    std::uint64_t stamp_;
+    // The listed addresses as of listedStamp_, for IsListed.
+    mutable std::unordered_set<const CKivObject*> listed_;
+    mutable std::uint64_t listedStamp_ = 0;
 };
 
 // The archive record of a layer: colour, width, print, show, search, name. The display list is

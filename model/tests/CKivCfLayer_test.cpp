@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/elements/CKivObject.h"
 #include "model/settings/CKivArchive.h"
 #include "model/settings/CKivLayer.h"
 #include "model/settings/KivProfile.h"
@@ -16,9 +17,11 @@ namespace {
 
 using kivtest::Int32;
 
+// Elements on no drawing: a layer keeps their display nodes in them.
 CKivObject* Element(int i) {
-    static std::max_align_t slots[4];
-    return reinterpret_cast<CKivObject*>(&slots[i]);
+    static CKivObject elements[] = {{nullptr, nullptr, OB_LINE}, {nullptr, nullptr, OB_LINE},
+                                    {nullptr, nullptr, OB_LINE}, {nullptr, nullptr, OB_LINE}};
+    return &elements[i];
 }
 
 // Every layer's text, in table order; the list and the look-up by number must agree.

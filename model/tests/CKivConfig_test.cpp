@@ -4,6 +4,8 @@
 
 #include <stdlib.h>
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -161,6 +163,40 @@ TEST_F(CKivConfigTest, FindNumberStaysTrueAsNumbersAndHistoryChange) {
     EXPECT_EQ(config_.FindNumber(20), nullptr);
     config_.RedoStep(nullptr, redone);
     EXPECT_EQ(config_.FindNumber(20), later);
+}
+
+// Numbers as a damaged or foreign file may give them: negative, huge, far apart, repeated, and
+// a run from 0 that reaches numbers first seen far beyond it.
+TEST_F(CKivConfigTest, FindNumberFindsTheFirstCarrierOfScatteredNumbers) {
+    const auto add = [&](std::int32_t number) {
+        auto* object = new CKivObject(nullptr, &config_, OB_MARK);
+        object->SetNumber(number);
+        config_.HistoryAdd(object);
+        return object;
+    };
+    const std::int32_t scattered[] = {5, -7, INT32_MAX, 5000, 3, 5, 5000, -7};
+    std::vector<CKivObject*> first;
+    for (std::int32_t n : scattered) first.push_back(add(n));
+    std::vector<CKivObject*> run;
+    for (std::int32_t n = 0; n <= 5001; ++n) run.push_back(add(n));
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(config_.FindNumber(5), first[0]);
+        EXPECT_EQ(config_.FindNumber(-7), first[1]);
+        EXPECT_EQ(config_.FindNumber(INT32_MAX), first[2]);
+        EXPECT_EQ(config_.FindNumber(5000), first[3]);
+        EXPECT_EQ(config_.FindNumber(3), first[4]);
+        EXPECT_EQ(config_.FindNumber(4), run[4]);
+        EXPECT_EQ(config_.FindNumber(5001), run[5001]);
+        EXPECT_EQ(config_.FindNumber(5002), nullptr);
+        EXPECT_EQ(config_.FindNumber(-8), nullptr);
+        // A number changed in the history: the index is built afresh on the next look-up.
+        first[5]->SetNumber(6);
+        first[5]->SetNumber(5);
+    }
+    first[4]->SetNumber(-1);
+    EXPECT_EQ(config_.FindNumber(3), run[3]);
 }
 
 TEST_F(CKivConfigTest, DisplayListsTakeEachElementOnceOnItsOwnLayer) {

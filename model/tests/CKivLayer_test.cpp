@@ -2,22 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "model/elements/CKivObject.h"
 #include "model/settings/CKivArchive.h"
 #include "model/settings/CKivDisplayer.h"
 #include "SettingsTestFiles.h"
 
 namespace {
 
-// Stand-ins for elements: a layer keeps and compares their addresses and never reads them.
+// Elements on no drawing: a layer keeps their display nodes in them.
 CKivObject* Element(int i) {
-    static std::max_align_t slots[8];
-    return reinterpret_cast<CKivObject*>(&slots[i]);
+    static std::vector<std::unique_ptr<CKivObject>> elements;
+    while (static_cast<int>(elements.size()) <= i)
+        elements.push_back(std::make_unique<CKivObject>(nullptr, nullptr, OB_LINE));
+    return elements[static_cast<std::size_t>(i)].get();
 }
 
 std::vector<CKivObject*> Walk(const CKivLayer& layer) {
@@ -112,6 +116,51 @@ TEST(CKivLayer, CopiesOwnTheirDisplayList) {
     }
     assigned = assigned;
     EXPECT_EQ(Walk(assigned), (std::vector<CKivObject*>{Element(1)}));
+}
+
+// An element keeps one display node; a copy of its layer lists it too. Each layer must see its
+// own list whichever of the two holds the node, also once the other is cleared or gone.
+TEST(CKivLayer, OriginalAndCopyEachKnowTheirOwnDisplay) {
+    auto original = std::make_unique<CKivLayer>();
+    for (int i = 0; i < 3; ++i) original->DisplayAdd(Element(i));
+    CKivLayer copy(*original);
+    const auto shows = [](const CKivLayer& layer, std::vector<int> want) {
+        std::vector<CKivObject*> elements;
+        for (int i : want) elements.push_back(Element(i));
+        EXPECT_EQ(Walk(layer), elements);
+        for (int i = 0; i < 4; ++i) {
+            const bool listed = std::find(want.begin(), want.end(), i) != want.end();
+            EXPECT_EQ(layer.IsDisplayed(Element(i)), listed ? 1 : 0) << i;
+            EXPECT_EQ(layer.IsListed(Element(i)), listed ? 1 : 0) << i;
+        }
+    };
+
+    EXPECT_EQ(original->DisplayRemove(Element(1)), 1);
+    EXPECT_EQ(copy.DisplayRemove(Element(2)), 1);
+    shows(*original, {0, 2});
+    shows(copy, {0, 1});
+    // Back on the original while the copy still lists it; then off the copy alone.
+    EXPECT_EQ(original->DisplayAdd(Element(1)), 1);
+    EXPECT_EQ(copy.DisplayAdd(Element(1)), 0);
+    shows(*original, {0, 2, 1});
+    EXPECT_EQ(copy.DisplayRemove(Element(1)), 1);
+    shows(*original, {0, 2, 1});
+    shows(copy, {0});
+
+    const std::uint64_t stamp = copy.GetDisplayStamp();
+    original->DisplayClear();
+    shows(*original, {});
+    shows(copy, {0});
+    EXPECT_EQ(copy.GetDisplayStamp(), stamp);
+    EXPECT_EQ(original->DisplayAdd(Element(3)), 1);
+    original.reset();
+    EXPECT_EQ(copy.DisplayAdd(Element(2)), 1);
+    EXPECT_EQ(copy.DisplayAdd(Element(3)), 1);
+    EXPECT_NE(copy.GetDisplayStamp(), stamp);
+    shows(copy, {0, 2, 3});
+    EXPECT_EQ(copy.DisplayRemove(Element(0)), 1);
+    EXPECT_EQ(copy.DisplayRemove(Element(3)), 1);
+    shows(copy, {2});
 }
 
 TEST(CKivLayer, ArchiveRecordHoldsTheValuesButNotTheDisplayList) {

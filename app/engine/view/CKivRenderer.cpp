@@ -14,6 +14,9 @@
 #include "base/CKivLine.h"
 #include "base/CKivRect.h"
 #include "model/elements/CKivDrawAtom.h"
+#include "model/elements/CKivObArc.h"
+#include "model/elements/CKivObCircle.h"
+#include "model/elements/CKivObLine.h"
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivConfig.h"
 #include "model/settings/CKivInst.h"
@@ -46,6 +49,17 @@ constexpr double kPolygonMargin = 4.0;
 // A pen wider than this many pixels is taken as this wide when the area it may reach is worked
 // out: the layer widths of a file are outside input.
 constexpr int kMaxPenSpill = 1024;
+// How many elements ahead of the one drawn a repaint asks the memory for.
+constexpr std::size_t kPrefetchAhead = 8;
+// About where an element's own shape lies past its start, bytes.
+constexpr std::size_t kShapeOffset = 256;
+
+// Asks the memory for an element about to be drawn: its head (kind, layer) and its shape.
+void Prefetch(const CKivObject* object) {
+    const char* at = reinterpret_cast<const char*>(object);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + kShapeOffset);
+}
 const CKivColor kBlack(0u);
 const CKivColor kWhite(0xffffffu);
 
@@ -141,6 +155,7 @@ void CKivRenderer::DetachCanvas() {
 // --- Drawing state ---------------------------------------------------------------------------
 
 void CKivRenderer::ApplyPen(const PenState& pen) {
+    ++penChanges_;
     const bool same = pen.style == pen_.style && pen.width == pen_.width && pen.color == pen_.color;
     pen_ = pen;
     if (!same && canvas_ != nullptr) canvas_->SetPen(pen.style, pen.width, pen.color);
@@ -154,6 +169,7 @@ void CKivRenderer::ApplyBrush(const CKivColor& color) {
 
 void CKivRenderer::SetDrawColor(const CKivColor& color) {
     color_ = color;
+    ++penChanges_;
     if (!brushCreated_) {
         previousBrush_ = brush_;
         brushCreated_ = true;
@@ -172,6 +188,7 @@ void CKivRenderer::SetDrawPen(int pattern, int width) {
         ApplyPen({KivPenStyle::Dot, width, color_});
         patternIndex_ = 0;
         dashes_.clear();
+        loadedPattern_ = -1;
         return;
     }
     const int count = inst_.Pattern.GetCount();
@@ -181,9 +198,21 @@ void CKivRenderer::SetDrawPen(int pattern, int width) {
     LoadPattern(patternIndex_);
 }
 
-void CKivRenderer::LoadPattern(int pattern) {
-    dashes_.clear();
+void CKivRenderer::RestartPattern() {
     dashIndex_ = 0;
+    dashRemainder_ = dashes_.size() > 1 ? dashes_[0] / 2.0 : 0.0;
+}
+
+void CKivRenderer::LoadPattern(int pattern) {
+    // The elements of a layer mostly share one pattern: its lengths are read once while the
+    // layer is drawn, and each element only starts the walk afresh.
+    if (keepPattern_ && pattern == loadedPattern_) {
+        RestartPattern();
+        return;
+    }
+    dashIndex_ = 0;
+    loadedPattern_ = keepPattern_ ? pattern : -1;
+    dashes_.clear();
     dashRemainder_ = 0.0;
     dashPeriod_ = 0.0;
     const CKivPattern* entry = inst_.Pattern.GetEntry(pattern);
@@ -368,6 +397,15 @@ void CKivRenderer::DrawArrowHeads(const CKivLine& line, const CKivArrow& arrow,
 
 void CKivRenderer::DrawCircle(const CKivCircle& circle) {
     if (!Finite(circle.centre) || !std::isfinite(circle.radius)) return;
+    if (!Patterned()) {
+        // A solid circle wholly in sight, the common case, goes to the canvas as the walk of
+        // the whole circle below would pass it on, without the clipping and the arc between.
+        const CKivRect bound = circle.GetBound();
+        if ((bound & view_.GetVisibleRect()) == bound) {
+            if (canvas_ != nullptr) CircleFigure(circle);
+            return;
+        }
+    }
     CKivArc pieces[4];
     const int n = view_.GetVisibleRect().ClipCircle(circle, pieces);
     if (n < 0) {
@@ -380,6 +418,16 @@ void CKivRenderer::DrawCircle(const CKivCircle& circle) {
 void CKivRenderer::DrawArc(const CKivArc& arc) {
     if (arc.start == arc.end) return;
     if (!Finite(arc.circle.centre) || !std::isfinite(arc.circle.radius)) return;
+    // An arc wholly in sight, the common case, is drawn from its ends and bound worked out once;
+    // the clipping below would work the bound out again, and the drawing both again.
+    if (!Patterned()) {
+        const CKivPoint sp = arc.SP(), ep = arc.EP();
+        const CKivRect bound = arc.BoundFrom(sp, ep);
+        if ((bound & view_.GetVisibleRect()) == bound) {
+            if (canvas_ != nullptr) ArcFigure(arc, arc.Sweep(), sp, ep, &bound);
+            return;
+        }
+    }
     CKivArc pieces[5];
     const int n = view_.GetVisibleRect().ClipArc(arc, pieces);
     if (n < 0) {
@@ -431,16 +479,37 @@ void CKivRenderer::WalkArc(const CKivCircle& circle, double start, double sweep)
 
 void CKivRenderer::ArcPiece(const CKivCircle& circle, double start, double sweep) {
     if (canvas_ == nullptr) return;
+    if (start == 0.0 && sweep >= 360.0) {
+        // A whole circle from 0 degrees, as every circle in sight is drawn: its start needs no
+        // sine and its angles no reducing, and the end is the start.
+        CircleFigure(circle);
+        return;
+    }
+    const CKivArc arc(circle, CKivAngle(start, 0), CKivAngle(start + sweep, 0));
+    ArcFigure(arc, sweep, arc.SP(), sweep >= 360.0 ? arc.SP() : arc.EP(), nullptr);
+}
+
+void CKivRenderer::CircleFigure(const CKivCircle& circle) {
     const double r = std::fabs(circle.radius);
     const CKivPoint topLeft = view_.DrawingToScreen(circle.centre + CKivPoint(-r, r));
     const CKivPoint bottomRight = view_.DrawingToScreen(circle.centre + CKivPoint(r, -r));
     const KivPixelBox box{Round(topLeft.x), Round(topLeft.y), Round(bottomRight.x) + 1,
                           Round(bottomRight.y) + 1};
-    const KivPixel sp = ToPixel(circle.AnglePoint(CKivAngle(start, 0)));
-    const KivPixel ep = ToPixel(circle.AnglePoint(CKivAngle(start + sweep, 0)));
+    const KivPixel sp = ToPixel(circle.centre + CKivPoint(circle.radius, 0.0));
+    canvas_->Arc(box, sp, sp);
+}
+
+void CKivRenderer::ArcFigure(const CKivArc& arc, double sweep, const CKivPoint& start,
+                             const CKivPoint& end, const CKivRect* bound) {
+    const CKivCircle& circle = arc.circle;
+    const double r = std::fabs(circle.radius);
+    const CKivPoint topLeft = view_.DrawingToScreen(circle.centre + CKivPoint(-r, r));
+    const CKivPoint bottomRight = view_.DrawingToScreen(circle.centre + CKivPoint(r, -r));
+    const KivPixelBox box{Round(topLeft.x), Round(topLeft.y), Round(bottomRight.x) + 1,
+                          Round(bottomRight.y) + 1};
+    const KivPixel sp = ToPixel(start), ep = ToPixel(end);
     // Angles equal within the tolerance are the whole circle when the piece goes round, and a
     // piece too short to have an extent of its own (a dash of no length) when it does not.
-    const CKivArc arc(circle, CKivAngle(start, 0), CKivAngle(start + sweep, 0));
     const bool closed = sweep >= 360.0 || arc.start == arc.end;
     if (closed && sweep > 180.0) {
         canvas_->Arc(box, sp, sp);
@@ -450,7 +519,7 @@ void CKivRenderer::ArcPiece(const CKivCircle& circle, double start, double sweep
         PixelSegment(sp, ep);
         return;
     }
-    const CKivRect own = arc.GetBound();
+    const CKivRect own = bound != nullptr ? *bound : arc.BoundFrom(start, end);
     const KivPixel a = ToPixel(own.p1), b = ToPixel(own.p2);
     if (std::abs(b.x - a.x) < 2 || std::abs(b.y - a.y) < 2) {
         PixelSegment(sp, ep);
@@ -576,6 +645,32 @@ void CKivRenderer::DrawAtom(const CKivDrawAtom& atom) {
 
 void CKivRenderer::DrawObject(const CKivObject* object) {
     if (object == nullptr) return;
+    // Plain lines, circles and arcs, most of any large drawing, are drawn straight from their
+    // shapes as their single atom would be: making and deleting the atoms would cost a repaint
+    // of a million of them more than their drawing.
+    switch (object->GetId()) {
+        case OB_LINE: {
+            const auto* line = static_cast<const CKivObLine*>(object);
+            if (line->GetArrow().IsExist()) break;
+            KivDrawingUnits units(view_);
+            DrawLine(line->GetLine());
+            return;
+        }
+        case OB_CIRCLE: {
+            KivDrawingUnits units(view_);
+            DrawCircle(static_cast<const CKivObCircle*>(object)->GetCircle());
+            return;
+        }
+        case OB_ARC: {
+            const auto* arc = static_cast<const CKivObArc*>(object);
+            if (arc->GetArrow().IsExist()) break;
+            KivDrawingUnits units(view_);
+            DrawArc(arc->GetArc());
+            return;
+        }
+        default:
+            break;
+    }
     CKivList<CKivDrawAtom*> atoms;
     object->DrawAtomList(atoms);
     {
@@ -597,11 +692,60 @@ void CKivRenderer::DrawElement(const CKivObject* object, int layerWidth) {
 void CKivRenderer::DrawLayerElements(int number, const CKivRect& area) {
     const KivViewDocument& document = *view_.GetDocument();
     const CKivConfig& drawing = document.GetDrawing();
-    const int width = drawing.Layer.GetAt(number)->GetWidth();
+    const CKivLayer* layer = drawing.Layer.GetAt(number);
+    KivDisplayIndex& index = document.GetDisplayIndex();
+    const bool whole = KivDisplayIndex::TakesInAll(drawing, area);
+    const std::vector<const CKivObject*>* remembered =
+        whole ? index.Remembered(drawing, number) : nullptr;
     layerHits_.clear();
-    document.GetDisplayIndex().Query(drawing, number, area, layerHits_);
-    for (const CKivObject* object : layerHits_)
-        if (object->GetLayer() == number) DrawElement(object, width);
+    if (!whole) index.Query(drawing, number, area, layerHits_);
+    const std::vector<const CKivObject*>& hits = remembered != nullptr ? *remembered : layerHits_;
+    const CKivList<CKivObject*>* list = layer->GetObjectList();
+    if (whole && remembered == nullptr ? list->GetCount() == 0 : hits.empty()) return;
+
+    // One units bracket, one pen and one loaded pattern for the whole layer: each element only
+    // sets up what differs from the one before, and the pen in force before goes back at the end.
+    KivDrawingUnits units(view_);
+    keepPattern_ = true;
+    const int width = layer->GetWidth();
+    // Neighbours mostly share their pattern: while nothing else touched the pen or the colour
+    // since the last element's setup, the same pattern only starts its walk afresh.
+    int setPattern = 0;
+    unsigned setChanges = penChanges_ - 1;
+    const auto draw = [&](const CKivObject* object) {
+        if (object->GetLayer() != number) return;
+        const int pattern = object->GetPattern();
+        if (pattern == setPattern && penChanges_ == setChanges) {
+            RestartPattern();
+        } else {
+            SetDrawPen(pattern, width);
+            setPattern = pattern;
+            setChanges = penChanges_;
+        }
+        DrawObject(object);
+    };
+    if (whole && remembered == nullptr) {
+        // The first picture of the whole drawing walks the list, drawing as it goes, and leaves
+        // its order with the index for the next.
+        layerHits_.reserve(static_cast<std::size_t>(list->GetCount()));
+        for (CKivNode* position = list->GetHeadPosition(); position;) {
+            const CKivObject* object = list->GetNext(position);
+            layerHits_.push_back(object);
+            if (position != nullptr) Prefetch(list->GetAt(position));
+            draw(object);
+        }
+        index.Remember(drawing, number, layerHits_);
+    } else {
+        const std::size_t count = hits.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            // The elements lie all over memory: the next ones are fetched while this one is drawn.
+            if (i + kPrefetchAhead < count) Prefetch(hits[i + kPrefetchAhead]);
+            draw(hits[i]);
+        }
+    }
+    keepPattern_ = false;
+    loadedPattern_ = -1;
+    RestorePen();
 }
 
 void CKivRenderer::DrawDocument(const CKivRect* clip) {

@@ -135,6 +135,8 @@ private:
     void ApplyPen(const PenState& pen);
     void ApplyBrush(const CKivColor& color);
     void LoadPattern(int pattern);
+    // The loaded pattern's walk from the middle of its first dash.
+    void RestartPattern();
     bool Patterned() const;
     // The pattern's period is below a pixel: walked without drawing, the line drawn solid.
     bool PatternBelowPixel() const;
@@ -147,6 +149,12 @@ private:
     // of 360 is the full circle.
     void WalkArc(const CKivCircle& circle, double start, double sweep);
     void ArcPiece(const CKivCircle& circle, double start, double sweep);
+    // The figure of an arc, or of a piece of one over sweep degrees, whose end points (paper
+    // millimetres) are known; bound is the arc's own when at hand, else null.
+    void ArcFigure(const CKivArc& arc, double sweep, const CKivPoint& start, const CKivPoint& end,
+                   const CKivRect* bound);
+    // The whole circle from 0 degrees, onto the canvas.
+    void CircleFigure(const CKivCircle& circle);
     void ArcBySegments(const CKivArc& arc);
     // The elements of one layer that meet the area, in display order.
     void DrawLayerElements(int number, const CKivRect& area);
@@ -169,6 +177,9 @@ private:
     CKivColor previousBrush_;
     bool brushCreated_ = false;
     int penWidth_ = 0;
+    // Counts every pen setup and colour change, so that a layer's loop can tell that the pen
+    // in force is still the one it set up.
+    unsigned penChanges_ = 0;
 
     // The current line pattern: every length of the installed pattern (any number of them).
     int patternIndex_ = 0;
@@ -176,6 +187,9 @@ private:
     int dashIndex_ = 0;
     double dashRemainder_ = 0.0;
     double dashPeriod_ = 0.0;
+    // While a layer is drawn, the pattern whose lengths dashes_ holds (-1 none).
+    bool keepPattern_ = false;
+    int loadedPattern_ = -1;
 
     std::vector<const CKivObject*> layerHits_;  // scratch of DrawLayerElements
 };

@@ -62,6 +62,37 @@ bool KivDisplayIndex::Current(const Layer& index, const CKivLayer* layer) {
     return tail == nullptr || SameBound(index.tailBound, tail->GetBound());
 }
 
+bool KivDisplayIndex::TakesInAll(const CKivConfig& drawing, const CKivRect& rect) {
+    const CKivRect box(CKivPoint(std::min(rect.p1.x, rect.p2.x), std::min(rect.p1.y, rect.p2.y)),
+                       CKivPoint(std::max(rect.p1.x, rect.p2.x), std::max(rect.p1.y, rect.p2.y)));
+    if (!Finite(box)) return false;
+    const CKivRect all = drawing.DisplayObjectRect();
+    // The union leaves out bounds of no size at the origin: the origin must be in the box too.
+    return Finite(all) && box.p1.x <= all.p1.x && box.p1.y <= all.p1.y && all.p2.x <= box.p2.x &&
+           all.p2.y <= box.p2.y && box.IsInside(CKivPoint(0.0, 0.0));
+}
+
+const std::vector<const CKivObject*>* KivDisplayIndex::Remembered(const CKivConfig& drawing,
+                                                                   int number) const {
+    const CKivLayer* layer = drawing.Layer.GetAt(number);
+    if (layer == nullptr || number >= static_cast<int>(layers_.size())) return nullptr;
+    const Layer& index = layers_[static_cast<std::size_t>(number)];
+    if (index.orderLayer != layer || index.orderStamp != layer->GetDisplayStamp()) return nullptr;
+    return &index.order;
+}
+
+void KivDisplayIndex::Remember(const CKivConfig& drawing, int number,
+                               std::vector<const CKivObject*>& order) {
+    const CKivLayer* layer = drawing.Layer.GetAt(number);
+    if (layer == nullptr) return;
+    if (static_cast<int>(layers_.size()) <= number)
+        layers_.resize(static_cast<std::size_t>(number) + 1);
+    Layer& index = layers_[static_cast<std::size_t>(number)];
+    index.order.swap(order);
+    index.orderLayer = layer;
+    index.orderStamp = layer->GetDisplayStamp();
+}
+
 int KivDisplayIndex::CellX(const Layer& index, double x) {
     const double c = std::floor((x - index.x0) / index.cellW);
     return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(index.nx - 1)));
@@ -75,12 +106,19 @@ int KivDisplayIndex::CellY(const Layer& index, double y) {
 void KivDisplayIndex::Build(Layer& index, const CKivLayer* layer) {
     ++builds_;
     const CKivList<CKivObject*>* list = layer->GetObjectList();
+    std::vector<const CKivObject*> order = std::move(index.order);
+    const CKivLayer* orderLayer = index.orderLayer;
+    const std::uint64_t orderStamp = index.orderStamp;
     index = Layer();
+    index.order = std::move(order);
+    index.orderLayer = orderLayer;
+    index.orderStamp = orderStamp;
     index.layer = layer;
     index.count = list->GetCount();
     index.head = list->GetHead();
     index.tail = list->GetTail();
     if (index.tail != nullptr) index.tailBound = index.tail->GetBound();
+    index.displayStamp = layer->GetDisplayStamp();
     index.entries.reserve(static_cast<std::size_t>(index.count));
     for (CKivNode* position = list->GetHeadPosition(); position;) {
         const CKivObject* object = list->GetNext(position);
@@ -170,23 +208,41 @@ void KivDisplayIndex::Query(const CKivConfig& drawing, int number, const CKivRec
                             std::vector<const CKivObject*>& out) {
     const CKivLayer* layer = drawing.Layer.GetAt(number);
     if (layer == nullptr) return;
+    const CKivRect b(CKivPoint(std::min(box.p1.x, box.p2.x), std::min(box.p1.y, box.p2.y)),
+                     CKivPoint(std::max(box.p1.x, box.p2.x), std::max(box.p1.y, box.p2.y)));
     if (static_cast<int>(layers_.size()) <= number)
         layers_.resize(static_cast<std::size_t>(number) + 1);
     Layer& index = layers_[static_cast<std::size_t>(number)];
+    if (TakesInAll(drawing, b)) {
+        if (const std::vector<const CKivObject*>* order = Remembered(drawing, number)) {
+            out.insert(out.end(), order->begin(), order->end());
+            return;
+        }
+        std::vector<const CKivObject*> order;
+        const CKivList<CKivObject*>* list = layer->GetObjectList();
+        order.reserve(static_cast<std::size_t>(list->GetCount()));
+        for (CKivNode* position = list->GetHeadPosition(); position;)
+            order.push_back(list->GetNext(position));
+        out.insert(out.end(), order.begin(), order.end());
+        Remember(drawing, number, order);
+        return;
+    }
     if (!Current(index, layer)) Build(index, layer);
 
-    const CKivRect b(CKivPoint(std::min(box.p1.x, box.p2.x), std::min(box.p1.y, box.p2.y)),
-                     CKivPoint(std::max(box.p1.x, box.p2.x), std::max(box.p1.y, box.p2.y)));
     const int cx0 = index.nx > 0 && Finite(b) ? CellX(index, b.p1.x) : 0;
     const int cx1 = index.nx > 0 && Finite(b) ? CellX(index, b.p2.x) : 0;
     const int cy0 = index.nx > 0 && Finite(b) ? CellY(index, b.p1.y) : 0;
     const int cy1 = index.nx > 0 && Finite(b) ? CellY(index, b.p2.y) : 0;
     const long span = static_cast<long>(cx1 - cx0 + 1) * (cy1 - cy0 + 1);
+    // Entries of a list changed since (in ways the checks above miss) may name elements since
+    // deleted: those are looked for by address alone.
+    const bool exact = index.displayStamp == layer->GetDisplayStamp();
+    const auto shown = [&](const CKivObject* object) { return exact || layer->IsListed(object); };
     // Without a grid, or when the box takes in a good part of it, reading the entries in order
     // is cheaper than gathering and sorting.
     if (index.nx == 0 || !Finite(b) || span * 4 >= static_cast<long>(index.nx) * index.ny) {
         for (const Entry& e : index.entries)
-            if (Meets(e.x1, e.y1, e.x2, e.y2, b) && layer->IsDisplayed(e.object))
+            if (Meets(e.x1, e.y1, e.x2, e.y2, b) && shown(e.object))
                 out.push_back(e.object);
         return;
     }
@@ -213,5 +269,5 @@ void KivDisplayIndex::Query(const CKivConfig& drawing, int number, const CKivRec
     }
     std::sort(found_.begin(), found_.end());
     for (std::uint32_t i : found_)
-        if (layer->IsDisplayed(index.entries[i].object)) out.push_back(index.entries[i].object);
+        if (shown(index.entries[i].object)) out.push_back(index.entries[i].object);
 }

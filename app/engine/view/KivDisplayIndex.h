@@ -22,7 +22,9 @@ class CKivObject;
 // bound of the last one: an element put on display always goes to the end of its list) or when
 // it is told: the document tells it of every element that an edit changes where it stands.
 // Whatever it missed, it never hands out an element that is no longer on the display list, so a
-// stale entry cannot reach a deleted one.
+// stale entry cannot reach a deleted one. A layer's index is built on the first query that needs
+// it: one taking in the whole display reads the display list itself, so the first picture of a
+// drawing shown whole pays for no index.
 class KIV_CORE_API KivDisplayIndex {
 public:
     KivDisplayIndex();
@@ -31,7 +33,10 @@ public:
     ~KivDisplayIndex();
 
     // Appends to out the elements of the display list of layer `number` whose paint bound meets
-    // the box (borders touching count), in display-list order.
+    // the box (borders touching count), in display-list order. A box that takes in the bound of
+    // everything on display (the whole drawing in sight) gets the display list as it stands,
+    // without the index being built: every element there meets it, but for one whose bound is
+    // not a number, which the caller's own tests (drawing, distance) pass over anyway.
     void Query(const CKivConfig& drawing, int number, const CKivRect& box,
                std::vector<const CKivObject*>& out);
     void Invalidate();
@@ -39,6 +44,15 @@ public:
     void Invalidate(int number);
     // How many layer indexes were built so far.
     int GetBuildCount() const { return builds_; }
+
+    // The box takes in the bound of everything on display: every element listed meets it.
+    static bool TakesInAll(const CKivConfig& drawing, const CKivRect& box);
+    // For such a box, a caller may walk a display list itself: a long list's nodes lie all over
+    // memory, and a walk that draws as it goes hides the wait for each. The order it found is
+    // handed to Remember (which takes the vector's contents), and Remembered gives it back while
+    // the list has not changed (null once it has), to read before the index is used again.
+    const std::vector<const CKivObject*>* Remembered(const CKivConfig& drawing, int number) const;
+    void Remember(const CKivConfig& drawing, int number, std::vector<const CKivObject*>& order);
 
 private:
     struct Entry {
@@ -51,7 +65,13 @@ private:
         const CKivObject* head = nullptr;
         const CKivObject* tail = nullptr;
         CKivRect tailBound;
+        // The list's stamp when the entries were taken: while it holds, every entry is displayed.
+        std::uint64_t displayStamp = 0;
         std::vector<Entry> entries;  // display order
+        // The display list as a walk of the whole of it last found it, and the list's stamp.
+        std::vector<const CKivObject*> order;
+        const CKivLayer* orderLayer = nullptr;
+        std::uint64_t orderStamp = 0;
         // The grid; none (nx 0) for a short list, which is read whole.
         double x0 = 0.0, y0 = 0.0, cellW = 1.0, cellH = 1.0;
         int nx = 0, ny = 0;

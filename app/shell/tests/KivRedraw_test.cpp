@@ -9,7 +9,11 @@
 #include <QMdiArea>
 #include <QTest>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "app/engine/CKivCommandEngine.h"
 #include "app/engine/CKivDoc.h"
 #include "app/engine/KivCommandIds.h"
+#include "app/engine/KivEngineHost.h"
 #include "app/engine/KivLx.h"
 #include "app/shell/CKivView.h"
 #include "app/shell/QtImageCanvas.h"
@@ -35,6 +40,15 @@
 namespace {
 
 constexpr std::uint32_t kBoxCommand = 49001;
+constexpr std::uint32_t kDxfCommand = 49403;
+
+// The file dialogs of the DXF command answer with the test's file; its message box with OK.
+class ChosenFileHost final : public KivSilentEngineHost {
+public:
+    std::optional<std::string> AskFileName(const KivFileDialog&) override { return file; }
+    int ShowMessage(const CKivStream&) override { return 1; }
+    std::string file;  // UTF-8
+};
 
 QRgb Rgb(const CKivColor& color) { return QtImageCanvas::ToQColor(color).rgb(); }
 
@@ -44,7 +58,10 @@ class KivRedrawTest : public KivShellDrawingTest {
 protected:
     void SetUp() override {
         KivShellDrawingTest::SetUp();
-        InstallCommand(KIV_TEST_BOX_PLUGIN, "ViewBoxPlugin.so", "Box2 49001 ViewBoxPlugin.so Box x");
+        appHost_.engineHost = &files_;
+        InstallCommand(KIV_TEST_BOX_PLUGIN, "ViewBoxPlugin.so",
+                       "Box2 49001 ViewBoxPlugin.so Box x\nDxf 49403 E_DxfRead.so Dxf x");
+        std::filesystem::copy_file(KIV_TEST_PROGRAM_FOLDER "/E_DxfRead.so", folder_ / "E_DxfRead.so");
         ASSERT_NO_FATAL_FAILURE(StartCore());
         ASSERT_NO_FATAL_FAILURE(NewDocument(nullptr));
         ASSERT_NO_FATAL_FAILURE(OpenView());
@@ -72,6 +89,7 @@ protected:
     }
 
     CKivView* other_ = nullptr;
+    ChosenFileHost files_;
 };
 
 // A drawing that shows everything a window draws: overlapping solid and dashed lines with line
@@ -351,6 +369,56 @@ TEST_F(KivRedrawTest, TheCrossHairOverARubberBandLeavesEveryEdgeIntact) {
     QTest::mouseMove(viewport, QPoint(600, 500));
     EXPECT_EQ(view_->Snapshot(), Repainted(view_));
     EXPECT_EQ(Doc()->DisplayCount(), 4);
+}
+
+// A command that writes many elements at once (a DXF file read in one click) shows them as a
+// full repaint draws them, in every window: a few apart are repainted area by area, more than the
+// windows keep areas for are repainted whole. Taking the import back by one undo erases it alike.
+TEST_F(KivRedrawTest, AnImportShowsWhatAFullRepaintDraws) {
+    auto ExpectFullRepaints = [this] {
+        const QImage shown = view_->Snapshot(), alsoShown = other_->Snapshot();
+        EXPECT_EQ(shown, Repainted(view_));
+        EXPECT_EQ(alsoShown, Repainted(other_));
+    };
+    constexpr struct { int entities; } kCases[] = {{5}, {400}};
+    std::mt19937 random(20261217);
+    auto pixel = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    // The command reads one file per click, and starts again after an undo.
+    ASSERT_TRUE(view_->OnCommand(kDxfCommand));
+    for (auto c : kCases) {
+        SCOPED_TRACE(c.entities);
+        // Small lines, circles and arcs scattered over the windows, each apart from most others.
+        std::string entities;
+        for (int i = 0; i < c.entities; ++i) {
+            const CKivPoint a = At(QPoint(pixel(20, 780), pixel(20, 580)));
+            const CKivPoint b = At(QPoint(pixel(20, 780), pixel(20, 580)));
+            const double radius = At(QPoint(pixel(2, 12), 0)).Distance(At(QPoint(0, 0)));
+            std::ostringstream e;
+            e.precision(17);
+            if (i % 3 == 0)
+                e << "0\nLINE\n8\n0\n10\n" << a.x << "\n20\n" << a.y << "\n11\n"
+                  << a.x + (b.x - a.x) / 40 << "\n21\n" << a.y + (b.y - a.y) / 40 << "\n";
+            else if (i % 3 == 1)
+                e << "0\nCIRCLE\n8\n0\n10\n" << a.x << "\n20\n" << a.y << "\n40\n" << radius << "\n";
+            else
+                e << "0\nARC\n8\n0\n10\n" << a.x << "\n20\n" << a.y << "\n40\n" << radius
+                  << "\n50\n" << pixel(0, 359) << "\n51\n" << pixel(0, 359) << "\n";
+            entities += e.str();
+        }
+        files_.file = (folder_ / "import.dxf").string();
+        std::ofstream(files_.file, std::ios::binary | std::ios::trunc)
+            << "0\nSECTION\n2\nENTITIES\n" << entities << "0\nENDSEC\n0\nEOF\n";
+
+        const int before = Doc()->DisplayCount();
+        // Apart from the last click, so that it is no double click.
+        QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, QPoint(100 + c.entities, 300));
+        ASSERT_EQ(Doc()->DisplayCount(), before + c.entities);
+        ExpectFullRepaints();
+
+        view_->OnCommand(ID_UNDO);
+        ASSERT_EQ(Doc()->DisplayCount(), before);
+        ExpectFullRepaints();
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/engine/view/CKivRenderer.h"
 #include "app/engine/view/tests/KivViewTestKit.h"
@@ -60,6 +62,150 @@ TEST(QtImageCanvas, BoxesLeaveOutTheirRightAndBottom) {
     EXPECT_EQ(Row(image, 7, 0, 7), "..####..");
     EXPECT_EQ(Row(image, 8, 0, 7), "........");
     EXPECT_EQ(image.pixel(9, 9), 0xffff0000u);
+}
+
+std::vector<KivPixel> SetPixels(const QImage& image) {
+    std::vector<KivPixel> out;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (Set(image, x, y)) out.push_back({x, y});
+    return out;
+}
+
+// Every pixel reaches every other through pixels that touch, corners included.
+bool Joined(const QImage& image, const std::vector<KivPixel>& pixels) {
+    if (pixels.empty()) return true;
+    QImage seen = White(image.width(), image.height());
+    std::vector<KivPixel> todo{pixels[0]};
+    seen.setPixel(pixels[0].x, pixels[0].y, 0u);
+    std::size_t reached = 0;
+    while (!todo.empty()) {
+        const KivPixel p = todo.back();
+        todo.pop_back();
+        ++reached;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = p.x + dx, y = p.y + dy;
+                if (!image.rect().contains(x, y) || !Set(image, x, y) || Set(seen, x, y)) continue;
+                seen.setPixel(x, y, 0u);
+                todo.push_back({x, y});
+            }
+    }
+    return reached == pixels.size();
+}
+
+int Neighbours(const QImage& image, KivPixel p) {
+    int n = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((dx != 0 || dy != 0) && image.rect().contains(p.x + dx, p.y + dy) &&
+                Set(image, p.x + dx, p.y + dy))
+                ++n;
+    return n;
+}
+
+// The ellipse of a box as the canvas takes it: through the centres of its outer pixels.
+struct BoxEllipse {
+    double cx, cy, a, b;
+    explicit BoxEllipse(const KivPixelBox& box)
+        : cx((box.left + box.right - 1) / 2.0),
+          cy((box.top + box.bottom - 1) / 2.0),
+          a((box.right - box.left - 1) / 2.0),
+          b((box.bottom - box.top - 1) / 2.0) {}
+    // Counter-clockwise on the screen, radians.
+    double Angle(double x, double y) const { return std::atan2(cy - y, x - cx); }
+    // How far the pixel lies off the curve along its ray from the centre.
+    double Off(KivPixel p) const {
+        const double dx = p.x - cx, dy = p.y - cy, d = std::hypot(dx, dy);
+        if (d == 0.0) return std::min(a, b);
+        const double c = dx / d, s = dy / d;
+        const double r = a == 0.0 || b == 0.0 ? std::fabs(a * c) + std::fabs(b * s)
+                                              : a * b / std::hypot(b * c, a * s);
+        return std::fabs(d - r);
+    }
+};
+
+// Arcs and circles set on the image pixel by pixel: on their ellipse, within their rays, joined
+// up, each pixel once (exclusive or shows the whole figure and a second drawing takes it away)
+// and cut by the clip box without changing a pixel inside it.
+TEST(QtImageCanvas, ArcsAreSetOnTheirEllipseBetweenTheirRays) {
+    const struct {
+        const char* what;
+        KivPixelBox box;
+        KivPixel start, end;
+    } cases[] = {
+        {"circle, centre on a pixel", {10, 10, 31, 31}, {30, 20}, {30, 20}},
+        {"circle, centre between pixels", {10, 10, 32, 32}, {31, 20}, {31, 20}},
+        {"a pixel taller than wide", {10, 10, 31, 32}, {30, 20}, {30, 20}},
+        {"ellipse", {5, 12, 56, 33}, {55, 22}, {55, 22}},
+        {"large", {-168, 24, 233, 425}, {232, 224}, {232, 224}},
+        {"one pixel", {20, 20, 21, 21}, {20, 20}, {20, 20}},
+        {"two pixels", {20, 20, 22, 22}, {21, 20}, {21, 20}},
+        {"three pixels", {20, 20, 23, 23}, {22, 21}, {22, 21}},
+        {"first quarter", {10, 10, 31, 31}, {30, 20}, {20, 10}},
+        {"three quarters", {10, 10, 31, 31}, {20, 10}, {30, 20}},
+        {"half, through the bottom", {10, 10, 31, 31}, {10, 20}, {30, 20}},
+        {"across 0 degrees", {10, 10, 41, 41}, {35, 35}, {35, 15}},
+        {"ends on one ray", {10, 10, 31, 31}, {30, 20}, {25, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BoxEllipse e(c.box);
+        const bool full = c.start == c.end || std::string(c.what) == "ends on one ray";
+        QImage image = White(64, 48);
+        {
+            QtImageCanvas canvas(image);
+            EXPECT_TRUE(canvas.Arc(c.box, c.start, c.end));
+        }
+        const std::vector<KivPixel> pixels = SetPixels(image);
+        ASSERT_FALSE(pixels.empty());
+        const double s = e.Angle(c.start.x, c.start.y);
+        const double sweep = std::remainder(e.Angle(c.end.x, c.end.y) - s - M_PI, 2 * M_PI) + M_PI;
+        for (const KivPixel& p : pixels) {
+            SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+            EXPECT_LE(e.Off(p), 1.0);
+            if (!full) {
+                const double at = std::remainder(e.Angle(p.x, p.y) - s - M_PI, 2 * M_PI) + M_PI;
+                EXPECT_TRUE(at <= sweep + 1e-9 || at >= 2 * M_PI - 1e-9);
+            }
+        }
+        EXPECT_TRUE(Joined(image, pixels));
+        if (full && c.box.right - c.box.left > 3) {
+            // Closed: no loose end but where it leaves the image.
+            for (const KivPixel& p : pixels) {
+                const bool border = p.x == 0 || p.y == 0 || p.x == 63 || p.y == 47;
+                EXPECT_TRUE(border || Neighbours(image, p) >= 2);
+            }
+        } else if (!full) {
+            // Reaches both ends.
+            for (KivPixel end : {c.start, c.end}) {
+                const bool near = std::any_of(pixels.begin(), pixels.end(), [end](KivPixel p) {
+                    return std::abs(p.x - end.x) <= 1 && std::abs(p.y - end.y) <= 1;
+                });
+                EXPECT_TRUE(near);
+            }
+        }
+
+        QImage xored = White(64, 48);
+        QImage clipped = White(64, 48);
+        {
+            QtImageCanvas canvas(xored);
+            canvas.SetRasterOp(KIV_ROP_XOR);
+            canvas.SetPen(KivPenStyle::Solid, 0, CKivColor(0xffffffu));  // white to black
+            canvas.Arc(c.box, c.start, c.end);
+            EXPECT_EQ(SetPixels(xored).size(), pixels.size());  // no pixel set twice
+            canvas.Arc(c.box, c.start, c.end);
+            QtImageCanvas part(clipped);
+            part.SetClipBox({15, 5, 40, 26});
+            part.Arc(c.box, c.start, c.end);
+        }
+        EXPECT_TRUE(SetPixels(xored).empty());
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool inside = x >= 15 && x < 40 && y >= 5 && y < 26;
+                ASSERT_EQ(Set(clipped, x, y), inside && Set(image, x, y)) << x << "," << y;
+            }
+    }
 }
 
 // A line of CP932 text sits on the bottom of its cell and moves on by the advances given.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
@@ -240,13 +241,15 @@ bool DxfReader::Fail(Result result) {
 
 // A line without its line break (LF, or CR LF as a DOS file has it), cut at the first NUL and
 // at kMaxLine bytes. False at the end of the file or on a read error.
+// The file is this reader's alone, so its bytes are taken without the stream's lock: a locked
+// read per byte costs more than the rest of reading a line.
 bool DxfReader::ReadLine(std::string& line) {
     line.clear();
-    int c = std::getc(file_);
+    int c = getc_unlocked(file_);
     if (c == EOF) return false;
     ++lineNumber_;
     std::size_t length = 0;
-    for (; c != EOF && c != '\n'; c = std::getc(file_)) {
+    for (; c != EOF && c != '\n'; c = getc_unlocked(file_)) {
         // One byte over the limit, so that a CR ending a full line is still seen as one.
         if (line.size() <= kMaxLine) line.push_back(static_cast<char>(c));
         ++length;

@@ -124,12 +124,13 @@ std::string Report(const DxfReader& reader, DxfReader::Result result) {
                                      {Text(kEllipses), counts.ellipses},
                                      {Text(kPoints), counts.points},
                                      {Text(kTexts), counts.texts}});
-    text += "\n" + (made.empty() ? Text(kNothingMade) : Text(kMade) + " " + made);
+    text += '\n';
+    text += made.empty() ? Text(kNothingMade) : Text(kMade) + " " + made;
     std::vector<std::pair<std::string, int>> skipped(counts.skipped.begin(),
                                                      counts.skipped.end());
     std::stable_sort(skipped.begin(), skipped.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
-    if (!skipped.empty()) text += "\n" + Text(kSkipped) + " " + Listed(skipped);
+    if (!skipped.empty()) text += '\n' + Text(kSkipped) + " " + Listed(skipped);
     if (counts.limited) text += "\n" + Text(kLimited);
     return text;
 }

@@ -112,6 +112,26 @@ TEST_F(KivDisplayIndexTest, SeesChangesOfTheDisplayLists) {
     EXPECT_EQ(Query(0, {{-95, -95}, {-85, -85}}), std::vector<const CKivObject*>{middle});
 }
 
+// The whole drawing in sight (fit-all) is answered from the display list without an index, and
+// follows every change of the list, also one the checks of the index would miss.
+TEST_F(KivDisplayIndexTest, TheWholeDisplayIsReadWithoutAnIndex) {
+    const CKivRect all({-1e9, -1e9}, {1e9, 1e9});
+    EXPECT_EQ(Query(0, all), Walk(0, all));
+    EXPECT_EQ(index.GetBuildCount(), 0);
+
+    const std::vector<const CKivObject*> before = Query(0, all);
+    auto* gone = const_cast<CKivObject*>(before[5]);
+    auto* last = const_cast<CKivObject*>(before.back());
+    Hide(gone);
+    Hide(last);
+    Add(CKivLine(CKivPoint(101, 101), CKivPoint(102, 102)), 0);
+    Show(last);
+    EXPECT_EQ(Query(0, all), Walk(0, all));
+    // A box that misses part of the drawing builds the index.
+    EXPECT_EQ(Query(0, {{-1, -1}, {55, 35}}), Walk(0, {{-1, -1}, {55, 35}}));
+    EXPECT_EQ(index.GetBuildCount(), 1);
+}
+
 // Changes the checks cannot see: a middle element gone and a new one in its place, with the
 // first and last elements and the count as they were.
 TEST_F(KivDisplayIndexTest, NeverHandsOutAnElementOffDisplay) {

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/KivBaseApi.h"
+
+namespace kiv {
+
+// Equal-sized blocks for the many small objects a drawing is made of (elements, their shapes and
+// terminal points, list nodes, draw atoms), carved from slabs of kSlabBytes by size class. A
+// freed block goes back to its slab, and a slab whose blocks are all free goes back to the
+// system, so that closing a large drawing returns its memory; each class keeps one empty slab
+// for the next allocation, so that a repaint allocating and freeing a few draw atoms does not
+// map and unmap a slab each time.
+//
+// Not thread-safe: the drawing model and everything that allocates these objects run on one
+// thread.
+class KIV_BASE_API SmallPool {
+public:
+    static constexpr std::size_t kSlabBytes = 64 * 1024;
+    static constexpr std::size_t kGrain = 8;
+    // Larger blocks come from the system heap.
+    static constexpr std::size_t kMaxBlock = 512;
+
+    SmallPool();
+    SmallPool(const SmallPool&) = delete;
+    SmallPool& operator=(const SmallPool&) = delete;
+    // Returns every slab to the system; blocks still out must not be used afterwards.
+    ~SmallPool();
+
+    // size above 0; aligned for any type up to kGrain bytes.
+    void* Allocate(std::size_t size);
+    // p from Allocate of this pool with the same size; null does nothing.
+    void Free(void* p, std::size_t size) noexcept;
+
+    // Slabs mapped now, empty ones kept in reserve included.
+    std::size_t SlabCount() const { return slabs_; }
+    // Blocks handed out and not freed (the system-heap ones not counted).
+    std::size_t LiveBlocks() const { return live_; }
+
+private:
+    struct Slab;
+    struct Class {
+        Slab* open = nullptr;  // slabs with a free block, most recently freed into first
+    };
+    static constexpr std::size_t kClasses = kMaxBlock / kGrain;
+
+    Slab* NewSlab(std::size_t cls);
+    void ReleaseSlab(Slab* slab) noexcept;
+    void Unlink(Class& c, Slab* slab) noexcept;
+
+    Class classes_[kClasses];
+    // Address space mapped ahead, from which new slabs are cut.
+    char* ahead_ = nullptr;
+    char* aheadEnd_ = nullptr;
+    std::size_t slabs_ = 0;
+    std::size_t live_ = 0;
+    // Every slab mapped and not yet returned, for the destructor.
+    Slab* all_ = nullptr;
+};
+
+// The allocation of the drawing's small objects: the shared SmallPool, or, in sanitizer builds,
+// the system heap, so that use after free and leaks of these objects are still found.
+KIV_BASE_API void* PoolNew(std::size_t size);
+KIV_BASE_API void PoolDelete(void* p, std::size_t size) noexcept;
+// The shared pool, for figures (slabs mapped, blocks out); null in sanitizer builds.
+KIV_BASE_API const SmallPool* SharedPool();
+
+}  // namespace kiv
