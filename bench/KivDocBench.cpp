@@ -14,7 +14,7 @@
 #include <memory>
 #include <random>
 
-#include "app/engine/CKivDoc.h"
+#include "app/engine/document/CKivDoc.h"
 #include "app/engine/view/CKivViewState.h"
 #include "base/CKivArrow.h"
 #include "base/CKivLine.h"

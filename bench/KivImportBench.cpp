@@ -25,8 +25,8 @@
 #include <string_view>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivEngineHost.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/KivEngineHost.h"
 #include "app/engine/tests/KivTestHosts.h"
 #include "app/shell/CKivChild.h"
 #include "app/shell/CKivView.h"

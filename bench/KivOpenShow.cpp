@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/engine/CKivDoc.h"
+#include "app/engine/document/CKivDoc.h"
 #include "app/engine/view/CKivRenderer.h"
 #include "app/engine/view/CKivViewState.h"
 #include "app/shell/QtImageCanvas.h"

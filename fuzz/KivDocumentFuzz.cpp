@@ -10,8 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/engine/CKivDoc.h"
-#include "app/engine/CKivOleItem.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/document/CKivOleItem.h"
 #include "fuzz/KivFuzzSupport.h"
 #include "model/elements/CKivObOle.h"
 #include "model/elements/CKivObject.h"

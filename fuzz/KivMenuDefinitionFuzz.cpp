@@ -13,11 +13,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/engine/CKivMenuDefinition.h"
+#include "app/engine/command/CKivMenuDefinition.h"
 #include "app/engine/KivDib.h"
 #include "app/engine/KivFrameTexts.h"
-#include "app/engine/KivMenuMerge.h"
-#include "app/engine/KivProgramResources.h"
+#include "app/engine/command/KivMenuMerge.h"
+#include "app/engine/command/KivProgramResources.h"
 #include "fuzz/KivFuzzSupport.h"
 
 namespace {

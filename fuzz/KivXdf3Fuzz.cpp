@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivLx.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/lx/KivLx.h"
 #include "app/engine/tests/KivTestHosts.h"
 #include "base/CKivStream.h"
 #include "fuzz/KivFuzzSupport.h"

@@ -8,12 +8,12 @@
 #include <system_error>
 
 #include "app/engine/AppHost.h"
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/CKivMenuDefinition.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/CKivMenuDefinition.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "app/engine/KivCommandLine.h"
-#include "app/engine/KivDocString.h"
+#include "app/engine/document/KivDocString.h"
 #include "app/engine/KivFolders.h"
 #include "app/engine/KivResourceText.h"
 #include "app/engine/settings/CKivInstSheet.h"

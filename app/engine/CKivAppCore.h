@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/engine/CKivRecentFiles.h"
+#include "app/engine/document/CKivRecentFiles.h"
 #include "app/engine/KivCoreApi.h"
 #include "base/CKivStream.h"
 

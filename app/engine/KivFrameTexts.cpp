@@ -1,7 +1,7 @@
 #include "app/engine/KivFrameTexts.h"
 
-#include "app/engine/CKivMenuDefinition.h"
-#include "app/engine/KivDocString.h"
+#include "app/engine/command/CKivMenuDefinition.h"
+#include "app/engine/document/KivDocString.h"
 #include "base/CKivPoint.h"
 #include "model/settings/CKivCfPaper.h"
 #include "model/settings/CKivInst.h"

@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 
-#include "app/engine/CKivDoc.h"
+#include "app/engine/document/CKivDoc.h"
 #include "app/shell/CKivView.h"
 
 CKivChild::CKivChild() { setAttribute(Qt::WA_DeleteOnClose); }

@@ -12,13 +12,13 @@
 #include <QWidgetAction>
 #include <optional>
 
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/CKivMenuDefinition.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/CKivMenuDefinition.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "app/engine/KivFrameTexts.h"
-#include "app/engine/KivMenuMerge.h"
-#include "app/engine/KivProgramResources.h"
+#include "app/engine/command/KivMenuMerge.h"
+#include "app/engine/command/KivProgramResources.h"
 #include "app/engine/bars/CKivSelectorDialog.h"
 #include "app/shell/CKivSelectorBars.h"
 #include "app/shell/CKivSplashWnd.h"

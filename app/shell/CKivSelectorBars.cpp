@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivCommandIds.h"
-#include "app/engine/KivProgramResources.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/KivCommandIds.h"
+#include "app/engine/command/KivProgramResources.h"
 #include "app/engine/bars/KivSelectorHost.h"
 #include "app/shell/QtCp932.h"
 

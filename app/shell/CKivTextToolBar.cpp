@@ -8,10 +8,10 @@
 #include <optional>
 #include <utility>
 
-#include "app/engine/CKivMenuDefinition.h"
+#include "app/engine/command/CKivMenuDefinition.h"
 #include "app/engine/KivDib.h"
 #include "app/engine/KivFrameTexts.h"
-#include "app/engine/KivProgramResources.h"
+#include "app/engine/command/KivProgramResources.h"
 #include "app/shell/ProgramBitmaps.h"
 #include "app/shell/QtCp932.h"
 

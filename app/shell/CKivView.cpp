@@ -15,10 +15,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/engine/CKivDoc.h"
+#include "app/engine/document/CKivDoc.h"
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "app/shell/CKivChild.h"
 #include "app/shell/CKivFrame.h"
 #include "app/shell/KivCursors.h"

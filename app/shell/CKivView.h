@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/engine/KivDocView.h"
+#include "app/engine/document/KivDocView.h"
 #include "app/shell/CKivChild.h"
 #include "app/engine/view/KivViewCommands.h"
 #include "app/shell/CommandTarget.h"

@@ -5,9 +5,9 @@
 #include <QMessageBox>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivDocString.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/document/KivDocString.h"
 #include "app/engine/settings/CKivDocSheet.h"
 #include "app/shell/CKivApp.h"
 #include "app/shell/CKivView.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/KivDocumentHost.h"
+#include "app/engine/document/KivDocumentHost.h"
 #include "app/shell/DocumentTemplate.h"
 
 class CKivDoc;

@@ -6,9 +6,9 @@
 #include <QUrl>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "app/engine/dialog/CKivPlugInDialog.h"
 #include "app/engine/input/CKivNumberDialog.h"
 #include "app/engine/input/KivInputSheets.h"

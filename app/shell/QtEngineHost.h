@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/engine/KivEngineHost.h"
+#include "app/engine/command/KivEngineHost.h"
 #include "app/shell/CKivFrame.h"
 
 

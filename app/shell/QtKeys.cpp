@@ -1,7 +1,7 @@
 #include "app/shell/QtKeys.h"
 
-#include "app/engine/CKivMenuDefinition.h"
-#include "app/engine/KivVirtualKeys.h"
+#include "app/engine/command/CKivMenuDefinition.h"
+#include "app/engine/command/KivVirtualKeys.h"
 
 namespace vk = kiv::vk;
 

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/KivOleEditWatch.h"
+#include "app/engine/document/KivOleEditWatch.h"
 
 void QtStartOleEditPolling() {
     static QPointer<QTimer> timer;

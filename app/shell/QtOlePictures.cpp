@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/engine/CKivOleItem.h"
+#include "app/engine/document/CKivOleItem.h"
 #include "platform/Cp932.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivDoc.h"
+#include "app/engine/document/CKivDoc.h"
 #include "app/engine/print/CKivPrintDlg.h"
 #include "app/shell/QtPageControls.h"
 #include "app/shell/QtPainterCanvas.h"

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "app/engine/KivEngineHost.h"
+#include "app/engine/command/KivEngineHost.h"
 #include "app/shell/QtControlAccess.h"
 #include "app/shell/QtCp932.h"
 

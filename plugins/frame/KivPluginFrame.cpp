@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivStream.h"
 
 namespace kiv::plugin {

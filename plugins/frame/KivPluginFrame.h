@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "app/engine/KivPluginProtocol.h"
+#include "app/engine/command/KivPluginProtocol.h"
 
 class CKivDoc;
 class CKivObject;

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "app/engine/bars/KivSelectorHost.h"
 
 namespace {

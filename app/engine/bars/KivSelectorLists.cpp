@@ -1,9 +1,9 @@
 #include "app/engine/bars/KivSelectorLists.h"
 
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/CKivMenuDefinition.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/CKivMenuDefinition.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "model/settings/CKivInst.h"
 #include "model/settings/CKivLayer.h"
 #include "model/settings/CKivMark.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/KivEditNumbers.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/dialog/KivEditNumbers.h"
 #include "app/engine/dialog/CKivAtomWnd.h"
 #include "app/engine/dialog/CKivDialogItem.h"
 #include "app/engine/dialog/KivDialogTemplates.h"

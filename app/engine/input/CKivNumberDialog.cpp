@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/engine/CKivDoc.h"
+#include "app/engine/document/CKivDoc.h"
 #include "app/engine/settings/CKivSettingsPage.h"
 #include "model/settings/CKivInst.h"
 

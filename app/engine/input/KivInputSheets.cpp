@@ -1,6 +1,6 @@
 #include "app/engine/input/KivInputSheets.h"
 
-#include "app/engine/CKivDoc.h"
+#include "app/engine/document/CKivDoc.h"
 #include "app/engine/settings/CKivDocSheet.h"
 #include "app/engine/settings/KivSectionPages.h"
 #include "model/settings/CKivInst.h"

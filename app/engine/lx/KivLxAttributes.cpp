@@ -1,6 +1,6 @@
 // The current attributes of new elements and the dimension settings of the plug-in interface.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 
 #include "app/engine/lx/KivLxCheck.h"
 #include "base/CKivArrow.h"

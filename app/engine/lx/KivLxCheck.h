@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivDoc.h"
+#include "app/engine/document/CKivDoc.h"
 
 // The document when the handle is one of the open drawings, else null. Only pointers are
 // compared, so a stale or stray handle is never looked into.

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/KivEngineHost.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/command/KivEngineHost.h"
 #include "app/engine/KivFolders.h"
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "app/engine/dialog/CKivAtomWnd.h"
 #include "app/engine/dialog/CKivDialogItem.h"
 #include "app/engine/dialog/KivPluginBuffer.h"

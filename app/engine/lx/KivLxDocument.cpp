@@ -1,6 +1,6 @@
 // Drawing information, drawing frame and layer table of the plug-in interface.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 
 #include <cmath>
 

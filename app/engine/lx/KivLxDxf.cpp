@@ -1,6 +1,6 @@
 // The DXF export of the plug-in interface.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 
 #include <optional>
 #include <string>

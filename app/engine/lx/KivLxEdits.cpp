@@ -1,7 +1,7 @@
 // The list edits of the plug-in interface (delete, ungroup, move, scale, turn, reflect), the
 // copies within a drawing and between drawings, and the tag setter.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 
 #include <cmath>
 #include <memory>

@@ -2,7 +2,7 @@
 // object is a file the drawing keeps: inserting one embeds a file the user chooses, and opening
 // one hands a copy of that file to the desktop's handler for its type.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 
 #include <unistd.h>
 
@@ -19,11 +19,11 @@
 #include <utility>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/CKivOleItem.h"
-#include "app/engine/KivDocumentHost.h"
-#include "app/engine/KivEngineHost.h"
-#include "app/engine/KivOleEditWatch.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/document/CKivOleItem.h"
+#include "app/engine/document/KivDocumentHost.h"
+#include "app/engine/command/KivEngineHost.h"
+#include "app/engine/document/KivOleEditWatch.h"
 #include "app/engine/KivResourceText.h"
 #include "app/engine/lx/KivLxCheck.h"
 #include "app/engine/lx/KivLxUnits.h"

@@ -1,7 +1,7 @@
 // Profile values of plug-ins, the installation tables, point lists of curves and the number text
 // of dimension values.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivCommandEngine.h"
+#include "app/engine/command/CKivCommandEngine.h"
 #include "app/engine/lx/KivLxCheck.h"
 #include "base/CKivAngle.h"
 #include "base/CKivAtom.h"

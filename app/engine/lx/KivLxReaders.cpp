@@ -1,6 +1,6 @@
 // The element readers of the plug-in interface and the walk over a drawing's live elements.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 
 #include "app/engine/lx/KivLxCheck.h"
 #include "base/CKivArc.h"

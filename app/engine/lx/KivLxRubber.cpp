@@ -5,12 +5,12 @@
 // already set the exclusive-or pen, so a shape drawn twice vanishes; the functions must therefore
 // draw exactly the same atoms for the same arguments every time.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 
 #include <cmath>
 
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivPluginProtocol.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/KivPluginProtocol.h"
 #include "app/engine/lx/KivLxUnits.h"
 #include "app/engine/view/CKivRenderer.h"
 #include "base/CKivAngle.h"

@@ -1,11 +1,11 @@
 // The selection as plug-ins see it, the view refresh and the beep.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 
 #include <memory>
 #include <vector>
 
-#include "app/engine/CKivOleItem.h"
+#include "app/engine/document/CKivOleItem.h"
 #include "app/engine/lx/KivLxCheck.h"
 #include "app/engine/view/KivDisplayIndex.h"
 #include "base/CKivList.h"

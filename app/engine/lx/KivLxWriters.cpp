@@ -1,6 +1,6 @@
 // The element writers of the plug-in interface and the marker that closes an undo step.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 
 #include <memory>
 #include <unordered_set>

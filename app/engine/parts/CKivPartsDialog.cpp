@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/engine/CKivCommandEngine.h"
+#include "app/engine/command/CKivCommandEngine.h"
 #include "app/engine/parts/KivPartsWindow.h"
 #include "app/engine/settings/CKivSettingsPage.h"
 #include "base/CKivAtom.h"

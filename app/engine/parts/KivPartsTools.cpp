@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/CKivInputHandler.h"
-#include "app/engine/KivDocumentHost.h"
-#include "app/engine/KivEngineHost.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/CKivInputHandler.h"
+#include "app/engine/document/KivDocumentHost.h"
+#include "app/engine/command/KivEngineHost.h"
 #include "app/engine/KivFolders.h"
 #include "app/engine/KivResourceText.h"
 #include "app/engine/parts/CKivPartsDialog.h"

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivCommandIds.h"
-#include "app/engine/KivDocumentHost.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/KivCommandIds.h"
+#include "app/engine/document/KivDocumentHost.h"
 #include "app/engine/settings/CKivCfGridPage.h"
 #include "app/engine/settings/CKivCfLayerPage.h"
 #include "app/engine/settings/CKivCfPaperPage.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivDocumentHost.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/document/KivDocumentHost.h"
 #include "app/engine/view/CKivViewState.h"
 #include "model/settings/CKivLayer.h"
 

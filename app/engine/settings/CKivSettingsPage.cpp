@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/KivEditNumbers.h"
+#include "app/engine/dialog/KivEditNumbers.h"
 #include "base/CKivAngle.h"
 #include "base/CKivColor.h"
 #include "base/CKivFont.h"

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "app/engine/CKivDoc.h"
+#include "app/engine/document/CKivDoc.h"
 #include "app/engine/KivCoreApi.h"
 #include "app/engine/settings/KivPageControls.h"
 #include "base/CKivStream.h"

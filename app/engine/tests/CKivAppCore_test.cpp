@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/engine/AppHost.h"
-#include "app/engine/CKivMenuDefinition.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/command/CKivMenuDefinition.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "model/settings/CKivInst.h"
 #include "model/settings/CKivVec.h"
 #include "model/tests/KivSettingsProfile.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivDocView.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/document/KivDocView.h"
 #include "app/engine/tests/KivTestHosts.h"
 #include "app/engine/view/CKivViewState.h"
 #include "base/CKivArc.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivDocView.h"
-#include "app/engine/KivEngineHost.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/document/KivDocView.h"
+#include "app/engine/command/KivEngineHost.h"
 #include "app/engine/view/CKivRenderer.h"
 #include "app/engine/view/CKivViewState.h"
 #include "app/engine/view/KivGuides.h"

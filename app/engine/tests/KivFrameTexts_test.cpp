@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/engine/CKivMenuDefinition.h"
+#include "app/engine/command/CKivMenuDefinition.h"
 #include "base/CKivPoint.h"
 #include "model/settings/CKivCfPaper.h"
 #include "model/settings/CKivInst.h"

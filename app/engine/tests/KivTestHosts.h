@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/engine/AppHost.h"
-#include "app/engine/KivDocumentHost.h"
+#include "app/engine/document/KivDocumentHost.h"
 #include "base/CKivStream.h"
 #include "platform/Cp932.h"
 

@@ -1,7 +1,7 @@
 // A plug-in in miniature, built the way every command plug-in is: it calls into both libraries a
 // plug-in links (so an unresolved name would fail its link) and keeps static state where g++
 // would make it STB_GNU_UNIQUE, which must still start afresh at every load.
-#include "app/engine/CKivMenuDefinition.h"
+#include "app/engine/command/CKivMenuDefinition.h"
 #include "base/CKivStream.h"
 
 // An exported class with an inline static, as headers of the libraries may declare: without

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <utility>
 
-#include "app/engine/KivCommandIds.h"
-#include "app/engine/KivPluginProtocol.h"
+#include "app/engine/command/KivCommandIds.h"
+#include "app/engine/command/KivPluginProtocol.h"
 #include "app/engine/view/KivGuides.h"
 
 namespace {

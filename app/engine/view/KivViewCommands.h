@@ -4,7 +4,7 @@
 
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/KivCoreApi.h"
-#include "app/engine/KivEngineHost.h"
+#include "app/engine/command/KivEngineHost.h"
 #include "app/engine/view/CKivViewState.h"
 #include "app/engine/view/KivContextMenu.h"
 #include "base/CKivPoint.h"

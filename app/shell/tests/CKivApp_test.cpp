@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "app/shell/DocumentTemplate.h"
 #include "model/settings/CKivInst.h"
 #include "model/tests/KivSettingsProfile.h"

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "app/engine/AppHost.h"
-#include "app/engine/CKivMenuDefinition.h"
-#include "app/engine/KivCommandIds.h"
-#include "app/engine/KivVirtualKeys.h"
+#include "app/engine/command/CKivMenuDefinition.h"
+#include "app/engine/command/KivCommandIds.h"
+#include "app/engine/command/KivVirtualKeys.h"
 #include "app/shell/CKivChild.h"
 #include "app/shell/CKivSplashWnd.h"
 #include "app/shell/CKivStatusBar.h"

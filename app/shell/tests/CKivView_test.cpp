@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivDoc.h"
+#include "app/engine/document/CKivDoc.h"
 #include "app/engine/tests/KivTestHosts.h"
 #include "app/shell/tests/KivViewTestKit.h"
 #include "app/shell/QtImageCanvas.h"

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivCommandIds.h"
-#include "app/engine/KivEngineHost.h"
-#include "app/engine/KivLx.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/KivCommandIds.h"
+#include "app/engine/command/KivEngineHost.h"
+#include "app/engine/lx/KivLx.h"
 #include "app/shell/CKivView.h"
 #include "app/shell/QtImageCanvas.h"
 #include "app/shell/tests/KivViewTestKit.h"

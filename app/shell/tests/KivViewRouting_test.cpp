@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "app/engine/tests/KivTestHosts.h"
 #include "app/shell/tests/KivViewTestKit.h"
 #include "app/shell/CKivView.h"

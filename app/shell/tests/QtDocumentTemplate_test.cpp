@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivDoc.h"
+#include "app/engine/document/CKivDoc.h"
 #include "app/engine/tests/KivTestHosts.h"
 #include "model/tests/KivSettingsProfile.h"
 

@@ -20,8 +20,8 @@
 #include <memory>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "app/engine/input/CKivNumberDialog.h"
 #include "app/engine/settings/CKivInstSheet.h"
 #include "app/engine/tests/KivTestHosts.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "app/engine/input/CKivNumberDialog.h"
 #include "app/shell/QtEngineHost.h"
 #include "app/shell/tests/KivViewTestKit.h"

@@ -18,10 +18,10 @@
 #include <memory>
 #include <string>
 
-#include "app/engine/CKivDoc.h"
-#include "app/engine/CKivOleItem.h"
-#include "app/engine/KivCommandIds.h"
-#include "app/engine/KivOleEditWatch.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/document/CKivOleItem.h"
+#include "app/engine/command/KivCommandIds.h"
+#include "app/engine/document/KivOleEditWatch.h"
 #include "app/engine/print/KivPrintPage.h"
 #include "app/shell/QtOleEditPolling.h"
 #include "app/shell/QtPrinting.h"

@@ -21,9 +21,9 @@
 #include <memory>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "app/engine/parts/CKivPartsDialog.h"
 #include "app/engine/parts/tests/KivPartFiles.h"
 #include "app/engine/tests/KivTestHosts.h"

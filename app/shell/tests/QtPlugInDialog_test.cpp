@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivCommandEngine.h"
+#include "app/engine/command/CKivCommandEngine.h"
 #include "app/engine/dialog/CKivAtomWnd.h"
 #include "app/engine/dialog/CKivDialogItem.h"
 #include "app/engine/dialog/CKivPlugInDialog.h"

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "app/engine/tests/KivTestHosts.h"
 #include "app/shell/QtDocumentTemplate.h"
 #include "app/shell/tests/KivViewTestKit.h"

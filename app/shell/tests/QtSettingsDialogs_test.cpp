@@ -21,8 +21,8 @@
 #include <memory>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "app/engine/settings/CKivDocSheet.h"
 #include "app/engine/tests/KivTestHosts.h"
 #include "app/shell/CKivColorButton.h"

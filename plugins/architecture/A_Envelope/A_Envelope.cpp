@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivLine.h"
 #include "base/CKivList.h"
 #include "base/CKivPoint.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivArrow.h"
 #include "base/CKivLine.h"
 #include "base/CKivPoint.h"

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivArrow.h"
 #include "base/CKivLine.h"
 #include "base/CKivPoint.h"

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivAngle.h"
 #include "base/CKivLine.h"
 #include "base/CKivPoint.h"

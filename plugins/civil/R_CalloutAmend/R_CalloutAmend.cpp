@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivCircle.h"
 #include "base/CKivStream.h"
 #include "base/CKivVoidList.h"

@@ -2,7 +2,7 @@
 // mark moves to the other side. Every pick acts at once; a fabrication balloon is refused with
 // the reason.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivAngle.h"
 #include "model/elements/CKivObject.h"
 #include "plugins/civil/balloon/BalloonMessages.h"

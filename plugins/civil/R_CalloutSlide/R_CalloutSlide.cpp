@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivLine.h"
 #include "base/CKivPoint.h"
 #include "model/elements/CKivObject.h"

@@ -1,7 +1,7 @@
 // Gives a balloon the direction of a picked line, from its first to its second end: the
 // underline and texts turn about the leader end (a fabrication balloon about its one point).
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivAngle.h"
 #include "base/CKivLine.h"
 #include "model/elements/CKivObject.h"

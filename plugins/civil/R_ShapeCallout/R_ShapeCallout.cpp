@@ -11,7 +11,7 @@
 #include <numbers>
 #include <string>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivArc.h"
 #include "base/CKivLine.h"
 #include "base/CKivStream.h"

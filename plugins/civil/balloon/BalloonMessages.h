@@ -4,7 +4,7 @@
 // does not show in the drawing, and the checks of the dialog entries that both balloon dialogs
 // share. Texts are CP932.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
 #include "plugins/frame/KivPluginFrame.h"
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "plugins/civil/balloon/BalloonMessages.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
 #include "plugins/frame/KivPluginFrame.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/engine/KivLx.h"
-#include "app/engine/KivPluginProtocol.h"
+#include "app/engine/lx/KivLx.h"
+#include "app/engine/command/KivPluginProtocol.h"
 #include "base/CKivArrow.h"
 #include "base/CKivCircle.h"
 #include "base/CKivFont.h"

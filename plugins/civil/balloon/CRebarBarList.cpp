@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivStream.h"
 #include "base/KivNumberText.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"

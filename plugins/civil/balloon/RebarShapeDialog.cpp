@@ -1,6 +1,6 @@
 #include "plugins/civil/balloon/RebarShapeDialog.h"
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivAtom.h"
 #include "base/CKivCircle.h"
 #include "base/CKivStream.h"

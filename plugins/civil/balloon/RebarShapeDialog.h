@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "app/engine/KivPluginProtocol.h"
+#include "app/engine/command/KivPluginProtocol.h"
 #include "plugins/civil/balloon/CRebarBalloon.h"
 #include "plugins/civil/balloon/RemarkShape.h"
 

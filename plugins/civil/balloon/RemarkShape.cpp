@@ -10,7 +10,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivArc.h"
 #include "base/CKivAtom.h"
 #include "base/CKivLine.h"

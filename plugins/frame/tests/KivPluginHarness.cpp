@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/engine/CKivInputHandler.h"
-#include "app/engine/KivLx.h"
+#include "app/engine/command/CKivInputHandler.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivArrow.h"
 #include "model/elements/CKivObCircle.h"
 #include "model/elements/CKivObEllipse.h"

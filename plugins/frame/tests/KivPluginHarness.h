@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/CKivDoc.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/document/CKivDoc.h"
 #include "app/engine/dialog/CKivDialogItem.h"
 #include "app/engine/tests/KivEngineTestKit.h"
 #include "app/engine/tests/KivTestHosts.h"

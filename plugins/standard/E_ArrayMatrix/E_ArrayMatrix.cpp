@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivLine.h"
 #include "base/CKivList.h"
 #include "base/CKivPoint.h"

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivAngle.h"
 #include "base/CKivList.h"
 #include "base/CKivPoint.h"

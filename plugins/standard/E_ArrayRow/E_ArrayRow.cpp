@@ -3,7 +3,7 @@
 // next. The row may lie in another drawing; each copy is an undo step of its own, and the
 // selection stays for the next run.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivLine.h"
 #include "base/CKivList.h"
 #include "base/CKivPoint.h"

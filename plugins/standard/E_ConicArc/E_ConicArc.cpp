@@ -2,7 +2,7 @@
 // that axis and the directions of its start and end, all three seen from the centre. Every arc
 // is written as an elliptic-arc element, also when start and end meet.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivAngle.h"
 #include "base/CKivCircle.h"
 #include "base/CKivEllipse.h"

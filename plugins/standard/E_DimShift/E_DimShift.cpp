@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivAngle.h"
 #include "base/CKivArc.h"
 #include "base/CKivCircle.h"

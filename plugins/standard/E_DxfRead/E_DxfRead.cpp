@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivAngle.h"
 #include "base/CKivArc.h"
 #include "base/CKivArrow.h"

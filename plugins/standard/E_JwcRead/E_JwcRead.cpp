@@ -18,7 +18,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivArrow.h"
 #include "base/CKivColor.h"
 #include "base/CKivFont.h"

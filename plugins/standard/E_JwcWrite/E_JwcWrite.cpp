@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivArc.h"
 #include "base/CKivArrow.h"
 #include "base/CKivCircle.h"

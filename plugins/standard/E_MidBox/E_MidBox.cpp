@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivAngle.h"
 #include "base/CKivLine.h"
 #include "base/CKivPoint.h"

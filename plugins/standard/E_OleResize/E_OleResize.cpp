@@ -2,7 +2,7 @@
 // dragged to a second point while the opposite corner stays. The frame changes in place, keeping
 // the element's layer and tag; it is no undo step.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivPoint.h"
 #include "base/CKivRect.h"
 #include "model/elements/CKivObject.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivAngle.h"
 #include "base/CKivArc.h"
 #include "base/CKivArrow.h"

@@ -2,7 +2,7 @@
 // the first one is drawn every click places another of the same size and rotation; Cancel there
 // asks for the rotation again.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivAngle.h"
 #include "base/CKivArrow.h"
 #include "base/CKivCircle.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivCircle.h"
 #include "base/CKivLine.h"
 #include "base/CKivPoint.h"

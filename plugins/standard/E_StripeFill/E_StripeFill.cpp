@@ -23,7 +23,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivAngle.h"
 #include "base/CKivArc.h"
 #include "base/CKivCircle.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivAngle.h"
 #include "base/CKivArc.h"
 #include "base/CKivArrow.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivArc.h"
 #include "base/CKivArrow.h"
 #include "base/CKivCircle.h"

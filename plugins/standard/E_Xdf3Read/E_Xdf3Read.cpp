@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivStream.h"
 #include "plugins/frame/KivPluginFrame.h"
 #include "plugins/standard/E_Xdf3Read/CXdf3Reader.h"

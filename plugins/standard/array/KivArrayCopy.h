@@ -6,7 +6,7 @@
 //
 // Points are drawing units of the drawing they were given in.
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivList.h"
 #include "base/CKivPoint.h"
 #include "base/CKivRect.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivMenuDefinition.h"
+#include "app/engine/command/CKivMenuDefinition.h"
 #include "base/CKivArc.h"
 #include "base/CKivAtom.h"
 #include "base/CKivLine.h"

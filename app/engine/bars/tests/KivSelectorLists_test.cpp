@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/CKivMenuDefinition.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/command/CKivMenuDefinition.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "app/engine/bars/CKivSelectorDialog.h"
 #include "app/engine/bars/KivSelectorHost.h"
 #include "app/engine/tests/KivDocFixture.h"

@@ -16,9 +16,9 @@
 
 #include "app/engine/AppHost.h"
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/KivEngineHost.h"
-#include "app/engine/KivLx.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/command/KivEngineHost.h"
+#include "app/engine/lx/KivLx.h"
 #include "app/engine/dialog/CKivAtomWnd.h"
 #include "app/engine/dialog/CKivDialogItem.h"
 #include "app/engine/dialog/KivDialogTemplates.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "app/engine/tests/KivLxFixture.h"
 #include "base/CKivArc.h"
 #include "base/CKivArrow.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/CKivCommandEngine.h"
+#include "app/engine/command/CKivCommandEngine.h"
 #include "app/engine/parts/tests/KivPartsFakes.h"
 #include "model/settings/CKivInst.h"
 #include "model/tests/KivSettingsProfile.h"

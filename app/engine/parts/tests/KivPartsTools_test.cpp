@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "app/engine/parts/tests/KivPartsFakes.h"
 #include "app/engine/tests/KivDocFixture.h"
 #include "app/engine/tests/KivEngineTestKit.h"

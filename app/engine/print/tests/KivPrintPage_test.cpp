@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivDocumentHost.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/document/KivDocumentHost.h"
 #include "app/engine/view/CKivViewState.h"
 #include "app/engine/view/tests/KivViewTestKit.h"
 #include "base/CKivArrow.h"

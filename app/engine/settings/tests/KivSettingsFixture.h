@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/engine/CKivDoc.h"
-#include "app/engine/KivDocumentHost.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/document/KivDocumentHost.h"
 #include "model/settings/CKivInst.h"
 #include "model/tests/KivSettingsProfile.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/engine/KivPluginProtocol.h"
+#include "app/engine/command/KivPluginProtocol.h"
 
 #define KIV_EXPORT extern "C" __attribute__((visibility("default")))
 

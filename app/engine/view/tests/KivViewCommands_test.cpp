@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/engine/CKivAppCore.h"
-#include "app/engine/CKivCommandEngine.h"
-#include "app/engine/CKivMenuDefinition.h"
-#include "app/engine/KivCommandIds.h"
+#include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/command/CKivMenuDefinition.h"
+#include "app/engine/command/KivCommandIds.h"
 #include "app/engine/tests/KivDocFixture.h"
 #include "app/engine/tests/KivEngineTestKit.h"
 #include "app/engine/view/tests/KivViewTestKit.h"

@@ -1,7 +1,7 @@
 // A command for the key-input tests: asks for a length (the value dialog starts with 7) and
 // keeps each length it receives in the profile, section "LengthTest", key "Length".
-#include "app/engine/KivLx.h"
-#include "app/engine/KivPluginProtocol.h"
+#include "app/engine/lx/KivLx.h"
+#include "app/engine/command/KivPluginProtocol.h"
 
 #define KIV_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -2,8 +2,8 @@
 // as one undo step; then asks again. Built with KIV_TEST_BOX it is a rectangle command instead:
 // the two points are opposite corners, the four sides are drawn, and while it waits for the
 // second corner the rectangle from the first one to the cursor follows as a rubber band.
-#include "app/engine/KivLx.h"
-#include "app/engine/KivPluginProtocol.h"
+#include "app/engine/lx/KivLx.h"
+#include "app/engine/command/KivPluginProtocol.h"
 #include "base/CKivLine.h"
 #include "base/CKivRect.h"
 

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivInst.h"
 #include "plugins/frame/tests/KivPluginHarness.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivStream.h"
 #include "model/elements/CKivObject.h"
 #include "plugins/architecture/A_ShadowHours/CShadowModel.h"

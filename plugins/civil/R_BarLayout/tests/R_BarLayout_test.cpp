@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "app/engine/dialog/CKivDialogItem.h"
 #include "model/elements/CKivObject.h"
 #include "plugins/frame/tests/KivPluginHarness.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivFont.h"
 #include "base/CKivVoidList.h"
 #include "plugins/civil/balloon/tests/BalloonPluginTest.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "app/engine/dialog/CKivAtomWnd.h"
 #include "base/CKivArc.h"
 #include "base/CKivCircle.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivCircle.h"
 #include "base/CKivFont.h"
 #include "base/CKivLine.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivArrow.h"
 #include "base/CKivCircle.h"
 #include "base/CKivFont.h"

@@ -2,7 +2,7 @@
 // each, grids of any size, and the counts and points it refuses.
 #include <gtest/gtest.h>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "model/settings/CKivInst.h"
 #include "plugins/frame/tests/KivPluginHarness.h"
 

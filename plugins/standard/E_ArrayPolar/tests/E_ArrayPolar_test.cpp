@@ -3,7 +3,7 @@
 // switches it keeps in the profile.
 #include <gtest/gtest.h>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "model/settings/CKivInst.h"
 #include "plugins/frame/tests/KivPluginHarness.h"
 

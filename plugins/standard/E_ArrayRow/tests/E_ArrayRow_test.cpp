@@ -2,7 +2,7 @@
 // same or another drawing, and the counts and steps it refuses.
 #include <gtest/gtest.h>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "model/settings/CKivConfig.h"
 #include "model/settings/CKivInst.h"
 #include "plugins/frame/tests/KivPluginHarness.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivArc.h"
 #include "base/CKivFont.h"
 #include "base/CKivList.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivEllipse.h"
 #include "model/elements/CKivObArc.h"
 #include "model/elements/CKivObCircle.h"

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivArrow.h"
 #include "base/CKivFont.h"
 #include "base/CKivList.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivArc.h"
 #include "base/CKivArrow.h"
 #include "model/elements/CKivObject.h"

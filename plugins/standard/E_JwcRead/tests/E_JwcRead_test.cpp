@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivArc.h"
 #include "base/CKivArrow.h"
 #include "base/CKivCircle.h"

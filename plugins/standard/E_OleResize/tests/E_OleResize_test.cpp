@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivRect.h"
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivInst.h"

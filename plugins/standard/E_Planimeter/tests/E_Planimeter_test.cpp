@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "model/elements/CKivObText.h"
 #include "model/settings/CKivConfig.h"
 #include "plugins/frame/tests/KivPluginHarness.h"

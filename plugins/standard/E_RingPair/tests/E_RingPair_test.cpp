@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "model/settings/CKivConfig.h"
 #include "plugins/frame/tests/KivPluginHarness.h"
 

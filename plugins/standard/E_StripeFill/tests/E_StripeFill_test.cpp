@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivList.h"
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivInst.h"

@@ -3,7 +3,7 @@
 // the command works in.
 #include <gtest/gtest.h>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivArc.h"
 #include "model/settings/CKivInst.h"
 #include "plugins/frame/tests/KivPluginHarness.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "base/CKivArc.h"
 #include "model/settings/CKivInst.h"
 #include "base/CKivList.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/KivLx.h"
+#include "app/engine/lx/KivLx.h"
 #include "model/elements/CKivObLine.h"
 #include "model/elements/CKivObMark.h"
 #include "model/elements/CKivObSizeN.h"

@@ -1,7 +1,7 @@
 // A command plug-in whose request shows its dialog 150, every kind of binding on it. The check
 // box's callback labels it and draws a line into the preview.
-#include "app/engine/KivLx.h"
-#include "app/engine/KivPluginProtocol.h"
+#include "app/engine/lx/KivLx.h"
+#include "app/engine/command/KivPluginProtocol.h"
 #include "base/CKivLine.h"
 #include "base/CKivStream.h"
 #include "base/CKivVoidList.h"

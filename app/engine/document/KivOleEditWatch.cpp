@@ -1,0 +1,77 @@
+#include "app/engine/document/KivOleEditWatch.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/document/CKivOleItem.h"
+#include "app/engine/document/KivDocView.h"
+#include "app/engine/view/CKivRenderer.h"
+#include "model/elements/CKivObOle.h"
+
+namespace {
+
+// As for inserting: an embedded file is held whole in memory and in the drawing.
+constexpr std::uintmax_t kMaxEmbeddedBytes = 256u << 20;
+
+// The copy's state as last seen; false while it cannot be seen (a program saving by writing
+// beside and renaming over leaves a moment without it). File times tick coarsely, so a save
+// soon after the last one is told by its size or, when saved beside and renamed over, by its
+// new file.
+bool Stat(const std::string& path, KivOleEditWatch::Seen& seen) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    seen = {status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_size, status.st_ino};
+    return true;
+}
+
+}  // namespace
+
+KivOleEditWatch& KivOleEditWatch::Get() {
+    static KivOleEditWatch watch;
+    return watch;
+}
+
+void KivOleEditWatch::Watch(CKivDoc& document, std::uint32_t itemId, std::string path) {
+    Copy copy{&document, itemId, std::move(path), {}};
+    if (!Stat(copy.path, copy.seen)) return;
+    std::erase_if(copies_, [&](const Copy& c) { return c.path == copy.path; });
+    copies_.push_back(std::move(copy));
+}
+
+int KivOleEditWatch::Poll(const std::vector<CKivDoc*>& open) {
+    int taken = 0;
+    for (auto c = copies_.begin(); c != copies_.end();) {
+        // A closed drawing's pointer is only compared, never followed.
+        const bool isOpen = std::find(open.begin(), open.end(), c->document) != open.end();
+        CKivOleItem* item = isOpen ? c->document->FindOleItem(c->itemId) : nullptr;
+        if (item == nullptr) {
+            c = copies_.erase(c);
+            continue;
+        }
+        Seen seen;
+        if (Stat(c->path, seen) && seen != c->seen && seen.size >= 0 &&
+            static_cast<std::uintmax_t>(seen.size) <= kMaxEmbeddedBytes) {
+            std::ifstream in(c->path, std::ios::binary);
+            std::string data((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+            if (in && !in.bad()) {
+                c->seen = seen;
+                if (data != item->GetData()) {
+                    item->SetData(std::move(data));
+                    c->document->SetModifiedFlag();
+                    if (const CKivObOle* element = item->GetElement())
+                        for (KivDocView* view : c->document->GetViews())
+                            view->RedrawObject(element, KIV_DRAW_NORMAL);
+                    ++taken;
+                }
+            }
+        }
+        ++c;
+    }
+    return taken;
+}

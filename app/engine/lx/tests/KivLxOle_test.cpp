@@ -1,0 +1,308 @@
+#include "app/engine/lx/KivLx.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/engine/CKivAppCore.h"
+#include "app/engine/document/CKivOleItem.h"
+#include "app/engine/document/KivDocumentHost.h"
+#include "app/engine/command/KivEngineHost.h"
+#include "app/engine/document/KivOleEditWatch.h"
+#include "app/engine/tests/KivDocFixture.h"
+#include "app/engine/tests/KivTestHosts.h"
+#include "app/engine/view/CKivRenderer.h"
+#include "base/CKivRect.h"
+#include "model/elements/CKivObOle.h"
+#include "model/settings/CKivInst.h"
+
+namespace {
+
+// Answers the insert dialog with the test's file and records what the desktop is asked to open.
+class OleEngineHost final : public KivSilentEngineHost {
+public:
+    std::optional<std::string> AskFileName(const KivFileDialog& dialog) override {
+        dialogs.push_back(dialog);
+        return chosen;
+    }
+    bool OpenFile(const std::string& path) override {
+        opened.push_back(path);
+        return opens;
+    }
+
+    std::vector<KivFileDialog> dialogs;
+    std::optional<std::string> chosen;
+    std::vector<std::string> opened;
+    bool opens = true;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The fixture's drawing open in a running program, at scale 1/100 with its grid origin at paper
+// (10, 20): drawing point (x, y) is paper (10 + x / 100, 20 + y / 100). Copies for the desktop
+// go to the test's own temporary folder.
+class KivLxOleTest : public KivDocFixture {
+protected:
+    void SetUp() override {
+        KivDocFixture::SetUp();
+        appHost_.engineHost = &host_;
+        app_ = std::make_unique<CKivAppCore>(appHost_, CKivStream(folder_.string() + "/"));
+        ASSERT_TRUE(app_->InitInstance());
+        app_->AddDocument(doc_.get());
+        doc_->Paper.Scale = CKivScale(1, 100);
+        doc_->Grid.Origin = CKivPoint(10, 20);
+        doc_->Layer.WriteActive = 1;
+        doc_->Layer.WriteAux = 2;
+        inst_->File.PartsFolder = "..\\Parts";
+        if (const char* tmp = std::getenv("TMPDIR")) previousTmp_ = tmp;
+        std::filesystem::create_directory(folder_ / "tmp");
+        ::setenv("TMPDIR", (folder_ / "tmp").c_str(), 1);
+    }
+    void TearDown() override {
+        if (previousTmp_)
+            ::setenv("TMPDIR", previousTmp_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        KivDocFixture::TearDown();
+        app_->ExitInstance(0);
+        app_.reset();
+    }
+    // A pointer to a drawing that was open once and is closed now.
+    CKivDoc* ClosedDocument() {
+        auto closed = std::make_unique<CKivDoc>(*inst_);
+        CKivDoc* handle = closed.get();
+        closed.reset();
+        return handle;
+    }
+    std::string MakeFile(const std::string& name, const std::string& bytes) {
+        const std::filesystem::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    // An OLE element on display holding an item of the given name and bytes.
+    CKivObOle* Ole(const char* name, const std::string& bytes) {
+        auto* ole = new CKivObOle(inst_.get(), doc_.get());
+        ole->Set(CKivRect({0, 0}, {5, 5}), 2, "mine");
+        ole->SetItemId(
+            doc_->AddOleItem(std::make_unique<CKivOleItem>(doc_.get(), name, "image/png", bytes))
+                ->GetItemId());
+        Show(ole);
+        return ole;
+    }
+
+    OleEngineHost host_;
+    QuietAppHost appHost_;
+    std::unique_ptr<CKivAppCore> app_;
+    std::optional<std::string> previousTmp_;
+};
+
+TEST_F(KivLxOleTest, InsertEmbedsTheChosenFileInTheConvertedFrame) {
+    const std::string bytes("\x89PNG\r\n\x1a\n\0data", 13);
+    host_.chosen = MakeFile("pic.PNG", bytes);
+    const struct {
+        int aux, layer;
+    } cases[] = {{0, 1}, {1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.aux);
+        const int history = doc_->HistoryCount();
+        view_->draws.clear();
+        CKivRect rect({300, 400}, {100, 200});  // corners in any order
+        auto* ole = static_cast<CKivObOle*>(LX_dbset_ole(doc_.get(), &rect, c.aux));
+        ASSERT_NE(ole, nullptr);
+        EXPECT_EQ(ole->GetId(), OB_OLE);
+        EXPECT_EQ(ole->GetTag(), "tagOle");
+        EXPECT_EQ(ole->GetLayer(), c.layer);
+        EXPECT_EQ(ole->GetRect(), CKivRect({11, 22}, {13, 24}));
+        const CKivOleItem* item = ole->GetOleItem();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetData(), bytes);
+        EXPECT_EQ(item->GetName(), "pic.PNG");
+        EXPECT_EQ(item->GetType(), "image/png");
+        EXPECT_EQ(doc_->HistoryCount(), history + 1);
+        EXPECT_EQ(doc_->IsModified(), 1);
+        EXPECT_EQ(view_->draws, (std::vector<std::pair<std::string, int>>{{"tagOle", 0}}));
+    }
+    ASSERT_EQ(host_.dialogs.size(), 2u);
+    EXPECT_FALSE(host_.dialogs[0].save);
+    EXPECT_FALSE(host_.dialogs[0].title.IsEmpty());
+    EXPECT_EQ(host_.dialogs[0].initialPath, (folder_.parent_path() / "Parts" / "*").string());
+}
+
+TEST_F(KivLxOleTest, InsertRefusedCancelledOrUnreadableMakesNothing) {
+    CKivRect rect({0, 0}, {100, 100});
+    std::filesystem::create_directory(folder_ / "folder");
+    const struct {
+        const char* why;
+        CKivDoc* doc;
+        CKivRect* rect;
+        std::optional<std::string> chosen;
+    } cases[] = {
+        {"closed drawing", ClosedDocument(), &rect, MakeFile("a.txt", "a")},
+        {"no rectangle", doc_.get(), nullptr, MakeFile("a.txt", "a")},
+        {"cancelled", doc_.get(), &rect, std::nullopt},
+        {"missing file", doc_.get(), &rect, (folder_ / "missing.png").string()},
+        {"a folder", doc_.get(), &rect, (folder_ / "folder").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        host_.chosen = c.chosen;
+        EXPECT_EQ(LX_dbset_ole(c.doc, c.rect, 0), nullptr);
+    }
+    EXPECT_EQ(host_.dialogs.size(), 3u);  // the handle and the rectangle are checked first
+    EXPECT_EQ(doc_->HistoryCount(), 0);
+    EXPECT_TRUE(doc_->GetOleItems().empty());
+    EXPECT_EQ(doc_->IsModified(), 0);
+    EXPECT_TRUE(view_->draws.empty());
+}
+
+TEST_F(KivLxOleTest, ResizeSetsTheConvertedFrameInPlaceAndMarksTheDrawing) {
+    CKivObOle* ole = Ole("a.png", "a");
+    const int history = doc_->HistoryCount();
+    CKivRect rect({500, -200}, {-100, 300});
+    LX_resize_ole(ole, &rect);
+    EXPECT_EQ(ole->GetRect(), CKivRect({9, 18}, {15, 23}));
+    EXPECT_EQ(ole->GetLayer(), 2);
+    EXPECT_EQ(ole->GetTag(), "mine");
+    EXPECT_EQ(doc_->HistoryCount(), history);  // no undo step
+    EXPECT_EQ(doc_->IsModified(), 1);
+    EXPECT_TRUE(view_->draws.empty());  // the command redraws when it is done
+    EXPECT_EQ(doc_->PickObject(view_->state, {14, 22}, CKivNarrow()), ole);
+}
+
+TEST_F(KivLxOleTest, ResizeAndOpenRefuseWhatIsNoLiveOleElementOfAnOpenDrawing) {
+    CKivObLine* line = Line({0, 0}, {1, 1}, "line");
+    CKivObOle outside(inst_.get(), doc_.get());  // never written into the drawing
+    outside.Set(CKivRect({0, 0}, {1, 1}), 0, "outside");
+    CKivRect rect({0, 0}, {100, 100});
+    CKivObject* const refused[] = {line, &outside, nullptr};
+    for (CKivObject* element : refused) {
+        LX_resize_ole(element, &rect);
+        EXPECT_EQ(LX_edit_ole(element), 0);
+    }
+    EXPECT_EQ(outside.GetRect(), CKivRect({0, 0}, {1, 1}));
+    EXPECT_EQ(doc_->IsModified(), 0);
+    EXPECT_TRUE(host_.opened.empty());
+}
+
+TEST_F(KivLxOleTest, OpenHandsACopyOfTheEmbeddedFileToTheDesktop) {
+    // The item's name comes from a drawing file: it must not lead the copy out of its folder.
+    CKivObOle* ole = Ole("..\\..\\evil.png", "bytes");
+    EXPECT_EQ(LX_edit_ole(ole), 1);
+    ASSERT_EQ(host_.opened.size(), 1u);
+    const std::filesystem::path copy = host_.opened[0];
+    EXPECT_EQ(copy.parent_path().parent_path(), folder_ / "tmp");
+    EXPECT_EQ(copy.filename().string(), std::to_string(ole->GetItemId()) + "-evil.png");
+    EXPECT_EQ(ReadFile(copy), "bytes");
+
+    host_.opens = false;
+    EXPECT_EQ(LX_edit_ole(ole), 0);
+    CKivObOle* empty = Ole("b.png", "b");
+    empty->SetItemId(0);
+    EXPECT_EQ(LX_edit_ole(empty), 0);
+    EXPECT_EQ(host_.opened.size(), 2u);
+}
+
+TEST_F(KivLxOleTest, ASavedCopyGoesBackIntoItsItemAndItsFrameIsRedrawn) {
+    KivOleEditWatch& watch = KivOleEditWatch::Get();
+    watch.Clear();
+    CKivObOle* ole = Ole("photo.png", "old");
+    doc_->SetModifiedFlag(0);
+    view_->draws.clear();
+    ASSERT_EQ(LX_edit_ole(ole), 1);
+    const std::string copy = host_.opened.at(0);
+    const std::vector<CKivDoc*> open{doc_.get()};
+
+    // Nothing saved yet: nothing changes.
+    EXPECT_EQ(watch.Poll(open), 0);
+    EXPECT_EQ(doc_->IsModified(), 0);
+
+    // The desktop's program saves by writing beside and renaming over, as editors do.
+    std::ofstream(copy + ".new", std::ios::binary) << "edited bytes";
+    std::filesystem::rename(copy + ".new", copy);
+    EXPECT_EQ(watch.Poll(open), 1);
+    const CKivOleItem* item = doc_->FindOleItem(ole->GetItemId());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetData(), "edited bytes");
+    EXPECT_EQ(doc_->IsModified(), 1);
+    EXPECT_EQ(view_->draws, (std::vector<std::pair<std::string, int>>{{"mine", KIV_DRAW_NORMAL}}));
+    // Seen once: the same save is not taken twice.
+    EXPECT_EQ(watch.Poll(open), 0);
+
+    // A copy whose drawing is closed is dropped, and its file never read into it again.
+    std::ofstream(copy, std::ios::binary) << "after closing";
+    EXPECT_EQ(watch.Poll({}), 0);
+    EXPECT_TRUE(watch.IsEmpty());
+    EXPECT_EQ(item->GetData(), "edited bytes");
+}
+
+// Answers the question between an existing and a new file, and the new file's dialog.
+class ChoosingDocHost final : public KivDocumentHost {
+public:
+    void ShowMessage(const CKivStream&) override {}
+    Answer AskYesNoCancel(const CKivStream&) override {
+        ++questions;
+        return answer;
+    }
+    std::optional<std::string> AskSaveFileName(const std::string&, const CKivStream&,
+                                               const CKivStream&) override {
+        return newFile;
+    }
+    Answer answer = Answer::No;
+    std::optional<std::string> newFile;
+    int questions = 0;
+};
+
+TEST_F(KivLxOleTest, InsertOffersAnExistingFileOrANewEmptyOneThatOpensForEditing) {
+    ChoosingDocHost docHost;
+    CKivDoc doc(*inst_, &docHost);
+    doc.Layer.RemoveAll();
+    doc.Layer.Append();
+    app_->AddDocument(&doc);
+    CKivRect rect({0, 0}, {500, 300});
+
+    // A new SVG picture: made where the user said, embedded, and opened at once.
+    docHost.newFile = (folder_ / "sketch.svg").string();
+    CKivObject* added = LX_dbset_ole(&doc, &rect, 0);
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(host_.dialogs.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(*docHost.newFile));
+    const CKivOleItem* item = doc.FindOleItem(static_cast<CKivObOle*>(added)->GetItemId());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetType(), "image/svg+xml");
+    EXPECT_EQ(item->GetData(), ReadFile(*docHost.newFile));
+    ASSERT_EQ(host_.opened.size(), 1u);
+    EXPECT_EQ(ReadFile(host_.opened[0]), item->GetData());
+
+    // Yes: the existing file's dialog, and the server is not opened.
+    docHost.answer = KivDocumentHost::Answer::Yes;
+    host_.chosen = MakeFile("table.csv", "a,b\n");
+    ASSERT_NE(LX_dbset_ole(&doc, &rect, 0), nullptr);
+    EXPECT_EQ(host_.dialogs.size(), 1u);
+    EXPECT_EQ(host_.opened.size(), 1u);
+
+    // Cancel, or no name for the new file: nothing is made.
+    const auto history = doc.HistoryCount();
+    const std::size_t items = doc.GetOleItems().size();
+    docHost.answer = KivDocumentHost::Answer::Cancel;
+    EXPECT_EQ(LX_dbset_ole(&doc, &rect, 0), nullptr);
+    docHost.answer = KivDocumentHost::Answer::No;
+    docHost.newFile.reset();
+    EXPECT_EQ(LX_dbset_ole(&doc, &rect, 0), nullptr);
+    EXPECT_EQ(doc.HistoryCount(), history);
+    EXPECT_EQ(doc.GetOleItems().size(), items);
+    EXPECT_EQ(docHost.questions, 4);
+    app_->RemoveDocument(&doc);
+    KivOleEditWatch::Get().Clear();
+}
+
+}  // namespace
