@@ -77,6 +77,8 @@ QtImageCanvas::QtImageCanvas(QImage& image, Mode mode)
       mode_(mode) {
     bits_ = image_.bits();
     bytesPerLine_ = image_.bytesPerLine();
+    width_ = image_.width();
+    height_ = image_.height();
     imagePainter_.setRenderHint(QPainter::TextAntialiasing, false);
     SetPen(KivPenStyle::Solid, 0, CKivColor(0u));
     SetRasterOp(KIV_ROP_COPY);
@@ -99,7 +101,7 @@ void QtImageCanvas::SetPen(KivPenStyle style, int width, const CKivColor& color)
 }
 
 void QtImageCanvas::Plot(int x, int y) {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     auto* row = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_);
     const bool combine = RasterOp() == KIV_ROP_XOR && mode_ == Mode::Picture;
     row[x] = combine ? (row[x] ^ penRgb_) | 0xff000000u : penRgb_ | 0xff000000u;
@@ -111,7 +113,7 @@ void QtImageCanvas::RasterLine(KivPixel from, KivPixel to) {
     const int sx = x < to.x ? 1 : -1, sy = y < to.y ? 1 : -1;
     // Only the part that can reach the image is walked: a start far outside is first moved along
     // the line to the image's neighbourhood.
-    const int w = image_.width(), h = image_.height();
+    const int w = width_, h = height_;
     const auto outside = [&](int px, int py) {
         return (px < -1 && sx < 0) || (px > w && sx > 0) || (py < -1 && sy < 0) ||
                (py > h && sy > 0);
@@ -152,8 +154,8 @@ bool QtImageCanvas::Arc(const KivPixelBox& box, KivPixel start, KivPixel end) {
 void QtImageCanvas::RasterArc(const KivPixelBox& box, KivPixel start, KivPixel end) {
     const KivPixelBox clip = ClipBox();
     const int left = std::max(clip.left, 0), top = std::max(clip.top, 0);
-    const int right = std::min(clip.right, image_.width());
-    const int bottom = std::min(clip.bottom, image_.height());
+    const int right = std::min(clip.right, width_);
+    const int bottom = std::min(clip.bottom, height_);
     if (box.right <= left || box.left >= right || box.bottom <= top || box.top >= bottom) return;
     const int w = box.right - box.left - 1, h = box.bottom - box.top - 1;
     // The centre in half pixels: a box an even number of pixels across has it between two.
@@ -202,7 +204,7 @@ void QtImageCanvas::RasterArc(const KivPixelBox& box, KivPixel start, KivPixel e
 }
 
 void QtImageCanvas::Pixel(KivPixel at, const CKivColor& color) {
-    if (at.x < 0 || at.y < 0 || at.x >= image_.width() || at.y >= image_.height()) return;
+    if (at.x < 0 || at.y < 0 || at.x >= width_ || at.y >= height_) return;
     // Set whatever the raster operation, as the renderer expects: the end pixel of every line
     // comes here, mostly in the pen's colour.
     const std::uint32_t v = color.GetRGB();

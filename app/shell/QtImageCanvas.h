@@ -67,6 +67,9 @@ private:
     // painter if someone shared it in the meantime.
     uchar* bits_ = nullptr;
     qsizetype bytesPerLine_ = 0;
+    // The image's size, which cannot change while the painter is on it.
+    int width_ = 0;
+    int height_ = 0;
     KivPenStyle penStyle_ = KivPenStyle::Solid;
     int penWidth_ = 0;
     std::uint32_t penRgb_ = 0;  // 0xRRGGBB

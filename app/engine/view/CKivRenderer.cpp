@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "app/engine/view/CKivViewState.h"
 #include "app/engine/view/KivDisplayIndex.h"
@@ -285,8 +286,10 @@ void CKivRenderer::SkipPattern(double length) {
 
 // --- Lines -----------------------------------------------------------------------------------
 
+CKivPoint CKivRenderer::ScreenOfView(const CKivPoint& p) const { return view_.DrawingToScreen(p); }
+
 KivPixel CKivRenderer::ToPixel(const CKivPoint& point) const {
-    const CKivPoint p = view_.DrawingToScreen(point);
+    const CKivPoint p = Screen(point);
     return {Round(p.x), Round(p.y)};
 }
 
@@ -491,8 +494,8 @@ void CKivRenderer::ArcPiece(const CKivCircle& circle, double start, double sweep
 
 void CKivRenderer::CircleFigure(const CKivCircle& circle) {
     const double r = std::fabs(circle.radius);
-    const CKivPoint topLeft = view_.DrawingToScreen(circle.centre + CKivPoint(-r, r));
-    const CKivPoint bottomRight = view_.DrawingToScreen(circle.centre + CKivPoint(r, -r));
+    const CKivPoint topLeft = Screen(circle.centre + CKivPoint(-r, r));
+    const CKivPoint bottomRight = Screen(circle.centre + CKivPoint(r, -r));
     const KivPixelBox box{Round(topLeft.x), Round(topLeft.y), Round(bottomRight.x) + 1,
                           Round(bottomRight.y) + 1};
     const KivPixel sp = ToPixel(circle.centre + CKivPoint(circle.radius, 0.0));
@@ -503,8 +506,8 @@ void CKivRenderer::ArcFigure(const CKivArc& arc, double sweep, const CKivPoint& 
                              const CKivPoint& end, const CKivRect* bound) {
     const CKivCircle& circle = arc.circle;
     const double r = std::fabs(circle.radius);
-    const CKivPoint topLeft = view_.DrawingToScreen(circle.centre + CKivPoint(-r, r));
-    const CKivPoint bottomRight = view_.DrawingToScreen(circle.centre + CKivPoint(r, -r));
+    const CKivPoint topLeft = Screen(circle.centre + CKivPoint(-r, r));
+    const CKivPoint bottomRight = Screen(circle.centre + CKivPoint(r, -r));
     const KivPixelBox box{Round(topLeft.x), Round(topLeft.y), Round(bottomRight.x) + 1,
                           Round(bottomRight.y) + 1};
     const KivPixel sp = ToPixel(start), ep = ToPixel(end);
@@ -647,29 +650,29 @@ void CKivRenderer::DrawObject(const CKivObject* object) {
     if (object == nullptr) return;
     // Plain lines, circles and arcs, most of any large drawing, are drawn straight from their
     // shapes as their single atom would be: making and deleting the atoms would cost a repaint
-    // of a million of them more than their drawing.
-    switch (object->GetId()) {
-        case OB_LINE: {
-            const auto* line = static_cast<const CKivObLine*>(object);
-            if (line->GetArrow().IsExist()) break;
+    // of a million of them more than their drawing. Only the classes themselves qualify, not
+    // classes built on them, whose atoms may differ; the kind is asked first, as its test
+    // costs less than the test of the class.
+    const std::uint32_t kind = object->GetId();
+    if (kind == OB_CIRCLE && typeid(*object) == typeid(CKivObCircle)) {
+        KivDrawingUnits units(view_);
+        DrawCircle(static_cast<const CKivObCircle*>(object)->GetCircle());
+        return;
+    }
+    if (kind == OB_LINE && typeid(*object) == typeid(CKivObLine)) {
+        const auto* line = static_cast<const CKivObLine*>(object);
+        if (!line->GetArrow().IsExist()) {
             KivDrawingUnits units(view_);
             DrawLine(line->GetLine());
             return;
         }
-        case OB_CIRCLE: {
-            KivDrawingUnits units(view_);
-            DrawCircle(static_cast<const CKivObCircle*>(object)->GetCircle());
-            return;
-        }
-        case OB_ARC: {
-            const auto* arc = static_cast<const CKivObArc*>(object);
-            if (arc->GetArrow().IsExist()) break;
+    } else if (kind == OB_ARC && typeid(*object) == typeid(CKivObArc)) {
+        const auto* arc = static_cast<const CKivObArc*>(object);
+        if (!arc->GetArrow().IsExist()) {
             KivDrawingUnits units(view_);
             DrawArc(arc->GetArc());
             return;
         }
-        default:
-            break;
     }
     CKivList<CKivDrawAtom*> atoms;
     object->DrawAtomList(atoms);
@@ -707,6 +710,15 @@ void CKivRenderer::DrawLayerElements(int number, const CKivRect& area) {
     // sets up what differs from the one before, and the pen in force before goes back at the end.
     KivDrawingUnits units(view_);
     keepPattern_ = true;
+    // Inside the bracket the transform stays as it is until the layer is done.
+    const double scale = view_.GetScale();
+    if (std::isfinite(scale)) {
+        const CKivPoint origin = view_.DrawingToScreen(CKivPoint(0.0, 0.0));
+        screenScale_ = scale;
+        screenX_ = origin.x;
+        screenY_ = origin.y;
+        screenTaken_ = std::isfinite(origin.x) && std::isfinite(origin.y);
+    }
     const int width = layer->GetWidth();
     // Neighbours mostly share their pattern: while nothing else touched the pen or the colour
     // since the last element's setup, the same pattern only starts its walk afresh.
@@ -745,6 +757,7 @@ void CKivRenderer::DrawLayerElements(int number, const CKivRect& area) {
     }
     keepPattern_ = false;
     loadedPattern_ = -1;
+    screenTaken_ = false;
     RestorePen();
 }
 

@@ -132,6 +132,13 @@ private:
         CKivColor color;
     };
 
+    // The view's DrawingToScreen, from the transform taken at the start of a layer while one is
+    // drawn: the same products and sums, without a call per point.
+    CKivPoint Screen(const CKivPoint& p) const {
+        if (!screenTaken_) return ScreenOfView(p);
+        return {p.x * screenScale_ + screenX_, screenY_ - p.y * screenScale_};
+    }
+    CKivPoint ScreenOfView(const CKivPoint& p) const;
     void ApplyPen(const PenState& pen);
     void ApplyBrush(const CKivColor& color);
     void LoadPattern(int pattern);
@@ -180,6 +187,11 @@ private:
     // Counts every pen setup and colour change, so that a layer's loop can tell that the pen
     // in force is still the one it set up.
     unsigned penChanges_ = 0;
+    // The view's transform while a layer is drawn (in drawing units, which stay in force).
+    bool screenTaken_ = false;
+    double screenScale_ = 1.0;
+    double screenX_ = 0.0;
+    double screenY_ = 0.0;
 
     // The current line pattern: every length of the installed pattern (any number of them).
     int patternIndex_ = 0;
