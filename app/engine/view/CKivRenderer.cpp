@@ -418,14 +418,14 @@ void CKivRenderer::DrawCircle(const CKivCircle& circle) {
     for (int i = 0; i < n; ++i) DrawPatternArc(pieces[i]);
 }
 
-void CKivRenderer::DrawArc(const CKivArc& arc) {
+void CKivRenderer::DrawArc(const CKivArc& arc, const CKivRect* known) {
     if (arc.start == arc.end) return;
     if (!Finite(arc.circle.centre) || !std::isfinite(arc.circle.radius)) return;
     // An arc wholly in sight, the common case, is drawn from its ends and bound worked out once;
     // the clipping below would work the bound out again, and the drawing both again.
     if (!Patterned()) {
         const CKivPoint sp = arc.SP(), ep = arc.EP();
-        const CKivRect bound = arc.BoundFrom(sp, ep);
+        const CKivRect bound = known != nullptr ? *known : arc.BoundFrom(sp, ep);
         if ((bound & view_.GetVisibleRect()) == bound) {
             if (canvas_ != nullptr) ArcFigure(arc, arc.Sweep(), sp, ep, &bound);
             return;
@@ -670,7 +670,9 @@ void CKivRenderer::DrawObject(const CKivObject* object) {
         const auto* arc = static_cast<const CKivObArc*>(object);
         if (!arc->GetArrow().IsExist()) {
             KivDrawingUnits units(view_);
-            DrawArc(arc->GetArc());
+            // Its cached bound is its arc's: a plain arc's bound is nothing but that.
+            const CKivRect bound = arc->GetBound();
+            DrawArc(arc->GetArc(), &bound);
             return;
         }
     }

@@ -90,7 +90,9 @@ public:
     // size: (length, spread).
     void DrawArrowHeads(const CKivLine& line, const CKivArrow& arrow, const CKivPoint& size);
     void DrawCircle(const CKivCircle& circle);
-    void DrawArc(const CKivArc& arc);
+    // bound: the arc's own bound when the caller holds it already (an element caches it), else
+    // null.
+    void DrawArc(const CKivArc& arc, const CKivRect* bound = nullptr);
     void DrawPatternArc(const CKivArc& arc);
     void DrawArcPiece(const CKivArc& arc);
     // type 0 cross, 1 plus, 2 disc, 3 two rings; a fixed size in pixels (7 across, the outer
