@@ -7,7 +7,13 @@
 #include <vector>
 
 #include "app/engine/view/tests/KivViewTestKit.h"
+#include "base/CKivArc.h"
 #include "base/CKivArrow.h"
+#include "base/CKivCircle.h"
+#include "model/elements/CKivDrawAtom.h"
+#include "model/elements/CKivObArc.h"
+#include "model/elements/CKivObCircle.h"
+#include "model/elements/CKivObLine.h"
 
 namespace {
 
@@ -360,3 +366,63 @@ TEST_F(CKivRendererDocumentTest, PreviewShowsTheSheetWithoutMarksOrAxes) {
 }
 
 }  // namespace
+
+// Plain lines, circles and arcs are drawn straight from their shapes in a picture of the whole
+// drawing; what reaches the device must be what drawing their atoms gives, dash walks included,
+// whether patterns repeat from one element to the next or change, and with arrows.
+TEST_F(CKivRendererTest, PlainElementsDrawAsTheirAtomsDo) {
+    SetPatterns({{}, {4, 1}, {2, 2, 6, 2}});
+    CKivConfig& drawing = document.drawing;
+    drawing.Layer.Get(0);
+    std::vector<CKivObject*> elements;
+    const auto add = [&](CKivObject* e) {
+        drawing.HistoryAdd(e);
+        CKivList<CKivObject*> changed;
+        drawing.DisplayAppend(e, changed);
+        elements.push_back(e);
+    };
+    const struct {
+        int pattern;
+        int arrow;
+    } styles[] = {{0, 0}, {1, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}};
+    double y = -400.0;
+    for (const auto& style : styles) {
+        const CKivArrow arrow(style.arrow, style.arrow);
+        auto* line = new CKivObLine(inst.get(), &drawing);
+        line->Set(CKivLine(CKivPoint(-300, y), CKivPoint(200, y + 37)), style.pattern, arrow, 0, "");
+        add(line);
+        auto* circle = new CKivObCircle(inst.get(), &drawing);
+        circle->Set(CKivCircle(CKivPoint(-100, y), 45.5), style.pattern, 0, "");
+        add(circle);
+        auto* arc = new CKivObArc(inst.get(), &drawing);
+        arc->Set(CKivArc(CKivCircle(CKivPoint(150, y), 60), CKivAngle(20, 0), CKivAngle(250, 0)),
+                 style.pattern, arrow, 0, "");
+        add(arc);
+        // Partly outside the window: clipped on both roads.
+        auto* edge = new CKivObCircle(inst.get(), &drawing);
+        edge->Set(CKivCircle(CKivPoint(540, y), 30), style.pattern, 0, "");
+        add(edge);
+        y += 130.0;
+    }
+    view->UpdateDisplayers();
+    const CKivRect clip = view->GetVisibleRect();
+    renderer->DrawDocument(&clip);
+    const std::vector<std::string> direct = canvas.Figures();
+
+    canvas.calls.clear();
+    renderer->SetDrawColor(CKivColor(0u));
+    for (const CKivObject* e : elements) {
+        renderer->SetDrawPen(e->GetPattern(), 0);
+        CKivList<CKivDrawAtom*> atoms;
+        e->DrawAtomList(atoms);
+        {
+            KivDrawingUnits units(*view);
+            for (CKivNode* p = atoms.GetHeadPosition(); p;) renderer->DrawAtom(*atoms.GetNext(p));
+        }
+        while (atoms.GetCount() > 0) delete atoms.RemoveTail();
+        renderer->RestorePen();
+    }
+    renderer->RestoreBrush();
+    EXPECT_EQ(direct, canvas.Figures());
+    EXPECT_GT(direct.size(), elements.size());
+}
