@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const double baseMegabytes = PeakMegabytes();
-    const int repaints = std::max(1, qEnvironmentVariableIntValue("KIV_REPAINTS"));
-    const int kRepaints = qEnvironmentVariableIsSet("KIV_REPAINTS") ? repaints : 5;
+    const int repaints = qEnvironmentVariableIsSet("KIV_REPAINTS")
+                             ? std::max(1, qEnvironmentVariableIntValue("KIV_REPAINTS"))
+                             : 5;
 
     const auto folder = std::filesystem::temp_directory_path() / "kivOpenShow";
     std::filesystem::create_directories(folder);
@@ -82,8 +83,8 @@ int main(int argc, char** argv) {
         const double show = SecondsSince(showStart);
         const double total = SecondsSince(start);
         const auto repaintStart = std::chrono::steady_clock::now();
-        for (int i = 0; i < kRepaints; ++i) renderer.Repaint();
-        repaint = SecondsSince(repaintStart) / kRepaints;
+        for (int i = 0; i < repaints; ++i) renderer.Repaint();
+        repaint = SecondsSince(repaintStart) / repaints;
         const int elements = document->DisplayCount();
         const double peak = PeakMegabytes();
         std::printf("elements %d\nread %.3f s\nshow %.3f s\nopen+show %.3f s\nrepaint %.1f ms\n"

@@ -316,11 +316,12 @@ void CKivConfig::IndexNumber(CKivObject* object) const {
     const std::int32_t number = object->GetNumber();
     // An earlier object carrying the number keeps the entry.
     if (!numberIndexValid_ || number == KIV_NO_NUMBER || IndexedNumber(number) != nullptr) return;
-    const std::size_t size = byDenseNumber_.size();
-    // The vector grows by a bounded step, so that one huge number cannot take the memory of
-    // every number below it.
-    if (number >= 0 && static_cast<std::size_t>(number) <= size + std::max<std::size_t>(size, 1024)) {
-        if (static_cast<std::size_t>(number) >= size) {
+    // Numbers a file gives may be anything: the vector is never longer than twice the history
+    // (and a little), so that a few huge or scattered numbers cannot take the memory of every
+    // number below them; the others go to the map.
+    const std::size_t limit = 2 * static_cast<std::size_t>(history_.GetCount()) + 1024;
+    if (number >= 0 && static_cast<std::size_t>(number) < limit) {
+        if (static_cast<std::size_t>(number) >= byDenseNumber_.size()) {
             byDenseNumber_.resize(static_cast<std::size_t>(number) + 1, nullptr);
         }
         byDenseNumber_[static_cast<std::size_t>(number)] = object;
