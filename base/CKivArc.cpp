@@ -56,10 +56,12 @@ CKivRect CKivArc::BoundFrom(const CKivPoint& sp, const CKivPoint& ep) const {
         if (y < box.p1.y) box.p1.y = y;
         if (y > box.p2.y) box.p2.y = y;
     };
-    if (IsOnline(CKivAngle(-90.0, 0))) widenY(cy - r);
-    if (IsOnline(CKivAngle(180.0, 0))) widenX(cx - r);
-    if (IsOnline(CKivAngle(90.0, 0))) widenY(cy + r);
-    if (IsOnline(CKivAngle(0.0, 0))) widenX(cx + r);
+    // Made once: a repaint bounds every arc it draws.
+    static const CKivAngle down(-90.0, 0), left(180.0, 0), up(90.0, 0), right(0.0, 0);
+    if (IsOnline(down)) widenY(cy - r);
+    if (IsOnline(left)) widenX(cx - r);
+    if (IsOnline(up)) widenY(cy + r);
+    if (IsOnline(right)) widenX(cx + r);
     return box;
 }
 

@@ -26,6 +26,3 @@ void CKivPoint::Roll(const CKivPoint& centre, const CKivAngle& a) {
 
 int CKivPoint::IsNull() const { return std::fabs(x) < KIV_EPSILON && std::fabs(y) < KIV_EPSILON; }
 
-int CKivPoint::IsNear(const CKivPoint& p) const {
-    return std::fabs(x - p.x) < KIV_EPSILON && std::fabs(y - p.y) < KIV_EPSILON;
-}

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 #include "base/KivBaseApi.h"
 #include "base/KivSmallPool.h"
+#include "base/KivTolerance.h"
 
 class CKivAngle;
 class CKivLine;
@@ -55,7 +57,10 @@ public:
     static void operator delete(void* p, std::size_t size) noexcept { kiv::PoolDelete(p, size); }
 
     int IsNull() const;
-    int IsNear(const CKivPoint& p) const;
+    // Inline: every element drawn and every rectangle compared asks it.
+    int IsNear(const CKivPoint& p) const {
+        return std::fabs(x - p.x) < KIV_EPSILON && std::fabs(y - p.y) < KIV_EPSILON;
+    }
     int operator==(const CKivPoint& p) const { return IsNear(p); }
     int operator!=(const CKivPoint& p) const { return !IsNear(p); }
 };

@@ -36,10 +36,19 @@ namespace {
 // the pages of a slab become resident only as its blocks are first handed out (a huge page at a
 // time where the system gives them).
 constexpr std::size_t kSlabsAhead = 64;
-constexpr std::size_t kHeadBytes = 64;
+constexpr std::size_t kCacheLine = 64;
+constexpr std::size_t kHeadBytes = kCacheLine;
 constexpr std::size_t kAheadAlign = 2 * 1024 * 1024;
 
 char* SlabEnd(void* slab) { return static_cast<char*>(slab) + SmallPool::kSlabBytes; }
+
+// The block size of a class. Large blocks (elements) are whole cache lines, so that each starts
+// on one and a field at a fixed place in them always lies in the same line of the block.
+std::size_t BlockBytes(std::size_t cls) {
+    const std::size_t bytes = (cls + 1) * SmallPool::kGrain;
+    return bytes < SmallPool::kLineAlignFrom ? bytes
+                                             : (bytes + kCacheLine - 1) & ~(kCacheLine - 1);
+}
 
 }  // namespace
 
@@ -136,7 +145,7 @@ SmallPool::Slab* SmallPool::NewSlab(std::size_t cls) {
     s->fresh = reinterpret_cast<char*>(s) + kHeadBytes;
     s->live = 0;
     s->cls = static_cast<std::uint16_t>(cls);
-    s->blockSize = static_cast<std::uint16_t>((cls + 1) * kGrain);
+    s->blockSize = static_cast<std::uint16_t>(BlockBytes(cls));
     s->open = false;
     s->allPrev = nullptr;
     s->allNext = all_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -27,11 +28,12 @@ public:
         full_ = start == end || (turn_ == 0 && sx_ * ex_ + sy_ * ey_ > 0);
     }
     bool Full() const { return full_; }
-    // Borders included.
+    // Borders included. Without branches on the point: the pixels of an arc come in the order
+    // of the quarters, which no branch predictor follows.
     bool Contains(long x, long y) const {
         const bool afterStart = sx_ * y - sy_ * x >= 0, beforeEnd = x * ey_ - y * ex_ >= 0;
-        if (turn_ > 0) return afterStart && beforeEnd;
-        if (turn_ < 0) return afterStart || beforeEnd;
+        if (turn_ > 0) return afterStart & beforeEnd;
+        if (turn_ < 0) return afterStart | beforeEnd;
         return afterStart;  // half a turn
     }
 
@@ -67,6 +69,68 @@ void QuarterEllipse(int w, int h, Visit visit) {
         if (u < w && outside(u + 1, v) < 0) u += 2;
     }
 }
+
+// Calls set(x, y) for every pixel of the whole ellipse of the box w x h (as QuarterEllipse), as
+// offsets from the box's top left corner: the quarter mirrored into the others, a pixel on an
+// axis through the centre, which belongs to two quarters, once.
+template <typename Set>
+void WholeEllipse(int w, int h, Set set) {
+    QuarterEllipse(w, h, [&](int u, int v) {
+        // u and v have the parities of w and h, so the halves are whole.
+        const int xr = (w + u) / 2, xl = (w - u) / 2;
+        const int yb = (h + v) / 2, yt = (h - v) / 2;
+        set(xr, yb);
+        if (u != 0) set(xl, yb);
+        if (v != 0) {
+            set(xr, yt);
+            if (u != 0) set(xl, yt);
+        }
+    });
+}
+
+// The pixels of whole ellipses in small boxes, as offsets from the box's top left corner, made
+// once for every size: a small circle is then set without the midpoint rule's stepping, whose
+// branches cost a drawing of many small circles more than the pixels themselves. Each list is
+// WholeEllipse's own, as RasterArc sets larger ones, so the pixels are the same.
+class SmallEllipses {
+public:
+    // Boxes up to this many pixels across (the doubled radius w or h below it).
+    static constexpr int kSpan = 32;
+    struct Offset {
+        std::uint8_t x, y;
+    };
+    struct Span {
+        const Offset* begin;
+        const Offset* end;
+    };
+
+    static const SmallEllipses& Get() {
+        static const SmallEllipses table;
+        return table;
+    }
+    // w, h in [0, kSpan).
+    Span Pixels(int w, int h) const {
+        const std::size_t k = static_cast<std::size_t>(w) * kSpan + static_cast<std::size_t>(h);
+        return {offsets_.data() + start_[k], offsets_.data() + start_[k + 1]};
+    }
+
+private:
+    SmallEllipses() {
+        start_.reserve(kSpan * kSpan + 1);
+        start_.push_back(0);
+        for (int w = 0; w < kSpan; ++w) {
+            for (int h = 0; h < kSpan; ++h) {
+                WholeEllipse(w, h, [&](int x, int y) {
+                    offsets_.push_back({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)});
+                });
+                start_.push_back(static_cast<std::uint32_t>(offsets_.size()));
+            }
+        }
+    }
+
+    std::vector<Offset> offsets_;
+    std::vector<std::uint32_t> start_;  // kSpan * kSpan + 1 offsets into offsets_
+};
 
 }  // namespace
 
@@ -166,22 +230,37 @@ void QtImageCanvas::RasterArc(const KivPixelBox& box, KivPixel start, KivPixel e
     const std::uint32_t rgb = penRgb_;
     uchar* const bits = bits_;
     const qsizetype stride = bytesPerLine_;
-    // Most circles of a drawing lie wholly inside: their pixels need no tests.
-    if (full && box.left >= left && box.right <= right && box.top >= top && box.bottom <= bottom) {
+    const bool inside =
+        box.left >= left && box.right <= right && box.top >= top && box.bottom <= bottom;
+    // Most circles and arcs of a drawing are small and lie wholly inside: their pixels come from
+    // the table and need no tests but the arc's.
+    if (inside && w < SmallEllipses::kSpan && h < SmallEllipses::kSpan) {
+        const SmallEllipses::Span pixels = SmallEllipses::Get().Pixels(w, h);
+        uchar* const corner = bits + box.top * stride + box.left * 4;
+        const std::uint32_t ink = rgb | 0xff000000u;
+        if (full) {
+            for (const SmallEllipses::Offset* p = pixels.begin; p != pixels.end; ++p) {
+                auto* at = reinterpret_cast<QRgb*>(corner + p->y * stride) + p->x;
+                *at = combine ? (*at ^ rgb) | 0xff000000u : ink;
+            }
+            return;
+        }
+        // A pixel off the arc is written to a spare word instead, without a branch.
+        QRgb spare = 0;
+        for (const SmallEllipses::Offset* p = pixels.begin; p != pixels.end; ++p) {
+            const int du = 2 * p->x - w, dv = 2 * p->y - h;
+            auto* at = reinterpret_cast<QRgb*>(corner + p->y * stride) + p->x;
+            at = sector.Contains(du, -dv) ? at : &spare;
+            *at = combine ? (*at ^ rgb) | 0xff000000u : ink;
+        }
+        return;
+    }
+    if (full && inside) {
         const auto set = [&](int x, int y) {
             auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
             row[x] = combine ? (row[x] ^ rgb) | 0xff000000u : rgb | 0xff000000u;
         };
-        QuarterEllipse(w, h, [&](int u, int v) {
-            const int xr = (cx2 + u) / 2, xl = (cx2 - u) / 2;
-            const int yb = (cy2 + v) / 2, yt = (cy2 - v) / 2;
-            set(xr, yb);
-            if (u != 0) set(xl, yb);
-            if (v != 0) {
-                set(xr, yt);
-                if (u != 0) set(xl, yt);
-            }
-        });
+        WholeEllipse(w, h, [&](int x, int y) { set(box.left + x, box.top + y); });
         return;
     }
     const auto put = [&](int du, int dv) {

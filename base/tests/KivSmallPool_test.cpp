@@ -27,7 +27,7 @@ TEST(KivSmallPool, FreedBlocksAreHandedOutAgainBeforeNewOnes) {
     EXPECT_EQ(pool.LiveBlocks(), 100u);
 }
 
-// Blocks of every class at once: aligned, apart from one another and writable to their last
+// Blocks of every class at once: aligned (large ones to a cache line), apart from one another and writable to their last
 // byte, each class in slabs of its own.
 TEST(KivSmallPool, MixedSizesGetDistinctAlignedBlocks) {
     SmallPool pool;
@@ -40,6 +40,9 @@ TEST(KivSmallPool, MixedSizesGetDistinctAlignedBlocks) {
         for (std::size_t size : kSizes) {
             auto* p = static_cast<unsigned char*>(pool.Allocate(size));
             ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % SmallPool::kGrain, 0u);
+            // Elements are large blocks: each starts on a cache line of its own.
+            if (size >= SmallPool::kLineAlignFrom)
+                ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % 64, 0u) << size;
             std::memset(p, static_cast<int>(blocks.size() & 0xff), size);
             blocks.push_back({p, size});
         }

@@ -28,7 +28,11 @@ CKivPoint CKivObArc::MiddlePoint() const { return arc_.Middle(); }
 
 CKivPoint CKivObArc::NearPoint(const CKivPoint& p) const { return arc_.Near(p); }
 
-CKivRect CKivObArc::MakeBound() const { return arc_.GetBound(); }
+CKivRect CKivObArc::MakeBound() const {
+    startPoint_ = arc_.SP();
+    endPoint_ = arc_.EP();
+    return arc_.BoundFrom(startPoint_, endPoint_);
+}
 
 void CKivObArc::MakeAtom() {
     Clear();

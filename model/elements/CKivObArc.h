@@ -52,6 +52,10 @@ public:
     void Set(const CKivArc& arc, int pattern, const CKivArrow& arrow, int layer,
              const CKivStream& tag);
     const CKivArc& GetArc() const { return arc_; }
+    // The arc's start and end points as the last bound was made from them: every change of the
+    // arc makes its bound again, so they are the arc's own SP and EP, without a sine each.
+    const CKivPoint& GetStartPoint() const { return startPoint_; }
+    const CKivPoint& GetEndPoint() const { return endPoint_; }
     const CKivArrow& GetArrow() const { return arrow_; }
     // Valid while the kind of that end is not ARROW_NONE: from the end point, one radius long,
     // along the arc.
@@ -60,6 +64,9 @@ public:
 
 private:
     CKivArc arc_;
+    // Kept by MakeBound, which every change of the arc calls; read on each repaint.
+    mutable CKivPoint startPoint_;
+    mutable CKivPoint endPoint_;
     std::int32_t pattern_ = 0;
     CKivArrow arrow_;
     // Each head carries its end's kind as the start kind of its own shaft.

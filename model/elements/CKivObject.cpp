@@ -12,8 +12,11 @@
 #include "model/settings/CKivArchive.h"
 #include "model/settings/CKivConfig.h"
 
+// A repaint of a plain element reads one line past the head for its shape (see shapeLine_).
+static_assert(sizeof(CKivObject) % 64 == 0, "an element's own shape starts a cache line");
+
 CKivObject::CKivObject(CKivInst* inst, CKivConfig* config, std::uint32_t id)
-    : inst_(inst), config_(config), id_(id) {}
+    : id_(id), inst_(inst), config_(config) {}
 
 CKivObject::~CKivObject() {
     Clear();

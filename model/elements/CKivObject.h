@@ -168,17 +168,19 @@ private:
     // Tells the drawings that hold or show the object that their cached bounds may be stale.
     void BoundChanged();
 
-    // The narrow fields sit together so that an element carries no padding between them.
-    CKivInst* inst_;
-    CKivConfig* config_;
+    // What a repaint reads of every element (its table, kind, layer and bound) comes first, in
+    // one cache line; the narrow fields sit together so that an element carries no padding
+    // between them.
     std::uint32_t id_;
     int layer_ = -1;
+    CKivRect bound_;
+    CKivInst* inst_;
+    CKivConfig* config_;
     std::int32_t number_ = KIV_NO_NUMBER;
     // Whether the object waits on holder_'s redo list rather than in its history.
     bool undone_ = false;
     CKivObject* owner_ = nullptr;
     CKivObject* delete_ = nullptr;
-    CKivRect bound_;
     CKivStream tag_;
     // The object's node in the display list of the layer whose key this is, kept by that layer
     // so that it finds and takes off the object without a search. A layer takes a fresh key
@@ -204,4 +206,7 @@ private:
     // The drawing whose history or redo list holds the object (see undone_); kept by that
     // drawing.
     CKivConfig* holder_ = nullptr;
+    // Rounds the element's own part up to whole cache lines, so that the shape of a derived
+    // element starts a line of its own: a large element's block starts on one.
+    char shapeLine_[8] = {};
 };

@@ -52,15 +52,26 @@ constexpr double kPolygonMargin = 4.0;
 constexpr int kMaxPenSpill = 1024;
 // How many elements ahead of the one drawn a repaint asks the memory for.
 constexpr std::size_t kPrefetchAhead = 8;
-// About where an element's own shape lies past its start, bytes.
-constexpr std::size_t kShapeOffset = 256;
+constexpr std::size_t kCacheLine = 64;
 
-// Asks the memory for an element about to be drawn: its head (kind, layer) and its shape.
-void Prefetch(const CKivObject* object) {
+// Asks the memory for what drawing an element of the shape reads. A plain line or circle reads
+// only its own part, which starts a cache line of its own (an element's block starts on one, and
+// the part the elements share is whole lines) and takes one line. A plain arc reads two lines
+// of its own and its bound in the head. An element of another shape may read anything: its head
+// (table, kind, layer, bound) and the start of its own part.
+void Prefetch(const CKivObject* object, unsigned shape) {
     const char* at = reinterpret_cast<const char*>(object);
+    const char* own = at + sizeof(CKivObject);
+    __builtin_prefetch(own);
+    if (shape == CKivRenderer::kPlainLine || shape == CKivRenderer::kPlainCircle ||
+        shape == CKivRenderer::kOtherLayer)
+        return;
+    __builtin_prefetch(own + kCacheLine);
     __builtin_prefetch(at);
-    __builtin_prefetch(at + kShapeOffset);
 }
+// A layer's remembered order keeps each element's shape as its mark.
+static_assert(CKivRenderer::kOtherLayer < KivDisplayIndex::Marked::kMarks);
+
 const CKivColor kBlack(0u);
 const CKivColor kWhite(0xffffffu);
 
@@ -71,6 +82,12 @@ int Round(double v) {
 }
 
 bool Finite(const CKivPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Inside the box or on its border: a point a clipping leaves as it is. The exact test, in line,
+// before the one with the tolerance.
+bool Within(const CKivPoint& p, const CKivRect& box) {
+    return p.x >= box.p1.x && p.x <= box.p2.x && p.y >= box.p1.y && p.y <= box.p2.y;
+}
 
 // The overlap of two ordered boxes, borders included; false when they do not meet.
 bool Overlap(const CKivRect& a, const CKivRect& b, CKivRect& out) {
@@ -340,8 +357,14 @@ void CKivRenderer::DrawPatternLine(const CKivLine& line) {
 
 void CKivRenderer::DrawLine(const CKivLine& line) {
     if (line.IsEmpty() || !Finite(line.p1) || !Finite(line.p2)) return;
+    // A line wholly in sight, the common case, is its own visible part.
+    const CKivRect& sight = view_.GetVisibleRect();
+    if (Within(line.p1, sight) && Within(line.p2, sight)) {
+        DrawPatternLine(line);
+        return;
+    }
     CKivLine visible;
-    if (view_.GetVisibleRect().ClipLine(line, visible)) DrawPatternLine(visible);
+    if (sight.ClipLine(line, visible)) DrawPatternLine(visible);
 }
 
 void CKivRenderer::DrawPolyline(const CKivList<CKivPoint*>& points) {
@@ -403,8 +426,10 @@ void CKivRenderer::DrawCircle(const CKivCircle& circle) {
     if (!Patterned()) {
         // A solid circle wholly in sight, the common case, goes to the canvas as the walk of
         // the whole circle below would pass it on, without the clipping and the arc between.
-        const CKivRect bound = circle.GetBound();
-        if ((bound & view_.GetVisibleRect()) == bound) {
+        const CKivRect& sight = view_.GetVisibleRect();
+        const CKivPoint reach(circle.radius, circle.radius);
+        const CKivRect bound(circle.centre - reach, circle.centre + reach);
+        if ((Within(bound.p1, sight) && Within(bound.p2, sight)) || (bound & sight) == bound) {
             if (canvas_ != nullptr) CircleFigure(circle);
             return;
         }
@@ -418,15 +443,17 @@ void CKivRenderer::DrawCircle(const CKivCircle& circle) {
     for (int i = 0; i < n; ++i) DrawPatternArc(pieces[i]);
 }
 
-void CKivRenderer::DrawArc(const CKivArc& arc, const CKivRect* known) {
+void CKivRenderer::DrawArc(const CKivArc& arc, const KnownArc* known) {
     if (arc.start == arc.end) return;
     if (!Finite(arc.circle.centre) || !std::isfinite(arc.circle.radius)) return;
     // An arc wholly in sight, the common case, is drawn from its ends and bound worked out once;
     // the clipping below would work the bound out again, and the drawing both again.
     if (!Patterned()) {
-        const CKivPoint sp = arc.SP(), ep = arc.EP();
-        const CKivRect bound = known != nullptr ? *known : arc.BoundFrom(sp, ep);
-        if ((bound & view_.GetVisibleRect()) == bound) {
+        const CKivPoint sp = known != nullptr ? known->start : arc.SP();
+        const CKivPoint ep = known != nullptr ? known->end : arc.EP();
+        const CKivRect bound = known != nullptr ? known->bound : arc.BoundFrom(sp, ep);
+        const CKivRect& sight = view_.GetVisibleRect();
+        if ((Within(bound.p1, sight) && Within(bound.p2, sight)) || (bound & sight) == bound) {
             if (canvas_ != nullptr) ArcFigure(arc, arc.Sweep(), sp, ep, &bound);
             return;
         }
@@ -648,31 +675,53 @@ void CKivRenderer::DrawAtom(const CKivDrawAtom& atom) {
 
 void CKivRenderer::DrawObject(const CKivObject* object) {
     if (object == nullptr) return;
+    DrawShape(object, ShapeOf(object));
+}
+
+unsigned CKivRenderer::ShapeOf(const CKivObject* object) {
+    // Only the classes themselves qualify, not classes built on them, whose atoms may differ;
+    // the kind is asked first, as its test costs less than the test of the class.
+    const std::uint32_t kind = object->GetId();
+    if (kind == OB_LINE && typeid(*object) == typeid(CKivObLine)) return kPlainLine;
+    if (kind == OB_CIRCLE && typeid(*object) == typeid(CKivObCircle)) return kPlainCircle;
+    if (kind == OB_ARC && typeid(*object) == typeid(CKivObArc)) return kPlainArc;
+    return kAnyShape;
+}
+
+int CKivRenderer::PatternOf(const CKivObject* object, unsigned shape) {
+    // Asked of the class itself, the pattern is read without a call through the element's table.
+    switch (shape) {
+        case kPlainLine: return static_cast<const CKivObLine*>(object)->CKivObLine::GetPattern();
+        case kPlainCircle:
+            return static_cast<const CKivObCircle*>(object)->CKivObCircle::GetPattern();
+        case kPlainArc: return static_cast<const CKivObArc*>(object)->CKivObArc::GetPattern();
+        default: return object->GetPattern();
+    }
+}
+
+void CKivRenderer::DrawShape(const CKivObject* object, unsigned shape) {
     // Plain lines, circles and arcs, most of any large drawing, are drawn straight from their
     // shapes as their single atom would be: making and deleting the atoms would cost a repaint
-    // of a million of them more than their drawing. Only the classes themselves qualify, not
-    // classes built on them, whose atoms may differ; the kind is asked first, as its test
-    // costs less than the test of the class.
-    const std::uint32_t kind = object->GetId();
-    if (kind == OB_CIRCLE && typeid(*object) == typeid(CKivObCircle)) {
+    // of a million of them more than their drawing.
+    if (shape == kPlainCircle) {
         KivDrawingUnits units(view_);
         DrawCircle(static_cast<const CKivObCircle*>(object)->GetCircle());
         return;
     }
-    if (kind == OB_LINE && typeid(*object) == typeid(CKivObLine)) {
+    if (shape == kPlainLine) {
         const auto* line = static_cast<const CKivObLine*>(object);
         if (!line->GetArrow().IsExist()) {
             KivDrawingUnits units(view_);
             DrawLine(line->GetLine());
             return;
         }
-    } else if (kind == OB_ARC && typeid(*object) == typeid(CKivObArc)) {
+    } else if (shape == kPlainArc) {
         const auto* arc = static_cast<const CKivObArc*>(object);
         if (!arc->GetArrow().IsExist()) {
             KivDrawingUnits units(view_);
             // Its cached bound is its arc's: a plain arc's bound is nothing but that.
-            const CKivRect bound = arc->GetBound();
-            DrawArc(arc->GetArc(), &bound);
+            const KnownArc known{arc->GetBound(), arc->GetStartPoint(), arc->GetEndPoint()};
+            DrawArc(arc->GetArc(), &known);
             return;
         }
     }
@@ -700,13 +749,14 @@ void CKivRenderer::DrawLayerElements(int number, const CKivRect& area) {
     const CKivLayer* layer = drawing.Layer.GetAt(number);
     KivDisplayIndex& index = document.GetDisplayIndex();
     const bool whole = KivDisplayIndex::TakesInAll(drawing, area);
-    const std::vector<const CKivObject*>* remembered =
-        whole ? index.Remembered(drawing, number) : nullptr;
+    const std::vector<KivDisplayIndex::Marked>* remembered =
+        whole ? index.Remembered(drawing, number, true) : nullptr;
     layerHits_.clear();
     if (!whole) index.Query(drawing, number, area, layerHits_);
-    const std::vector<const CKivObject*>& hits = remembered != nullptr ? *remembered : layerHits_;
     const CKivList<CKivObject*>* list = layer->GetObjectList();
-    if (whole && remembered == nullptr ? list->GetCount() == 0 : hits.empty()) return;
+    if (remembered != nullptr ? remembered->empty()
+                              : whole ? list->GetCount() == 0 : layerHits_.empty())
+        return;
 
     // One units bracket, one pen and one loaded pattern for the whole layer: each element only
     // sets up what differs from the one before, and the pen in force before goes back at the end.
@@ -726,9 +776,8 @@ void CKivRenderer::DrawLayerElements(int number, const CKivRect& area) {
     // since the last element's setup, the same pattern only starts its walk afresh.
     int setPattern = 0;
     unsigned setChanges = penChanges_ - 1;
-    const auto draw = [&](const CKivObject* object) {
-        if (object->GetLayer() != number) return;
-        const int pattern = object->GetPattern();
+    const auto draw = [&](const CKivObject* object, unsigned shape) {
+        const int pattern = PatternOf(object, shape);
         if (pattern == setPattern && penChanges_ == setChanges) {
             RestartPattern();
         } else {
@@ -736,25 +785,38 @@ void CKivRenderer::DrawLayerElements(int number, const CKivRect& area) {
             setPattern = pattern;
             setChanges = penChanges_;
         }
-        DrawObject(object);
+        DrawShape(object, shape);
     };
-    if (whole && remembered == nullptr) {
-        // The first picture of the whole drawing walks the list, drawing as it goes, and leaves
-        // its order with the index for the next.
-        layerHits_.reserve(static_cast<std::size_t>(list->GetCount()));
-        for (CKivNode* position = list->GetHeadPosition(); position;) {
-            const CKivObject* object = list->GetNext(position);
-            layerHits_.push_back(object);
-            if (position != nullptr) Prefetch(list->GetAt(position));
-            draw(object);
-        }
-        index.Remember(drawing, number, layerHits_);
-    } else {
-        const std::size_t count = hits.size();
+    if (remembered != nullptr) {
+        // An order remembered with each element's shape: the elements of the display list as it
+        // stands, so only what drawing a shape of that class reads is fetched.
+        const std::size_t count = remembered->size();
+        const KivDisplayIndex::Marked* marked = remembered->data();
         for (std::size_t i = 0; i < count; ++i) {
             // The elements lie all over memory: the next ones are fetched while this one is drawn.
-            if (i + kPrefetchAhead < count) Prefetch(hits[i + kPrefetchAhead]);
-            draw(hits[i]);
+            if (i + kPrefetchAhead < count)
+                Prefetch(marked[i + kPrefetchAhead].Object(), marked[i + kPrefetchAhead].Mark());
+            if (marked[i].Mark() != kOtherLayer) draw(marked[i].Object(), marked[i].Mark());
+        }
+    } else if (whole) {
+        // The first picture of the whole drawing walks the list, drawing as it goes, and leaves
+        // its order and each element's shape with the index for the next.
+        std::vector<KivDisplayIndex::Marked> order;
+        order.reserve(static_cast<std::size_t>(list->GetCount()));
+        for (CKivNode* position = list->GetHeadPosition(); position;) {
+            const CKivObject* object = list->GetNext(position);
+            if (position != nullptr) Prefetch(list->GetAt(position), kAnyShape);
+            const unsigned shape = object->GetLayer() == number ? ShapeOf(object) : kOtherLayer;
+            order.emplace_back(object, shape);
+            if (shape != kOtherLayer) draw(object, shape);
+        }
+        index.Remember(drawing, number, order, true);
+    } else {
+        const std::size_t count = layerHits_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kPrefetchAhead < count) Prefetch(layerHits_[i + kPrefetchAhead], kAnyShape);
+            const CKivObject* object = layerHits_[i];
+            if (object->GetLayer() == number) draw(object, ShapeOf(object));
         }
     }
     keepPattern_ = false;

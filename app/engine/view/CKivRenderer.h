@@ -7,6 +7,7 @@
 #include "base/CKivColor.h"
 #include "base/CKivList.h"
 #include "base/CKivPoint.h"
+#include "base/CKivRect.h"
 
 class CKivArc;
 class CKivArrow;
@@ -16,7 +17,6 @@ class CKivInst;
 class CKivLine;
 class CKivObject;
 class CKivOleItem;
-class CKivRect;
 class CKivViewState;
 class KivViewHooks;
 
@@ -77,6 +77,17 @@ public:
     // --- Atoms and shapes --------------------------------------------------------------------
     // The element's atoms in paper millimetres.
     void DrawObject(const CKivObject* object);
+    // What a repaint knows of an element's class: plain lines, circles and arcs (those classes
+    // themselves) are drawn straight from their shapes, without draw atoms. An element found
+    // on a layer's display list that names another layer is not drawn with that layer.
+    enum Shape : unsigned {
+        kAnyShape = 0,
+        kPlainLine = 1,
+        kPlainCircle = 2,
+        kPlainArc = 3,
+        kOtherLayer = 4
+    };
+    static unsigned ShapeOf(const CKivObject* object);
     void DrawAtom(const CKivDrawAtom& atom);
     void DrawLine(const CKivLine& line);
     // A line already clipped, walked with the current pattern.
@@ -90,9 +101,13 @@ public:
     // size: (length, spread).
     void DrawArrowHeads(const CKivLine& line, const CKivArrow& arrow, const CKivPoint& size);
     void DrawCircle(const CKivCircle& circle);
-    // bound: the arc's own bound when the caller holds it already (an element caches it), else
-    // null.
-    void DrawArc(const CKivArc& arc, const CKivRect* bound = nullptr);
+    // What an arc element keeps of its arc: its bound and its end points.
+    struct KnownArc {
+        CKivRect bound;
+        CKivPoint start, end;
+    };
+    // known: what the caller holds of the arc already, else null.
+    void DrawArc(const CKivArc& arc, const KnownArc* known = nullptr);
     void DrawPatternArc(const CKivArc& arc);
     void DrawArcPiece(const CKivArc& arc);
     // type 0 cross, 1 plus, 2 disc, 3 two rings; a fixed size in pixels (7 across, the outer
@@ -167,6 +182,9 @@ private:
     void ArcBySegments(const CKivArc& arc);
     // The elements of one layer that meet the area, in display order.
     void DrawLayerElements(int number, const CKivRect& area);
+    // shape: ShapeOf the element.
+    static int PatternOf(const CKivObject* object, unsigned shape);
+    void DrawShape(const CKivObject* object, unsigned shape);
     void DrawElement(const CKivObject* object, int layerWidth);
     // How far past an element's paint bound its drawing may reach, pixels: for an element of the
     // layer, or for any element at all (layer -1).

@@ -9,6 +9,9 @@
 #include "model/settings/CKivConfig.h"
 #include "model/settings/CKivLayer.h"
 
+static_assert(alignof(CKivObject) >= KivDisplayIndex::Marked::kMarks,
+              "a mark lives in the low bits of an element's address");
+
 namespace {
 
 // Below this many elements a list is read whole: a grid would not pay for itself.
@@ -72,17 +75,18 @@ bool KivDisplayIndex::TakesInAll(const CKivConfig& drawing, const CKivRect& rect
            all.p2.y <= box.p2.y && box.IsInside(CKivPoint(0.0, 0.0));
 }
 
-const std::vector<const CKivObject*>* KivDisplayIndex::Remembered(const CKivConfig& drawing,
-                                                                   int number) const {
+const std::vector<KivDisplayIndex::Marked>* KivDisplayIndex::Remembered(
+    const CKivConfig& drawing, int number, bool withMarks) const {
     const CKivLayer* layer = drawing.Layer.GetAt(number);
     if (layer == nullptr || number >= static_cast<int>(layers_.size())) return nullptr;
     const Layer& index = layers_[static_cast<std::size_t>(number)];
     if (index.orderLayer != layer || index.orderStamp != layer->GetDisplayStamp()) return nullptr;
+    if (withMarks && !index.orderMarked) return nullptr;
     return &index.order;
 }
 
-void KivDisplayIndex::Remember(const CKivConfig& drawing, int number,
-                               std::vector<const CKivObject*>& order) {
+void KivDisplayIndex::Remember(const CKivConfig& drawing, int number, std::vector<Marked>& order,
+                               bool withMarks) {
     const CKivLayer* layer = drawing.Layer.GetAt(number);
     if (layer == nullptr) return;
     if (static_cast<int>(layers_.size()) <= number)
@@ -91,6 +95,7 @@ void KivDisplayIndex::Remember(const CKivConfig& drawing, int number,
     index.order.swap(order);
     index.orderLayer = layer;
     index.orderStamp = layer->GetDisplayStamp();
+    index.orderMarked = withMarks;
 }
 
 int KivDisplayIndex::CellX(const Layer& index, double x) {
@@ -106,13 +111,15 @@ int KivDisplayIndex::CellY(const Layer& index, double y) {
 void KivDisplayIndex::Build(Layer& index, const CKivLayer* layer) {
     ++builds_;
     const CKivList<CKivObject*>* list = layer->GetObjectList();
-    std::vector<const CKivObject*> order = std::move(index.order);
+    std::vector<Marked> order = std::move(index.order);
     const CKivLayer* orderLayer = index.orderLayer;
     const std::uint64_t orderStamp = index.orderStamp;
+    const bool orderMarked = index.orderMarked;
     index = Layer();
     index.order = std::move(order);
     index.orderLayer = orderLayer;
     index.orderStamp = orderStamp;
+    index.orderMarked = orderMarked;
     index.layer = layer;
     index.count = list->GetCount();
     index.head = list->GetHead();
@@ -214,17 +221,21 @@ void KivDisplayIndex::Query(const CKivConfig& drawing, int number, const CKivRec
         layers_.resize(static_cast<std::size_t>(number) + 1);
     Layer& index = layers_[static_cast<std::size_t>(number)];
     if (TakesInAll(drawing, b)) {
-        if (const std::vector<const CKivObject*>* order = Remembered(drawing, number)) {
-            out.insert(out.end(), order->begin(), order->end());
+        if (const std::vector<Marked>* order = Remembered(drawing, number, false)) {
+            out.reserve(out.size() + order->size());
+            for (const Marked& each : *order) out.push_back(each.Object());
             return;
         }
-        std::vector<const CKivObject*> order;
+        std::vector<Marked> order;
         const CKivList<CKivObject*>* list = layer->GetObjectList();
         order.reserve(static_cast<std::size_t>(list->GetCount()));
-        for (CKivNode* position = list->GetHeadPosition(); position;)
-            order.push_back(list->GetNext(position));
-        out.insert(out.end(), order.begin(), order.end());
-        Remember(drawing, number, order);
+        out.reserve(out.size() + static_cast<std::size_t>(list->GetCount()));
+        for (CKivNode* position = list->GetHeadPosition(); position;) {
+            const CKivObject* object = list->GetNext(position);
+            order.emplace_back(object, 0u);
+            out.push_back(object);
+        }
+        Remember(drawing, number, order, false);
         return;
     }
     if (!Current(index, layer)) Build(index, layer);

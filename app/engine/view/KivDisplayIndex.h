@@ -45,14 +45,35 @@ public:
     // How many layer indexes were built so far.
     int GetBuildCount() const { return builds_; }
 
+    // An element of a remembered order, with a mark of up to three bits that whoever walked the
+    // list keeps with it: what it learnt of the element, so that it need not read the element
+    // again to know it. An element is at least pointer-aligned, which leaves the low bits free.
+    class Marked {
+    public:
+        static constexpr unsigned kMarks = 8;
+        Marked(const CKivObject* object, unsigned mark)
+            : bits_(reinterpret_cast<std::uintptr_t>(object) | (mark & (kMarks - 1))) {}
+        const CKivObject* Object() const {
+            return reinterpret_cast<const CKivObject*>(bits_ & ~std::uintptr_t{kMarks - 1});
+        }
+        unsigned Mark() const { return static_cast<unsigned>(bits_ & (kMarks - 1)); }
+
+    private:
+        std::uintptr_t bits_;
+    };
+
     // The box takes in the bound of everything on display: every element listed meets it.
     static bool TakesInAll(const CKivConfig& drawing, const CKivRect& box);
     // For such a box, a caller may walk a display list itself: a long list's nodes lie all over
     // memory, and a walk that draws as it goes hides the wait for each. The order it found is
     // handed to Remember (which takes the vector's contents), and Remembered gives it back while
-    // the list has not changed (null once it has), to read before the index is used again.
-    const std::vector<const CKivObject*>* Remembered(const CKivConfig& drawing, int number) const;
-    void Remember(const CKivConfig& drawing, int number, std::vector<const CKivObject*>& order);
+    // the list has not changed (null once it has), to read before the index is used again. The
+    // index's own walks remember no marks (all 0): a caller that needs its marks asks for an
+    // order remembered with them, and gets null for one without.
+    const std::vector<Marked>* Remembered(const CKivConfig& drawing, int number,
+                                          bool withMarks) const;
+    void Remember(const CKivConfig& drawing, int number, std::vector<Marked>& order,
+                  bool withMarks);
 
 private:
     struct Entry {
@@ -69,9 +90,10 @@ private:
         std::uint64_t displayStamp = 0;
         std::vector<Entry> entries;  // display order
         // The display list as a walk of the whole of it last found it, and the list's stamp.
-        std::vector<const CKivObject*> order;
+        std::vector<Marked> order;
         const CKivLayer* orderLayer = nullptr;
         std::uint64_t orderStamp = 0;
+        bool orderMarked = false;
         // The grid; none (nx 0) for a short list, which is read whole.
         double x0 = 0.0, y0 = 0.0, cellW = 1.0, cellH = 1.0;
         int nx = 0, ny = 0;

@@ -208,6 +208,39 @@ TEST(QtImageCanvas, ArcsAreSetOnTheirEllipseBetweenTheirRays) {
     }
 }
 
+// Small figures wholly inside come from a table of pixels made once, larger or cut ones from the
+// midpoint rule: every size and sector sets the same pixels either way. Each figure is drawn
+// once inside the image and once pushed two pixels past its left edge, where the rule draws it.
+TEST(QtImageCanvas, SmallFiguresSetThePixelsTheMidpointRuleSets) {
+    for (int w = 0; w <= 34; ++w) {
+        for (int h = 0; h <= 34; ++h) {
+            // Whole, a quarter, three quarters, and one across 0 degrees (rays as offsets from the
+            // box's top left corner).
+            const struct {
+                int sx, sy, ex, ey;
+            } rays[] = {{w, h / 2, w, h / 2},
+                        {w, h / 2, w / 2, 0},
+                        {w / 2, 0, w, h / 2},
+                        {w, h, w, 0}};
+            for (const auto& r : rays) {
+                const auto draw = [&](int left) {
+                    QImage image = White(48, 48);
+                    QtImageCanvas canvas(image);
+                    canvas.Arc({left, 3, left + w + 1, 3 + h + 1}, {left + r.sx, 3 + r.sy},
+                               {left + r.ex, 3 + r.ey});
+                    return image;
+                };
+                const QImage inside = draw(4), cut = draw(-2);
+                for (int y = 0; y < 48; ++y)
+                    for (int x = 0; x + 6 < 48; ++x)
+                        ASSERT_EQ(Set(cut, x, y), Set(inside, x + 6, y))
+                            << w << "x" << h << " ray " << r.sx << "," << r.sy << " at " << x
+                            << "," << y;
+            }
+        }
+    }
+}
+
 // A line of CP932 text sits on the bottom of its cell and moves on by the advances given.
 TEST(QtImageCanvas, TextLineFillsItsCellsFromTheBottomLeft) {
     int argc = 1;

@@ -130,8 +130,9 @@ std::string Report(const DxfReader& reader, DxfReader::Result result) {
                                                      counts.skipped.end());
     std::stable_sort(skipped.begin(), skipped.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
-    if (!skipped.empty()) text += '\n' + Text(kSkipped) + " " + Listed(skipped);
-    if (counts.limited) text += "\n" + Text(kLimited);
+    if (!skipped.empty())
+        text.append("\n").append(Text(kSkipped)).append(" ").append(Listed(skipped));
+    if (counts.limited) text.append("\n").append(Text(kLimited));
     return text;
 }
 

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/engine/view/KivDisplayIndex.h"
 #include "app/engine/view/tests/KivViewTestKit.h"
 #include "base/CKivArc.h"
 #include "base/CKivArrow.h"
+#include "base/CKivAngle.h"
 #include "base/CKivCircle.h"
+#include "base/CKivLine.h"
 #include "model/elements/CKivDrawAtom.h"
 #include "model/elements/CKivObArc.h"
 #include "model/elements/CKivObCircle.h"
@@ -40,6 +43,67 @@ protected:
     void Pen(int pattern) {
         renderer->SetDrawColor(CKivColor(0u));
         renderer->SetDrawPen(pattern, 0);
+    }
+    // The figures of the elements drawn from their atoms, each with its own pen, in black.
+    std::vector<std::string> AtomFigures(const std::vector<CKivObject*>& elements) {
+        canvas.calls.clear();
+        renderer->SetDrawColor(CKivColor(0u));
+        for (const CKivObject* e : elements) {
+            renderer->SetDrawPen(e->GetPattern(), 0);
+            CKivList<CKivDrawAtom*> atoms;
+            e->DrawAtomList(atoms);
+            {
+                KivDrawingUnits units(*view);
+                for (CKivNode* p = atoms.GetHeadPosition(); p;)
+                    renderer->DrawAtom(*atoms.GetNext(p));
+            }
+            while (atoms.GetCount() > 0) delete atoms.RemoveTail();
+            renderer->RestorePen();
+        }
+        renderer->RestoreBrush();
+        return canvas.Figures();
+    }
+    // Lines, circles and arcs of each pattern and line end, on layer 0 of the drawing, displayed.
+    std::vector<CKivObject*> AddPlainElements(bool withOneAtTheEdge) {
+        SetPatterns({{}, {4, 1}, {2, 2, 6, 2}});
+        CKivConfig& drawing = document.drawing;
+        drawing.Layer.Get(0);
+        std::vector<CKivObject*> elements;
+        const auto add = [&](CKivObject* e) {
+            drawing.HistoryAdd(e);
+            CKivList<CKivObject*> changed;
+            drawing.DisplayAppend(e, changed);
+            elements.push_back(e);
+        };
+        const struct {
+            int pattern;
+            int arrow;
+        } styles[] = {{0, 0}, {1, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}};
+        double y = -400.0;
+        for (const auto& style : styles) {
+            const CKivArrow arrow(style.arrow, style.arrow);
+            auto* line = new CKivObLine(inst.get(), &drawing);
+            line->Set(CKivLine(CKivPoint(-300, y), CKivPoint(200, y + 37)), style.pattern, arrow,
+                      0, "");
+            add(line);
+            auto* circle = new CKivObCircle(inst.get(), &drawing);
+            circle->Set(CKivCircle(CKivPoint(-100, y), 45.5), style.pattern, 0, "");
+            add(circle);
+            auto* arc = new CKivObArc(inst.get(), &drawing);
+            arc->Set(CKivArc(CKivCircle(CKivPoint(150, y), 60), CKivAngle(20, 0),
+                             CKivAngle(250, 0)),
+                     style.pattern, arrow, 0, "");
+            add(arc);
+            if (withOneAtTheEdge) {
+                // Partly outside the window: clipped on both roads.
+                auto* edge = new CKivObCircle(inst.get(), &drawing);
+                edge->Set(CKivCircle(CKivPoint(540, y), 30), style.pattern, 0, "");
+                add(edge);
+            }
+            y += 130.0;
+        }
+        view->UpdateDisplayers();
+        return elements;
     }
 
     KivRecordingCanvas canvas;
@@ -371,58 +435,38 @@ TEST_F(CKivRendererDocumentTest, PreviewShowsTheSheetWithoutMarksOrAxes) {
 // drawing; what reaches the device must be what drawing their atoms gives, dash walks included,
 // whether patterns repeat from one element to the next or change, and with arrows.
 TEST_F(CKivRendererTest, PlainElementsDrawAsTheirAtomsDo) {
-    SetPatterns({{}, {4, 1}, {2, 2, 6, 2}});
-    CKivConfig& drawing = document.drawing;
-    drawing.Layer.Get(0);
-    std::vector<CKivObject*> elements;
-    const auto add = [&](CKivObject* e) {
-        drawing.HistoryAdd(e);
-        CKivList<CKivObject*> changed;
-        drawing.DisplayAppend(e, changed);
-        elements.push_back(e);
-    };
-    const struct {
-        int pattern;
-        int arrow;
-    } styles[] = {{0, 0}, {1, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}};
-    double y = -400.0;
-    for (const auto& style : styles) {
-        const CKivArrow arrow(style.arrow, style.arrow);
-        auto* line = new CKivObLine(inst.get(), &drawing);
-        line->Set(CKivLine(CKivPoint(-300, y), CKivPoint(200, y + 37)), style.pattern, arrow, 0, "");
-        add(line);
-        auto* circle = new CKivObCircle(inst.get(), &drawing);
-        circle->Set(CKivCircle(CKivPoint(-100, y), 45.5), style.pattern, 0, "");
-        add(circle);
-        auto* arc = new CKivObArc(inst.get(), &drawing);
-        arc->Set(CKivArc(CKivCircle(CKivPoint(150, y), 60), CKivAngle(20, 0), CKivAngle(250, 0)),
-                 style.pattern, arrow, 0, "");
-        add(arc);
-        // Partly outside the window: clipped on both roads.
-        auto* edge = new CKivObCircle(inst.get(), &drawing);
-        edge->Set(CKivCircle(CKivPoint(540, y), 30), style.pattern, 0, "");
-        add(edge);
-        y += 130.0;
-    }
-    view->UpdateDisplayers();
+    const std::vector<CKivObject*> elements = AddPlainElements(true);
     const CKivRect clip = view->GetVisibleRect();
+    ASSERT_FALSE(KivDisplayIndex::TakesInAll(document.drawing, clip));
     renderer->DrawDocument(&clip);
     const std::vector<std::string> direct = canvas.Figures();
-
-    canvas.calls.clear();
-    renderer->SetDrawColor(CKivColor(0u));
-    for (const CKivObject* e : elements) {
-        renderer->SetDrawPen(e->GetPattern(), 0);
-        CKivList<CKivDrawAtom*> atoms;
-        e->DrawAtomList(atoms);
-        {
-            KivDrawingUnits units(*view);
-            for (CKivNode* p = atoms.GetHeadPosition(); p;) renderer->DrawAtom(*atoms.GetNext(p));
-        }
-        while (atoms.GetCount() > 0) delete atoms.RemoveTail();
-        renderer->RestorePen();
-    }
-    renderer->RestoreBrush();
-    EXPECT_EQ(direct, canvas.Figures());
+    EXPECT_EQ(direct, AtomFigures(elements));
     EXPECT_GT(direct.size(), elements.size());
+}
+
+// A repaint of the whole drawing remembers each element's class with the display order, and
+// later repaints read only the element's shape: whatever changed in the elements since, without
+// a change of the display list, is drawn as it stands.
+TEST_F(CKivRendererTest, WholeRepaintsDrawTheElementsAsTheyStandNow) {
+    const std::vector<CKivObject*> elements = AddPlainElements(false);
+    const CKivRect clip = view->GetVisibleRect();
+    ASSERT_TRUE(KivDisplayIndex::TakesInAll(document.drawing, clip));
+    const std::vector<std::string> atoms = AtomFigures(elements);
+    for (int pass = 0; pass < 2; ++pass) {  // walking the list, then from the order remembered
+        canvas.calls.clear();
+        renderer->DrawDocument(&clip);
+        EXPECT_EQ(canvas.Figures(), atoms) << "pass " << pass;
+    }
+    // Moved, turned and mirrored in place: an arc's cached end points follow each change.
+    for (CKivObject* e : elements) {
+        e->Move(CKivPoint(7.25, -3.5));
+        e->Roll(CKivPoint(0, 0), CKivAngle(3.0, 0));
+        e->Mirror(CKivLine(CKivPoint(0, -500), CKivPoint(1, 500)));
+    }
+    ASSERT_TRUE(KivDisplayIndex::TakesInAll(document.drawing, clip));
+    const std::vector<std::string> moved = AtomFigures(elements);
+    EXPECT_NE(moved, atoms);
+    canvas.calls.clear();
+    renderer->DrawDocument(&clip);
+    EXPECT_EQ(canvas.Figures(), moved);
 }
