@@ -97,15 +97,4 @@ CKivAngle CKivAngle::operator/(double f) const {
 
 CKivAngle CKivAngle::operator-() const { return CKivAngle(-degrees_, 0); }
 
-int CKivAngle::operator==(const CKivAngle& b) const {
-    return std::fabs(degrees_ - b.degrees_) < KIV_EPSILON;
-}
 
-int CKivAngle::operator!=(const CKivAngle& b) const { return !(*this == b); }
-
-double CKivAngle::GetDeg(int full) const {
-    if (!full || degrees_ >= 0.0) return degrees_;
-    // A hair below 0 rounds up to 360 when a turn is added; it is 0 in [0, 360).
-    const double d = degrees_ + 360.0;
-    return d < 360.0 ? d : 0.0;
-}

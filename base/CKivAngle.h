@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cmath>
+
 #include "base/CKivPoint.h"
 #include "base/KivBaseApi.h"
+#include "base/KivTolerance.h"
 
 class CKivStream;
 
@@ -37,12 +40,18 @@ public:
     CKivAngle operator/(double f) const;
     CKivAngle operator-() const;
 
-    // Compares the normalised degrees only: 179.999999999 and -179.999999999 differ.
-    int operator==(const CKivAngle& b) const;
-    int operator!=(const CKivAngle& b) const;
+    // Compares the normalised degrees only: 179.999999999 and -179.999999999 differ. In line,
+    // as GetDeg: every arc drawn asks them.
+    int operator==(const CKivAngle& b) const { return std::fabs(degrees_ - b.degrees_) < KIV_EPSILON; }
+    int operator!=(const CKivAngle& b) const { return !(*this == b); }
 
     // full = 0: (-180, 180]; full != 0: [0, 360).
-    double GetDeg(int full) const;
+    double GetDeg(int full) const {
+        if (!full || degrees_ >= 0.0) return degrees_;
+        // A hair below 0 rounds up to 360 when a turn is added; it is 0 in [0, 360).
+        const double d = degrees_ + 360.0;
+        return d < 360.0 ? d : 0.0;
+    }
     double GetRad() const { return degrees_ * kRadiansPerDegree; }
 
 private:

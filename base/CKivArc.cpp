@@ -42,29 +42,6 @@ double CKivArc::Distance(const CKivPoint& p) const {
 
 CKivRect CKivArc::GetBound() const { return BoundFrom(SP(), EP()); }
 
-CKivRect CKivArc::BoundFrom(const CKivPoint& sp, const CKivPoint& ep) const {
-    CKivRect box(sp, ep);
-    // The circle's extreme points that lie on the arc widen the box. They are taken as
-    // coordinates to include rather than as the circle's sides, so that a carrier of negative
-    // radius (a circle magnified by negative factors) widens the right side.
-    const double cx = circle.centre.x, cy = circle.centre.y, r = circle.radius;
-    const auto widenX = [&box](double x) {
-        if (x < box.p1.x) box.p1.x = x;
-        if (x > box.p2.x) box.p2.x = x;
-    };
-    const auto widenY = [&box](double y) {
-        if (y < box.p1.y) box.p1.y = y;
-        if (y > box.p2.y) box.p2.y = y;
-    };
-    // Made once: a repaint bounds every arc it draws.
-    static const CKivAngle down(-90.0, 0), left(180.0, 0), up(90.0, 0), right(0.0, 0);
-    if (IsOnline(down)) widenY(cy - r);
-    if (IsOnline(left)) widenX(cx - r);
-    if (IsOnline(up)) widenY(cy + r);
-    if (IsOnline(right)) widenX(cx + r);
-    return box;
-}
-
 CKivPoint CKivArc::Near(const CKivPoint& p) const {
     const CKivPoint s = SP(), e = EP();
     CKivPoint best = p.Distance(s) >= p.Distance(e) ? e : s;
@@ -136,26 +113,9 @@ void CKivArc::operator+=(const CKivPoint& v) { circle += v; }
 
 void CKivArc::operator-=(const CKivPoint& v) { circle -= v; }
 
-double CKivArc::Sweep() const {
-    const double s = start.GetDeg(0), e = end.GetDeg(0);
-    return s >= e ? e - s + 360.0 : e - s;
-}
 
-int CKivArc::IsEmpty() const { return start == end || std::fabs(circle.radius) < KIV_EPSILON; }
 
-double CKivArc::Online(const CKivAngle& a) const {
-    if (IsEmpty()) return KIV_FAR;
-    const double s = start.GetDeg(0);
-    double e = end.GetDeg(0), x = a.GetDeg(0);
-    if (e < s) e += 360.0;
-    if (x < s) x += 360.0;
-    return (x - s) / (e - s);
-}
 
-int CKivArc::IsOnline(const CKivAngle& a) const {
-    const double t = Online(a);
-    return t > -KIV_EPSILON && t < 1.0 + KIV_EPSILON;
-}
 
 int CKivArc::IsOnline(const CKivPoint& p) const {
     if (p == circle.centre) return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "base/CKivAngle.h"
 #include "base/CKivAtom.h"
 #include "base/CKivCircle.h"
@@ -7,6 +9,7 @@
 #include "base/CKivPoint.h"
 #include "base/CKivRect.h"
 #include "base/KivBaseApi.h"
+#include "base/KivTolerance.h"
 
 class CKivLine;
 class CKivStream;
@@ -36,8 +39,28 @@ public:
     CKivAtom* Clone() const override;
     double Distance(const CKivPoint& p) const override;
     CKivRect GetBound() const override;
-    // GetBound from the end points, for a caller that has them at hand already.
-    CKivRect BoundFrom(const CKivPoint& sp, const CKivPoint& ep) const;
+    // GetBound from the end points, for a caller that has them at hand already. In line, as
+    // the tests of direction it makes: a repaint bounds every arc it draws.
+    CKivRect BoundFrom(const CKivPoint& sp, const CKivPoint& ep) const {
+        CKivRect box(sp, ep);
+        // The circle's extreme points that lie on the arc widen the box. They are taken as
+        // coordinates to include rather than as the circle's sides, so that a carrier of
+        // negative radius (a circle magnified by negative factors) widens the right side.
+        const double cx = circle.centre.x, cy = circle.centre.y, r = circle.radius;
+        const auto widenX = [&box](double x) {
+            if (x < box.p1.x) box.p1.x = x;
+            if (x > box.p2.x) box.p2.x = x;
+        };
+        const auto widenY = [&box](double y) {
+            if (y < box.p1.y) box.p1.y = y;
+            if (y > box.p2.y) box.p2.y = y;
+        };
+        if (IsOnlineDegrees(-90.0)) widenY(cy - r);
+        if (IsOnlineDegrees(180.0)) widenX(cx - r);
+        if (IsOnlineDegrees(90.0)) widenY(cy + r);
+        if (IsOnlineDegrees(0.0)) widenX(cx + r);
+        return box;
+    }
     // The circle's nearest point when it lies on the arc, else the nearer end (EP on a tie).
     CKivPoint Near(const CKivPoint& p) const override;
     int Clip(const CKivRect& r) const override;
@@ -51,13 +74,16 @@ public:
     void operator-=(const CKivPoint& v) override;
 
     // The counter-clockwise extent in degrees, in (0, 360]; 360 for equal angles.
-    double Sweep() const;
-    int IsEmpty() const;
+    double Sweep() const {
+        const double s = start.GetDeg(0), e = end.GetDeg(0);
+        return s >= e ? e - s + 360.0 : e - s;
+    }
+    int IsEmpty() const { return start == end || std::fabs(circle.radius) < KIV_EPSILON; }
     // The fraction of the sweep at which direction a lies: 0 at the start, 1 at the end, above
     // 1 off the arc (never negative); 1e8 for an empty arc.
-    double Online(const CKivAngle& a) const;
+    double Online(const CKivAngle& a) const { return OnlineDegrees(a.GetDeg(0)); }
     // With a slack of 1e-8 of the sweep past the end; none before the start.
-    int IsOnline(const CKivAngle& a) const;
+    int IsOnline(const CKivAngle& a) const { return IsOnlineDegrees(a.GetDeg(0)); }
     // By direction from the centre only; 0 for the centre itself.
     int IsOnline(const CKivPoint& p) const;
     CKivPoint SP() const { return circle.AnglePoint(start); }
@@ -80,6 +106,19 @@ public:
     int operator!=(const CKivArc& a) const { return !(*this == a); }
 
 private:
+    // Online and IsOnline of the direction of x degrees in (-180, 180].
+    double OnlineDegrees(double x) const {
+        if (IsEmpty()) return KIV_FAR;
+        const double s = start.GetDeg(0);
+        double e = end.GetDeg(0);
+        if (e < s) e += 360.0;
+        if (x < s) x += 360.0;
+        return (x - s) / (e - s);
+    }
+    int IsOnlineDegrees(double x) const {
+        const double t = OnlineDegrees(x);
+        return t > -KIV_EPSILON && t < 1.0 + KIV_EPSILON;
+    }
     // Keeps those of the first n crossings in out that lie on the arc, moved to the front.
     int CrossCheck(int n, CKivPoint* out) const;
 };

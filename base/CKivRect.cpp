@@ -22,8 +22,6 @@ double Clamp(double v, double a, double b) {
 
 }  // namespace
 
-CKivRect::CKivRect(const CKivPoint& a, const CKivPoint& b) : p1(a), p2(b) { Normal(); }
-
 CKivRect::CKivRect(const CKivStream& text) {
     CKivStream copy(text);
     copy >> *this;
@@ -153,11 +151,6 @@ CKivPoint CKivRect::NearPoint(const CKivPoint& p) const {
         case 12: return P12();
         default: return P21();
     }
-}
-
-void CKivRect::Normal() {
-    if (p1.x > p2.x) std::swap(p1.x, p2.x);
-    if (p1.y > p2.y) std::swap(p1.y, p2.y);
 }
 
 int CKivRect::Bit(const CKivPoint& p) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "base/CKivAngle.h"
 #include "base/CKivPoint.h"
 #include "base/KivBaseApi.h"
@@ -21,7 +23,7 @@ public:
 
     // The null box.
     CKivRect() = default;
-    CKivRect(const CKivPoint& a, const CKivPoint& b);
+    CKivRect(const CKivPoint& a, const CKivPoint& b) : p1(a), p2(b) { Normal(); }
     // Reads x1, y1, x2, y2 from a copy of the text; missing fields are 0, then ordered.
     explicit CKivRect(const CKivStream& text);
 
@@ -87,7 +89,10 @@ private:
     // The pieces common to two arcs of one circle: 0, 1 or 2.
     int AndArc(const CKivArc& a, const CKivArc& b, CKivArc& out1, CKivArc& out2) const;
 
-    void Normal();
+    void Normal() {
+        if (p1.x > p2.x) std::swap(p1.x, p2.x);
+        if (p1.y > p2.y) std::swap(p1.y, p2.y);
+    }
     // Outcode: 1 left, 2 right (replacing 1), 4 below, 8 above.
     int Bit(const CKivPoint& p) const;
 };

@@ -175,6 +175,32 @@ void QtImageCanvas::RasterLine(KivPixel from, KivPixel to) {
     int x = from.x, y = from.y;
     const int dx = std::abs(to.x - x), dy = -std::abs(to.y - y);
     const int sx = x < to.x ? 1 : -1, sy = y < to.y ? 1 : -1;
+    const auto inImage = [this](KivPixel p) {
+        return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_;
+    };
+    if (inImage(from) && inImage(to)) {
+        // Wholly inside, as most lines of a drawing in sight are: every pixel on the way is too.
+        const bool combine = RasterOp() == KIV_ROP_XOR && mode_ == Mode::Picture;
+        const std::uint32_t rgb = penRgb_, ink = penRgb_ | 0xff000000u;
+        const qsizetype step = sy * bytesPerLine_;
+        uchar* row = bits_ + y * bytesPerLine_;
+        long err = static_cast<long>(dx) + dy;
+        while (x != to.x || y != to.y) {
+            QRgb& at = reinterpret_cast<QRgb*>(row)[x];
+            at = combine ? (at ^ rgb) | 0xff000000u : ink;
+            const long e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+                row += step;
+            }
+        }
+        return;
+    }
     // Only the part that can reach the image is walked: a start far outside is first moved along
     // the line to the image's neighbourhood.
     const int w = width_, h = height_;

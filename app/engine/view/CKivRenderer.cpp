@@ -34,9 +34,6 @@ void KivViewHooks::DrawOleItem(CKivRenderer&, const CKivOleItem*, const KivPixel
 
 namespace {
 
-// Pixel coordinates are held within this distance of the origin: far beyond any window or page,
-// and within what every raster device can take.
-constexpr double kPixelLimit = 1 << 22;
 // A circle whose box reaches beyond this many pixels is drawn as segments.
 constexpr double kArcPixelLimit = 30000.0;
 // Arcs shorter than this are drawn as segments.
@@ -76,10 +73,6 @@ const CKivColor kBlack(0u);
 const CKivColor kWhite(0xffffffu);
 
 // Half up, truncated toward zero.
-int Round(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(v, -kPixelLimit, kPixelLimit) + 0.5);
-}
 
 bool Finite(const CKivPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -305,10 +298,6 @@ void CKivRenderer::SkipPattern(double length) {
 
 CKivPoint CKivRenderer::ScreenOfView(const CKivPoint& p) const { return view_.DrawingToScreen(p); }
 
-KivPixel CKivRenderer::ToPixel(const CKivPoint& point) const {
-    const CKivPoint p = Screen(point);
-    return {Round(p.x), Round(p.y)};
-}
 
 void CKivRenderer::PixelSegment(KivPixel from, KivPixel to) {
     if (canvas_ == nullptr) return;

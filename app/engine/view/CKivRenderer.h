@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/engine/KivCoreApi.h"
@@ -118,8 +120,18 @@ public:
     void DrawOleItem(const CKivOleItem* item, const CKivRect& frame);
 
     // Rounded device pixel of a point: half up, truncated toward zero, held in a range every
-    // canvas can take.
-    KivPixel ToPixel(const CKivPoint& point) const;
+    // canvas can take. In line: every element drawn asks it for each point.
+    KivPixel ToPixel(const CKivPoint& point) const {
+        const CKivPoint p = Screen(point);
+        return {Round(p.x), Round(p.y)};
+    }
+    // Pixel coordinates are held within this distance of the origin: far beyond any window or
+    // page, and within what every raster device can take.
+    static constexpr double kPixelLimit = 1 << 22;
+    static int Round(double v) {
+        if (std::isnan(v)) return 0;
+        return static_cast<int>(std::clamp(v, -kPixelLimit, kPixelLimit) + 0.5);
+    }
 
     // --- Composite drawing -------------------------------------------------------------------
     // A full repaint of the canvas's clip box: the picture, then the marks and the feedback.
