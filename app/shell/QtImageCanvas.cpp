@@ -42,6 +42,28 @@ private:
     bool full_;
 };
 
+// Bresenham from `from` toward `to`, leaving out `to`: visit(x, y) for each pixel, until it
+// returns false.
+template <typename Visit>
+void WalkLine(KivPixel from, KivPixel to, Visit visit) {
+    int x = from.x, y = from.y;
+    const int dx = std::abs(to.x - x), dy = -std::abs(to.y - y);
+    const int sx = x < to.x ? 1 : -1, sy = y < to.y ? 1 : -1;
+    long err = static_cast<long>(dx) + dy;
+    while (x != to.x || y != to.y) {
+        if (!visit(x, y)) return;
+        const long e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
 // Calls visit(u, v) for the pixels of a quarter of the ellipse of the box w x h (both doubled
 // radii, so that a box an even number of pixels across has its centre between pixels): u and v
 // are doubled distances from the centre, from the top (u smallest, v = h) to the side (u = w,
@@ -172,9 +194,6 @@ void QtImageCanvas::Plot(int x, int y) {
 }
 
 void QtImageCanvas::RasterLine(KivPixel from, KivPixel to) {
-    int x = from.x, y = from.y;
-    const int dx = std::abs(to.x - x), dy = -std::abs(to.y - y);
-    const int sx = x < to.x ? 1 : -1, sy = y < to.y ? 1 : -1;
     const auto inImage = [this](KivPixel p) {
         return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_;
     };
@@ -182,46 +201,25 @@ void QtImageCanvas::RasterLine(KivPixel from, KivPixel to) {
         // Wholly inside, as most lines of a drawing in sight are: every pixel on the way is too.
         const bool combine = RasterOp() == KIV_ROP_XOR && mode_ == Mode::Picture;
         const std::uint32_t rgb = penRgb_, ink = penRgb_ | 0xff000000u;
-        const qsizetype step = sy * bytesPerLine_;
-        uchar* row = bits_ + y * bytesPerLine_;
-        long err = static_cast<long>(dx) + dy;
-        while (x != to.x || y != to.y) {
-            QRgb& at = reinterpret_cast<QRgb*>(row)[x];
+        uchar* const bits = bits_;
+        const qsizetype stride = bytesPerLine_;
+        WalkLine(from, to, [&](int x, int y) {
+            QRgb& at = reinterpret_cast<QRgb*>(bits + y * stride)[x];
             at = combine ? (at ^ rgb) | 0xff000000u : ink;
-            const long e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y += sy;
-                row += step;
-            }
-        }
+            return true;
+        });
         return;
     }
     // Only the part that can reach the image is walked: a start far outside is first moved along
     // the line to the image's neighbourhood.
     const int w = width_, h = height_;
-    const auto outside = [&](int px, int py) {
-        return (px < -1 && sx < 0) || (px > w && sx > 0) || (py < -1 && sy < 0) ||
-               (py > h && sy > 0);
-    };
-    long err = static_cast<long>(dx) + dy;
-    while (x != to.x || y != to.y) {
-        if (outside(x, y)) return;  // moving away from the image
+    const bool right = from.x < to.x, down = from.y < to.y;
+    WalkLine(from, to, [&](int x, int y) {
+        if ((x < -1 && !right) || (x > w && right) || (y < -1 && !down) || (y > h && down))
+            return false;  // moving away from the image
         Plot(x, y);
-        const long e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+        return true;
+    });
 }
 
 void QtImageCanvas::Line(KivPixel from, KivPixel to) {
