@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/KivSmallPool.h"
 #include "model/KivObjApi.h"
@@ -79,3 +80,7 @@ private:
     const void* second_;
     const void* third_;
 };
+
+// The atoms of an element by value, as DrawAtoms appends them: a repaint keeps one such buffer
+// for every element it draws.
+using KivDrawAtoms = std::vector<CKivDrawAtom>;

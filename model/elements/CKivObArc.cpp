@@ -120,9 +120,9 @@ void CKivObArc::CalcPoints() {
     }
 }
 
-void CKivObArc::DrawAtomList(CKivList<CKivDrawAtom*>& out) const {
-    out.AddTail(new CKivDrawAtom(&arc_));
+void CKivObArc::DrawAtoms(KivDrawAtoms& out) const {
+    out.emplace_back(&arc_);
     const CKivPoint& size = KivArrowSize(GetConfig());
-    if (arrow_.start != ARROW_NONE) out.AddTail(new CKivDrawAtom(&startShaft_, &startHead_, &size));
-    if (arrow_.end != ARROW_NONE) out.AddTail(new CKivDrawAtom(&endShaft_, &endHead_, &size));
+    if (arrow_.start != ARROW_NONE) out.emplace_back(&startShaft_, &startHead_, &size);
+    if (arrow_.end != ARROW_NONE) out.emplace_back(&endShaft_, &endHead_, &size);
 }

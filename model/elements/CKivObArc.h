@@ -44,7 +44,7 @@ public:
     // The shafts of the ends that have a line end.
     void CalcPoints() override;
     // DRAW_ARC, then a DRAW_ARROW for each end that has a line end.
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override;
+    void DrawAtoms(KivDrawAtoms& out) const override;
 
     static const char* Name() { return "ARC"; }
 

@@ -88,6 +88,6 @@ void CKivObCircle::Serialize(CKivArchive& ar) {
     CKivObject::Serialize(ar);
 }
 
-void CKivObCircle::DrawAtomList(CKivList<CKivDrawAtom*>& out) const {
-    out.AddTail(new CKivDrawAtom(&circle_));
+void CKivObCircle::DrawAtoms(KivDrawAtoms& out) const {
+    out.emplace_back(&circle_);
 }

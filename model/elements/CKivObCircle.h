@@ -33,7 +33,7 @@ public:
     // Circle, pattern, then the base record.
     void Serialize(CKivArchive& ar) override;
     // One DRAW_CIRCLE.
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override;
+    void DrawAtoms(KivDrawAtoms& out) const override;
 
     static const char* Name() { return "CIRCLE"; }
 

@@ -99,7 +99,7 @@ void CKivObEllipse::CalcPoints() {
     KivDeleteAtoms(chain);
 }
 
-void CKivObEllipse::DrawAtomList(CKivList<CKivDrawAtom*>& out) const {
+void CKivObEllipse::DrawAtoms(KivDrawAtoms& out) const {
     KivChainDraw(atoms_, out);
     KivShaftsDraw(atoms_, arrow_, startShaft_, endShaft_, KivArrowSize(GetConfig()), out);
 }

@@ -41,7 +41,7 @@ public:
     void Serialize(CKivArchive& ar) override;
     // The line-end shafts, from the polyline of the current definition.
     void CalcPoints() override;
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override;
+    void DrawAtoms(KivDrawAtoms& out) const override;
 
     static const char* Name() { return "ELLIPSE"; }
 

@@ -144,8 +144,8 @@ void CKivObHatchL::Serialize(CKivArchive& ar) {
     CKivObject::Serialize(ar);
 }
 
-void CKivObHatchL::DrawAtomList(CKivList<CKivDrawAtom*>& out) const {
+void CKivObHatchL::DrawAtoms(KivDrawAtoms& out) const {
     for (CKivNode* pos = lines_.GetHeadPosition(); pos != nullptr;) {
-        out.AddTail(new CKivDrawAtom(lines_.GetNext(pos)));
+        out.emplace_back(lines_.GetNext(pos));
     }
 }

@@ -37,7 +37,7 @@ public:
     // Count, pattern, the lines, then the base record. A load replaces the lines.
     void Serialize(CKivArchive& ar) override;
     // One DRAW_LINE per hatch line, in order.
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override;
+    void DrawAtoms(KivDrawAtoms& out) const override;
 
     static const char* Name() { return "HATCH_L"; }
 

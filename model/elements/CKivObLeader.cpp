@@ -247,11 +247,11 @@ void CKivObLeader::Serialize(CKivArchive& ar) {
     CKivObject::Serialize(ar);
 }
 
-void CKivObLeader::DrawAtomList(CKivList<CKivDrawAtom*>& out) const {
-    for (const CKivLine& segment : segments_) out.AddTail(new CKivDrawAtom(&segment));
-    if (HasBalloon()) out.AddTail(new CKivDrawAtom(&balloon_));
+void CKivObLeader::DrawAtoms(KivDrawAtoms& out) const {
+    for (const CKivLine& segment : segments_) out.emplace_back(&segment);
+    if (HasBalloon()) out.emplace_back(&balloon_);
     if (!segments_.empty()) {
-        out.AddTail(new CKivDrawAtom(&segments_.front(), &arrow_, &KivArrowSize(GetConfig())));
+        out.emplace_back(&segments_.front(), &arrow_, &KivArrowSize(GetConfig()));
     }
-    out.AddTail(new CKivDrawAtom(&textPoint_, &text_, &font_));
+    out.emplace_back(&textPoint_, &text_, &font_);
 }

@@ -56,7 +56,7 @@ public:
     void CalcPoints() override;
     // The segments (an underline last), the balloon, the arrow head on the first segment, the
     // text.
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override;
+    void DrawAtoms(KivDrawAtoms& out) const override;
 
     static const char* Name() { return "LEADER"; }
 

@@ -93,7 +93,7 @@ void CKivObLine::Serialize(CKivArchive& ar) {
     CKivObject::Serialize(ar);
 }
 
-void CKivObLine::DrawAtomList(CKivList<CKivDrawAtom*>& out) const {
-    out.AddTail(new CKivDrawAtom(&line_));
-    out.AddTail(new CKivDrawAtom(&line_, &arrow_, &KivArrowSize(GetConfig())));
+void CKivObLine::DrawAtoms(KivDrawAtoms& out) const {
+    out.emplace_back(&line_);
+    out.emplace_back(&line_, &arrow_, &KivArrowSize(GetConfig()));
 }

@@ -35,7 +35,7 @@ public:
     // Segment, pattern, line-end kinds, then the base record.
     void Serialize(CKivArchive& ar) override;
     // DRAW_LINE, then DRAW_ARROW with the drawing's arrow size, even without line ends.
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override;
+    void DrawAtoms(KivDrawAtoms& out) const override;
 
     static const char* Name() { return "LINE"; }
 

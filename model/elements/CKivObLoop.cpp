@@ -89,7 +89,7 @@ void CKivObLoop::Serialize(CKivArchive& ar) {
     CKivObject::Serialize(ar);
 }
 
-void CKivObLoop::DrawAtomList(CKivList<CKivDrawAtom*>& out) const { KivChainDraw(atoms_, out); }
+void CKivObLoop::DrawAtoms(KivDrawAtoms& out) const { KivChainDraw(atoms_, out); }
 
 void CKivObLoop::Set(const CKivSpline& spline, int pattern, int layer, const CKivStream& tag) {
     spline_ = spline;

@@ -32,7 +32,7 @@ public:
                      CKivList<CKivObject*>& out) const override;
     // The point count, the pattern and the points, then the common part.
     void Serialize(CKivArchive& ar) override;
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override;
+    void DrawAtoms(KivDrawAtoms& out) const override;
 
     static const char* Name() { return "LOOP"; }
 

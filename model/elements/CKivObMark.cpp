@@ -87,6 +87,6 @@ void CKivObMark::Serialize(CKivArchive& ar) {
     CKivObject::Serialize(ar);
 }
 
-void CKivObMark::DrawAtomList(CKivList<CKivDrawAtom*>& out) const {
-    out.AddTail(new CKivDrawAtom(&position_, &type_));
+void CKivObMark::DrawAtoms(KivDrawAtoms& out) const {
+    out.emplace_back(&position_, &type_);
 }

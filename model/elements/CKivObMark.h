@@ -32,7 +32,7 @@ public:
     // Position, type, then the base record.
     void Serialize(CKivArchive& ar) override;
     // One DRAW_MARK.
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override;
+    void DrawAtoms(KivDrawAtoms& out) const override;
 
     static const char* Name() { return "MARK"; }
 

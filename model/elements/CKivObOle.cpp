@@ -95,9 +95,9 @@ CKivOleItem* CKivObOle::GetOleItem() const {
     return GetConfig() != nullptr ? GetConfig()->FindOleItem(item_) : nullptr;
 }
 
-void CKivObOle::DrawAtomList(CKivList<CKivDrawAtom*>& out) const {
+void CKivObOle::DrawAtoms(KivDrawAtoms& out) const {
     if (const CKivOleItem* item = GetOleItem(); item != nullptr) {
-        out.AddTail(new CKivDrawAtom(item, &frame_));
+        out.emplace_back(item, &frame_);
     }
-    out.AddTail(new CKivDrawAtom(&frame_));
+    out.emplace_back(&frame_);
 }

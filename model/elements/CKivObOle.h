@@ -37,7 +37,7 @@ public:
     // Frame, item id, then the base record.
     void Serialize(CKivArchive& ar) override;
     // DRAW_OLE when the drawing knows an item by the id; then DRAW_RECT of the frame, always.
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override;
+    void DrawAtoms(KivDrawAtoms& out) const override;
 
     static const char* Name() { return "OLE"; }
 

@@ -83,7 +83,7 @@ void CKivObOval::Serialize(CKivArchive& ar) {
     CKivObject::Serialize(ar);
 }
 
-void CKivObOval::DrawAtomList(CKivList<CKivDrawAtom*>& out) const { KivChainDraw(atoms_, out); }
+void CKivObOval::DrawAtoms(KivDrawAtoms& out) const { KivChainDraw(atoms_, out); }
 
 void CKivObOval::Set(const CKivOval& oval, int pattern, int layer, const CKivStream& tag) {
     oval_ = oval;

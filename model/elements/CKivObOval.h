@@ -31,7 +31,7 @@ public:
                      CKivList<CKivObject*>& out) const override;
     // The oval and the pattern, then the common part.
     void Serialize(CKivArchive& ar) override;
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override;
+    void DrawAtoms(KivDrawAtoms& out) const override;
 
     static const char* Name() { return "OVAL"; }
 

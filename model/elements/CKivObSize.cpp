@@ -134,6 +134,6 @@ int CKivObSize::PiecesInside(std::span<const CKivAtom* const> pieces, const CKiv
     return AREA_OUTSIDE;
 }
 
-void CKivObSize::AppendTextAtom(CKivList<CKivDrawAtom*>& out) const {
-    out.AddTail(new CKivDrawAtom(&textPoint_, &str_, &font_));
+void CKivObSize::AppendTextAtom(KivDrawAtoms& out) const {
+    out.emplace_back(&textPoint_, &str_, &font_);
 }

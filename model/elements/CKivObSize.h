@@ -84,7 +84,7 @@ protected:
     CKivRect PiecesBound(std::span<const CKivAtom* const> pieces) const;
     int PiecesInside(std::span<const CKivAtom* const> pieces, const CKivRect& r) const;
     // Appends the DRAW_TEXT atom.
-    void AppendTextAtom(CKivList<CKivDrawAtom*>& out) const;
+    void AppendTextAtom(KivDrawAtoms& out) const;
 
     // The definition.
     int type_ = SIZE_HORIZONTAL;  // set by Set and the loaders before the first CalcPoints

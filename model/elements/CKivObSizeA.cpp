@@ -226,12 +226,12 @@ void CKivObSizeA::CalcPoints() {
     shaft2_ = CKivLine(arcEnd_, arcEnd_ + CKivPoint(v2.y, -v2.x));
 }
 
-void CKivObSizeA::DrawAtomList(CKivList<CKivDrawAtom*>& out) const {
-    for (const CKivArc& arc : arcs_) out.AddTail(new CKivDrawAtom(&arc));
-    for (const CKivLine& line : lines_) out.AddTail(new CKivDrawAtom(&line));
+void CKivObSizeA::DrawAtoms(KivDrawAtoms& out) const {
+    for (const CKivArc& arc : arcs_) out.emplace_back(&arc);
+    for (const CKivLine& line : lines_) out.emplace_back(&line);
     const CKivPoint* arrowSize = &KivArrowSize(GetConfig());
-    out.AddTail(new CKivDrawAtom(&shaft1_, &arrow_, arrowSize));
-    out.AddTail(new CKivDrawAtom(&shaft2_, &arrow_, arrowSize));
+    out.emplace_back(&shaft1_, &arrow_, arrowSize);
+    out.emplace_back(&shaft2_, &arrow_, arrowSize);
     AppendTextAtom(out);
 }
 

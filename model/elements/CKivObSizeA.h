@@ -41,7 +41,7 @@ public:
     void Serialize(CKivArchive& ar) override;
     void CalcPoints() override;
     // Three arcs (empty prolongations included), two extension lines, two arrow atoms, the text.
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override;
+    void DrawAtoms(KivDrawAtoms& out) const override;
 
     static const char* Name() { return "SIZE_A"; }
 

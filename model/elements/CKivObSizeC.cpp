@@ -140,14 +140,12 @@ void CKivObSizeC::CalcPoints() {
     arrow2_ = CKivArrow(kind, 0);
 }
 
-void CKivObSizeC::DrawAtomList(CKivList<CKivDrawAtom*>& out) const {
-    for (const CKivLine& line : lines_) out.AddTail(new CKivDrawAtom(&line));
+void CKivObSizeC::DrawAtoms(KivDrawAtoms& out) const {
+    for (const CKivLine& line : lines_) out.emplace_back(&line);
     const CKivPoint* arrowSize = &KivArrowSize(GetConfig());
-    out.AddTail(
-        new CKivDrawAtom(lines_[1].IsEmpty() ? &lines_[0] : &lines_[1], &arrow1_, arrowSize));
+    out.emplace_back(lines_[1].IsEmpty() ? &lines_[0] : &lines_[1], &arrow1_, arrowSize);
     if (IsDiameter()) {
-        out.AddTail(
-            new CKivDrawAtom(lines_[2].IsEmpty() ? &lines_[0] : &lines_[2], &arrow2_, arrowSize));
+        out.emplace_back(lines_[2].IsEmpty() ? &lines_[0] : &lines_[2], &arrow2_, arrowSize);
     }
     AppendTextAtom(out);
 }

@@ -38,7 +38,7 @@ public:
     void Serialize(CKivArchive& ar) override;
     void CalcPoints() override;
     // Three lines (zero-length pieces included), one arrow atom (two for a diameter), the text.
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override;
+    void DrawAtoms(KivDrawAtoms& out) const override;
 
     static const char* Name() { return "SIZE_C"; }
 

@@ -171,14 +171,14 @@ void CKivObSizeN::CalcPoints() {
     }
 }
 
-void CKivObSizeN::DrawAtomList(CKivList<CKivDrawAtom*>& out) const {
-    for (const CKivLine& line : lines_) out.AddTail(new CKivDrawAtom(&line));
+void CKivObSizeN::DrawAtoms(KivDrawAtoms& out) const {
+    for (const CKivLine& line : lines_) out.emplace_back(&line);
     const CKivPoint* arrowSize = &KivArrowSize(GetConfig());
     if (lines_[3].IsEmpty() && lines_[4].IsEmpty()) {
-        out.AddTail(new CKivDrawAtom(&lines_[0], &arrow1_, arrowSize));
+        out.emplace_back(&lines_[0], &arrow1_, arrowSize);
     } else {
-        out.AddTail(new CKivDrawAtom(&lines_[3], &arrow1_, arrowSize));
-        out.AddTail(new CKivDrawAtom(&lines_[4], &arrow2_, arrowSize));
+        out.emplace_back(&lines_[3], &arrow1_, arrowSize);
+        out.emplace_back(&lines_[4], &arrow2_, arrowSize);
     }
     AppendTextAtom(out);
 }

@@ -42,7 +42,7 @@ public:
     void Serialize(CKivArchive& ar) override;
     void CalcPoints() override;
     // Five lines (zero-length pieces included), one or two arrow atoms, the text.
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override;
+    void DrawAtoms(KivDrawAtoms& out) const override;
 
     static const char* Name() { return "SIZE_N"; }
 

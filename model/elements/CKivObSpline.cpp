@@ -104,7 +104,7 @@ void CKivObSpline::CalcPoints() {
     KivDeleteAtoms(chain);
 }
 
-void CKivObSpline::DrawAtomList(CKivList<CKivDrawAtom*>& out) const {
+void CKivObSpline::DrawAtoms(KivDrawAtoms& out) const {
     KivChainDraw(atoms_, out);
     KivShaftsDraw(atoms_, arrow_, startShaft_, endShaft_, KivArrowSize(GetConfig()), out);
 }

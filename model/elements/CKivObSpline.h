@@ -38,7 +38,7 @@ public:
     void Serialize(CKivArchive& ar) override;
     // The line-end shafts, from the curve of the current control points.
     void CalcPoints() override;
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override;
+    void DrawAtoms(KivDrawAtoms& out) const override;
 
     static const char* Name() { return "SPLINE"; }
 

@@ -98,6 +98,6 @@ void CKivObText::Serialize(CKivArchive& ar) {
     CKivObject::Serialize(ar);
 }
 
-void CKivObText::DrawAtomList(CKivList<CKivDrawAtom*>& out) const {
-    out.AddTail(new CKivDrawAtom(&pos_, &text_, &font_));
+void CKivObText::DrawAtoms(KivDrawAtoms& out) const {
+    out.emplace_back(&pos_, &text_, &font_);
 }

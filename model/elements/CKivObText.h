@@ -36,7 +36,7 @@ public:
     // Position, style, text, then the base record.
     void Serialize(CKivArchive& ar) override;
     // One DRAW_TEXT.
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override;
+    void DrawAtoms(KivDrawAtoms& out) const override;
 
     static const char* Name() { return "TEXT"; }
 

@@ -138,7 +138,13 @@ void CKivObject::Serialize(CKivArchive& ar) {
 
 void CKivObject::CalcPoints() {}
 
-void CKivObject::DrawAtomList(CKivList<CKivDrawAtom*>&) const {}
+void CKivObject::DrawAtomList(CKivList<CKivDrawAtom*>& out) const {
+    KivDrawAtoms atoms;
+    DrawAtoms(atoms);
+    for (const CKivDrawAtom& atom : atoms) out.AddTail(new CKivDrawAtom(atom));
+}
+
+void CKivObject::DrawAtoms(KivDrawAtoms&) const {}
 
 void CKivObject::UndoBeforeRemove(CKivList<CKivObject*>& changed) {
     if (config_ != nullptr) config_->DisplayRemove(this, changed);

@@ -8,12 +8,12 @@
 #include "base/CKivRect.h"
 #include "base/CKivStream.h"
 #include "model/KivObjApi.h"
+#include "model/elements/CKivDrawAtom.h"
 
 class CKivAngle;
 class CKivArchive;
 class CKivAtom;
 class CKivConfig;
-class CKivDrawAtom;
 class CKivFile;
 class CKivInst;
 class CKivLine;
@@ -104,8 +104,10 @@ public:
     // Number, layer and tag in the archive, then SetObject (both directions).
     virtual void Serialize(CKivArchive& ar);
     virtual void CalcPoints();
-    // Appends the atoms that draw the object; they belong to the caller.
-    virtual void DrawAtomList(CKivList<CKivDrawAtom*>& out) const;
+    // Appends the atoms that draw the object, as copies on the heap that belong to the caller.
+    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const;
+    // Appends the atoms that draw the object by value; none for the base.
+    virtual void DrawAtoms(KivDrawAtoms& out) const;
     // The undo and redo hooks, called by CKivConfig::UndoStep and RedoStep. Each list receives
     // exactly the objects whose presence on a display list changed. The base takes the object
     // off its drawing's display before undo and puts it back after redo; the others do nothing.

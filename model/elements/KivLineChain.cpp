@@ -98,16 +98,16 @@ void KivChainShafts(const CKivList<CKivAtom*>& chain, const CKivArrow& kinds, Ki
     }
 }
 
-void KivChainDraw(const CKivList<CKivAtom*>& chain, CKivList<CKivDrawAtom*>& out) {
+void KivChainDraw(const CKivList<CKivAtom*>& chain, KivDrawAtoms& out) {
     for (CKivNode* pos = chain.GetHeadPosition(); pos != nullptr;) {
-        out.AddTail(new CKivDrawAtom(&Segment(chain.GetNext(pos))));
+        out.emplace_back(&Segment(chain.GetNext(pos)));
     }
 }
 
 void KivShaftsDraw(const CKivList<CKivAtom*>& chain, const CKivArrow& kinds,
                    const KivArrowShaft& start, const KivArrowShaft& end, const CKivPoint& size,
-                   CKivList<CKivDrawAtom*>& out) {
+                   KivDrawAtoms& out) {
     if (chain.GetCount() == 0) return;
-    if (kinds.start != 0) out.AddTail(new CKivDrawAtom(&start.line, &start.ends, &size));
-    if (kinds.end != 0) out.AddTail(new CKivDrawAtom(&end.line, &end.ends, &size));
+    if (kinds.start != 0) out.emplace_back(&start.line, &start.ends, &size);
+    if (kinds.end != 0) out.emplace_back(&end.line, &end.ends, &size);
 }

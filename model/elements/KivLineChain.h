@@ -5,9 +5,9 @@
 #include "base/CKivList.h"
 #include "base/CKivPoint.h"
 #include "base/CKivRect.h"
+#include "model/elements/CKivDrawAtom.h"
 
 class CKivAtom;
-class CKivDrawAtom;
 class CKivInst;
 
 // The elements whose curve is a polyline (ovals, elliptic arcs, loops and splines) keep it as a
@@ -46,9 +46,9 @@ void KivChainShafts(const CKivList<CKivAtom*>& chain, const CKivArrow& kinds, Ki
                     KivArrowShaft& end);
 
 // Appends a DRAW_LINE for every atom of the chain, in order.
-void KivChainDraw(const CKivList<CKivAtom*>& chain, CKivList<CKivDrawAtom*>& out);
+void KivChainDraw(const CKivList<CKivAtom*>& chain, KivDrawAtoms& out);
 // Appends a DRAW_ARROW on each shaft whose kind is not 0, start first, when the chain has atoms.
 // The atoms point at the shafts and at size.
 void KivShaftsDraw(const CKivList<CKivAtom*>& chain, const CKivArrow& kinds,
                    const KivArrowShaft& start, const KivArrowShaft& end, const CKivPoint& size,
-                   CKivList<CKivDrawAtom*>& out);
+                   KivDrawAtoms& out);

@@ -354,14 +354,10 @@ private:
 };
 
 void WriteElement(EntityWriter& entities, const CKivObject& element, const std::string& layer) {
-    CKivList<CKivDrawAtom*> list;
-    element.DrawAtomList(list);
-    // Owned here at once, so that the atoms go even when writing fails part-way.
-    std::vector<std::unique_ptr<CKivDrawAtom>> atoms;
-    atoms.reserve(static_cast<std::size_t>(list.GetCount()));
-    for (CKivNode* p = list.GetHeadPosition(); p != nullptr;) atoms.emplace_back(list.GetNext(p));
+    KivDrawAtoms atoms;
+    element.DrawAtoms(atoms);
     const char* lineType = LineTypeName(element.GetPattern());
-    for (const auto& atom : atoms) entities.Atom(*atom, layer, lineType);
+    for (const CKivDrawAtom& atom : atoms) entities.Atom(atom, layer, lineType);
 }
 
 // Every displayed element, layer by layer in layer order and in display order within a layer:

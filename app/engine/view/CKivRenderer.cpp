@@ -714,14 +714,16 @@ void CKivRenderer::DrawShape(const CKivObject* object, unsigned shape) {
             return;
         }
     }
-    CKivList<CKivDrawAtom*> atoms;
-    object->DrawAtomList(atoms);
-    {
-        KivDrawingUnits units(view_);
-        for (CKivNode* position = atoms.GetHeadPosition(); position;)
-            DrawAtom(*atoms.GetNext(position));
+    // The atoms go to the end of the one buffer of the renderer and are taken off again: a
+    // drawing hook that draws an element meanwhile adds its own after them.
+    const std::size_t first = drawAtoms_.size();
+    object->DrawAtoms(drawAtoms_);
+    KivDrawingUnits units(view_);
+    for (std::size_t i = first; i < drawAtoms_.size(); ++i) {
+        const CKivDrawAtom atom = drawAtoms_[i];  // the buffer may move while it is drawn
+        DrawAtom(atom);
     }
-    while (atoms.GetCount() > 0) delete atoms.RemoveTail();
+    drawAtoms_.erase(drawAtoms_.begin() + static_cast<std::ptrdiff_t>(first), drawAtoms_.end());
 }
 
 // --- Composite drawing -----------------------------------------------------------------------

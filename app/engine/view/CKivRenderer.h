@@ -10,11 +10,11 @@
 #include "base/CKivList.h"
 #include "base/CKivPoint.h"
 #include "base/CKivRect.h"
+#include "model/elements/CKivDrawAtom.h"
 
 class CKivArc;
 class CKivArrow;
 class CKivCircle;
-class CKivDrawAtom;
 class CKivInst;
 class CKivLine;
 class CKivObject;
@@ -236,4 +236,5 @@ private:
     int loadedPattern_ = -1;
 
     std::vector<const CKivObject*> layerHits_;  // scratch of DrawLayerElements
+    KivDrawAtoms drawAtoms_;                     // scratch of DrawShape
 };

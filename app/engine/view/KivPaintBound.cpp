@@ -93,9 +93,10 @@ void AddAtom(const CKivDrawAtom& atom, Extent& extent) {
 bool KivPaintBound(const CKivObject& object, CKivRect& out) {
     Extent extent;
     extent.Add(object.GetBound());
-    CKivList<CKivDrawAtom*> atoms;
-    object.DrawAtomList(atoms);
-    for (CKivNode* p = atoms.GetHeadPosition(); p != nullptr;) AddAtom(*atoms.GetNext(p), extent);
-    while (atoms.GetCount() > 0) delete atoms.RemoveTail();
+    // One buffer for every element: the index asks this of each element it lists.
+    static thread_local KivDrawAtoms atoms;
+    atoms.clear();
+    object.DrawAtoms(atoms);
+    for (const CKivDrawAtom& atom : atoms) AddAtom(atom, extent);
     return extent.Get(out);
 }

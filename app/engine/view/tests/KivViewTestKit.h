@@ -158,11 +158,11 @@ public:
         for (const auto& m : marks_) add(CKivRect(m->at, m->at));
         return bound;
     }
-    void DrawAtomList(CKivList<CKivDrawAtom*>& out) const override {
-        for (const auto& l : lines_) out.AddTail(new CKivDrawAtom(l.get()));
-        for (const auto& c : circles_) out.AddTail(new CKivDrawAtom(c.get()));
-        for (const auto& m : marks_) out.AddTail(new CKivDrawAtom(&m->at, &m->type));
-        for (const auto& a : arrows_) out.AddTail(new CKivDrawAtom(a->shaft, &a->ends, &a->size));
+    void DrawAtoms(KivDrawAtoms& out) const override {
+        for (const auto& l : lines_) out.emplace_back(l.get());
+        for (const auto& c : circles_) out.emplace_back(c.get());
+        for (const auto& m : marks_) out.emplace_back(&m->at, &m->type);
+        for (const auto& a : arrows_) out.emplace_back(a->shaft, &a->ends, &a->size);
     }
 
 private:
