@@ -41,8 +41,9 @@ TEST(KivSmallPool, MixedSizesGetDistinctAlignedBlocks) {
             auto* p = static_cast<unsigned char*>(pool.Allocate(size));
             ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % SmallPool::kGrain, 0u);
             // Elements are large blocks: each starts on a cache line of its own.
-            if (size >= SmallPool::kLineAlignFrom)
+            if (size >= SmallPool::kLineAlignFrom) {
                 ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % 64, 0u) << size;
+            }
             std::memset(p, static_cast<int>(blocks.size() & 0xff), size);
             blocks.push_back({p, size});
         }
