@@ -71,6 +71,13 @@ const CKivPoint kDetail(37.0, -21.0);
 constexpr double kZoom = 100.0;
 constexpr int kDetailElements = 200;
 
+// Puts the element in the drawing's history and on its layer's display list, as a command does.
+void Show(CKivConfig& drawing, CKivObject* element) {
+    drawing.HistoryAdd(element);
+    CKivList<CKivObject*> changed;
+    drawing.DisplayAppend(element, changed);
+}
+
 // n segments of up to 4 mm in every direction, spread evenly over the paper and the sixteen
 // layers, one in eight dashed. The zoomed-in window shows the same 200 of them in every drawing
 // (the others keep clear of it), so that its repaint shows what the drawing's size costs there.
@@ -97,19 +104,21 @@ std::unique_ptr<BenchDocument> NewDrawing(int n) {
         auto* line = new CKivObLine(&Inst(), &drawing);
         line->Set(CKivLine(p, p + CKivPoint(d(random), d(random))), i % 8 == 0 ? 1 : 0,
                   CKivArrow(), i % kLayers, "tagLine");
-        drawing.HistoryAdd(line);
-        CKivList<CKivObject*> changed;
-        drawing.DisplayAppend(line, changed);
+        Show(drawing, line);
     }
     return document;
 }
 
-BenchDocument& Drawing(int n) {
+// Each drawing is made once per size and kept for every benchmark that asks for it.
+template <std::unique_ptr<BenchDocument> (*Make)(int)>
+BenchDocument& Kept(int n) {
     static std::map<int, std::unique_ptr<BenchDocument>> drawings;
     auto& document = drawings[n];
-    if (!document) document = NewDrawing(n);
+    if (!document) document = Make(n);
     return *document;
 }
+
+BenchDocument& Drawing(int n) { return Kept<NewDrawing>(n); }
 
 // n lines, circles and arcs in turn, solid, up to 6 mm across, over an A3 sheet and the sixteen
 // layers, read in that order as from a file (bench/random_drawing.py draws the same kind).
@@ -143,19 +152,12 @@ std::unique_ptr<BenchDocument> NewMixedDrawing(int n) {
                      0, CKivArrow(), layer, "tagArc");
             element = arc;
         }
-        drawing.HistoryAdd(element);
-        CKivList<CKivObject*> changed;
-        drawing.DisplayAppend(element, changed);
+        Show(drawing, element);
     }
     return document;
 }
 
-BenchDocument& MixedDrawing(int n) {
-    static std::map<int, std::unique_ptr<BenchDocument>> drawings;
-    auto& document = drawings[n];
-    if (!document) document = NewMixedDrawing(n);
-    return *document;
-}
+BenchDocument& MixedDrawing(int n) { return Kept<NewMixedDrawing>(n); }
 
 // Counts what reaches the device, and draws nothing: the renderer's own cost.
 class CountingCanvas final : public KivCanvas {

@@ -42,6 +42,19 @@ private:
     bool full_;
 };
 
+// How the pen sets a pixel: opaque in its colour, or in exclusive or its colour combined with
+// what the pixel holds.
+class Ink {
+public:
+    Ink(std::uint32_t rgb, bool combine) : rgb_(rgb), combine_(combine) {}
+    void Set(QRgb& at) const { at = combine_ ? (at ^ rgb_) | kOpaque : rgb_ | kOpaque; }
+
+private:
+    static constexpr QRgb kOpaque = 0xff000000u;
+    std::uint32_t rgb_;
+    bool combine_;
+};
+
 // Bresenham from `from` toward `to`, leaving out `to`: visit(x, y) for each pixel, until it
 // returns false.
 template <typename Visit>
@@ -188,9 +201,7 @@ void QtImageCanvas::SetPen(KivPenStyle style, int width, const CKivColor& color)
 
 void QtImageCanvas::Plot(int x, int y) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    auto* row = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_);
-    const bool combine = RasterOp() == KIV_ROP_XOR && mode_ == Mode::Picture;
-    row[x] = combine ? (row[x] ^ penRgb_) | 0xff000000u : penRgb_ | 0xff000000u;
+    Ink(penRgb_, Combines()).Set(reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_)[x]);
 }
 
 void QtImageCanvas::RasterLine(KivPixel from, KivPixel to) {
@@ -199,13 +210,11 @@ void QtImageCanvas::RasterLine(KivPixel from, KivPixel to) {
     };
     if (inImage(from) && inImage(to)) {
         // Wholly inside, as most lines of a drawing in sight are: every pixel on the way is too.
-        const bool combine = RasterOp() == KIV_ROP_XOR && mode_ == Mode::Picture;
-        const std::uint32_t rgb = penRgb_, ink = penRgb_ | 0xff000000u;
+        const Ink ink(penRgb_, Combines());
         uchar* const bits = bits_;
         const qsizetype stride = bytesPerLine_;
         WalkLine(from, to, [&](int x, int y) {
-            QRgb& at = reinterpret_cast<QRgb*>(bits + y * stride)[x];
-            at = combine ? (at ^ rgb) | 0xff000000u : ink;
+            ink.Set(reinterpret_cast<QRgb*>(bits + y * stride)[x]);
             return true;
         });
         return;
@@ -250,8 +259,7 @@ void QtImageCanvas::RasterArc(const KivPixelBox& box, KivPixel start, KivPixel e
     const int cx2 = box.left + box.right - 1, cy2 = box.top + box.bottom - 1;
     const Sector sector(start, end, cx2, cy2);
     const bool full = sector.Full();
-    const bool combine = RasterOp() == KIV_ROP_XOR && mode_ == Mode::Picture;
-    const std::uint32_t rgb = penRgb_;
+    const Ink ink(penRgb_, Combines());
     uchar* const bits = bits_;
     const qsizetype stride = bytesPerLine_;
     const bool inside =
@@ -261,38 +269,31 @@ void QtImageCanvas::RasterArc(const KivPixelBox& box, KivPixel start, KivPixel e
     if (inside && w < SmallEllipses::kSpan && h < SmallEllipses::kSpan) {
         const SmallEllipses::Span pixels = SmallEllipses::Get().Pixels(w, h);
         uchar* const corner = bits + box.top * stride + box.left * 4;
-        const std::uint32_t ink = rgb | 0xff000000u;
         if (full) {
-            for (const SmallEllipses::Offset* p = pixels.begin; p != pixels.end; ++p) {
-                auto* at = reinterpret_cast<QRgb*>(corner + p->y * stride) + p->x;
-                *at = combine ? (*at ^ rgb) | 0xff000000u : ink;
-            }
+            for (const SmallEllipses::Offset* p = pixels.begin; p != pixels.end; ++p)
+                ink.Set(reinterpret_cast<QRgb*>(corner + p->y * stride)[p->x]);
             return;
         }
         // A pixel off the arc is written to a spare word instead, without a branch.
         QRgb spare = 0;
         for (const SmallEllipses::Offset* p = pixels.begin; p != pixels.end; ++p) {
             const int du = 2 * p->x - w, dv = 2 * p->y - h;
-            auto* at = reinterpret_cast<QRgb*>(corner + p->y * stride) + p->x;
-            at = sector.Contains(du, -dv) ? at : &spare;
-            *at = combine ? (*at ^ rgb) | 0xff000000u : ink;
+            QRgb* at = reinterpret_cast<QRgb*>(corner + p->y * stride) + p->x;
+            ink.Set(*(sector.Contains(du, -dv) ? at : &spare));
         }
         return;
     }
     if (full && inside) {
-        const auto set = [&](int x, int y) {
-            auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-            row[x] = combine ? (row[x] ^ rgb) | 0xff000000u : rgb | 0xff000000u;
-        };
-        WholeEllipse(w, h, [&](int x, int y) { set(box.left + x, box.top + y); });
+        WholeEllipse(w, h, [&](int x, int y) {
+            ink.Set(reinterpret_cast<QRgb*>(bits + (box.top + y) * stride)[box.left + x]);
+        });
         return;
     }
     const auto put = [&](int du, int dv) {
         const int x = (cx2 + du) / 2, y = (cy2 + dv) / 2;
         if (x < left || x >= right || y < top || y >= bottom) return;
         if (!full && !sector.Contains(du, -dv)) return;
-        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        row[x] = combine ? (row[x] ^ rgb) | 0xff000000u : rgb | 0xff000000u;
+        ink.Set(reinterpret_cast<QRgb*>(bits + y * stride)[x]);
     };
     // Mirrored into the four quarters; a pixel on an axis through the centre belongs to two
     // quarters and is set once.

@@ -56,6 +56,8 @@ private:
     // Bresenham from `from` toward `to`, leaving out `to`; pixels outside the image are skipped.
     void RasterLine(KivPixel from, KivPixel to);
     void Plot(int x, int y);
+    // A figure's pixels are combined with what lies there (exclusive or on a picture), not set.
+    bool Combines() const { return RasterOp() == KIV_ROP_XOR && mode_ == Mode::Picture; }
     // The ellipse in the box by the midpoint rule, each pixel once, limited to the rays through
     // start and end (counter-clockwise on the screen; equal rays the whole ellipse) and to the
     // clip box.

@@ -72,12 +72,9 @@ static_assert(CKivRenderer::kOtherLayer < KivDisplayIndex::Marked::kMarks);
 const CKivColor kBlack(0u);
 const CKivColor kWhite(0xffffffu);
 
-// Half up, truncated toward zero.
-
 bool Finite(const CKivPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-// Inside the box or on its border: a point a clipping leaves as it is. The exact test, in line,
-// before the one with the tolerance.
+// Inside the box or on its border: a point a clipping leaves as it is.
 bool Within(const CKivPoint& p, const CKivRect& box) {
     return p.x >= box.p1.x && p.x <= box.p2.x && p.y >= box.p1.y && p.y <= box.p2.y;
 }
@@ -298,7 +295,6 @@ void CKivRenderer::SkipPattern(double length) {
 
 CKivPoint CKivRenderer::ScreenOfView(const CKivPoint& p) const { return view_.DrawingToScreen(p); }
 
-
 void CKivRenderer::PixelSegment(KivPixel from, KivPixel to) {
     if (canvas_ == nullptr) return;
     if (from != to) canvas_->Line(from, to);
@@ -415,10 +411,8 @@ void CKivRenderer::DrawCircle(const CKivCircle& circle) {
     if (!Patterned()) {
         // A solid circle wholly in sight, the common case, goes to the canvas as the walk of
         // the whole circle below would pass it on, without the clipping and the arc between.
-        const CKivRect& sight = view_.GetVisibleRect();
         const CKivPoint reach(circle.radius, circle.radius);
-        const CKivRect bound(circle.centre - reach, circle.centre + reach);
-        if ((Within(bound.p1, sight) && Within(bound.p2, sight)) || (bound & sight) == bound) {
+        if (InSight(CKivRect(circle.centre - reach, circle.centre + reach))) {
             if (canvas_ != nullptr) CircleFigure(circle);
             return;
         }
@@ -441,8 +435,7 @@ void CKivRenderer::DrawArc(const CKivArc& arc, const KnownArc* known) {
         const CKivPoint sp = known != nullptr ? known->start : arc.SP();
         const CKivPoint ep = known != nullptr ? known->end : arc.EP();
         const CKivRect bound = known != nullptr ? known->bound : arc.BoundFrom(sp, ep);
-        const CKivRect& sight = view_.GetVisibleRect();
-        if ((Within(bound.p1, sight) && Within(bound.p2, sight)) || (bound & sight) == bound) {
+        if (InSight(bound)) {
             if (canvas_ != nullptr) ArcFigure(arc, arc.Sweep(), sp, ep, &bound);
             return;
         }
@@ -508,24 +501,31 @@ void CKivRenderer::ArcPiece(const CKivCircle& circle, double start, double sweep
     ArcFigure(arc, sweep, arc.SP(), sweep >= 360.0 ? arc.SP() : arc.EP(), nullptr);
 }
 
-void CKivRenderer::CircleFigure(const CKivCircle& circle) {
+CKivRenderer::ScreenSquare CKivRenderer::CarrierSquare(const CKivCircle& circle) const {
     const double r = std::fabs(circle.radius);
-    const CKivPoint topLeft = Screen(circle.centre + CKivPoint(-r, r));
-    const CKivPoint bottomRight = Screen(circle.centre + CKivPoint(r, -r));
-    const KivPixelBox box{Round(topLeft.x), Round(topLeft.y), Round(bottomRight.x) + 1,
-                          Round(bottomRight.y) + 1};
+    return {Screen(circle.centre + CKivPoint(-r, r)), Screen(circle.centre + CKivPoint(r, -r))};
+}
+
+KivPixelBox CKivRenderer::ScreenSquare::Box() const {
+    return {Round(topLeft.x), Round(topLeft.y), Round(bottomRight.x) + 1,
+            Round(bottomRight.y) + 1};
+}
+
+bool CKivRenderer::InSight(const CKivRect& bound) const {
+    const CKivRect& sight = view_.GetVisibleRect();
+    // The exact test first, in line; the one with the tolerance decides the rest.
+    return (Within(bound.p1, sight) && Within(bound.p2, sight)) || (bound & sight) == bound;
+}
+
+void CKivRenderer::CircleFigure(const CKivCircle& circle) {
     const KivPixel sp = ToPixel(circle.centre + CKivPoint(circle.radius, 0.0));
-    canvas_->Arc(box, sp, sp);
+    canvas_->Arc(CarrierSquare(circle).Box(), sp, sp);
 }
 
 void CKivRenderer::ArcFigure(const CKivArc& arc, double sweep, const CKivPoint& start,
                              const CKivPoint& end, const CKivRect* bound) {
-    const CKivCircle& circle = arc.circle;
-    const double r = std::fabs(circle.radius);
-    const CKivPoint topLeft = Screen(circle.centre + CKivPoint(-r, r));
-    const CKivPoint bottomRight = Screen(circle.centre + CKivPoint(r, -r));
-    const KivPixelBox box{Round(topLeft.x), Round(topLeft.y), Round(bottomRight.x) + 1,
-                          Round(bottomRight.y) + 1};
+    const ScreenSquare square = CarrierSquare(arc.circle);
+    const KivPixelBox box = square.Box();
     const KivPixel sp = ToPixel(start), ep = ToPixel(end);
     // Angles equal within the tolerance are the whole circle when the piece goes round, and a
     // piece too short to have an extent of its own (a dash of no length) when it does not.
@@ -544,6 +544,8 @@ void CKivRenderer::ArcFigure(const CKivArc& arc, double sweep, const CKivPoint& 
         PixelSegment(sp, ep);
         return;
     }
+    const CKivPoint& topLeft = square.topLeft;
+    const CKivPoint& bottomRight = square.bottomRight;
     const bool huge =
         std::fabs(topLeft.x) > kArcPixelLimit || std::fabs(topLeft.y) > kArcPixelLimit ||
         std::fabs(bottomRight.x) > kArcPixelLimit || std::fabs(bottomRight.y) > kArcPixelLimit;
@@ -692,22 +694,20 @@ void CKivRenderer::DrawShape(const CKivObject* object, unsigned shape) {
     // Plain lines, circles and arcs, most of any large drawing, are drawn straight from their
     // shapes as their single atom would be: making and deleting the atoms would cost a repaint
     // of a million of them more than their drawing.
+    KivDrawingUnits units(view_);
     if (shape == kPlainCircle) {
-        KivDrawingUnits units(view_);
         DrawCircle(static_cast<const CKivObCircle*>(object)->GetCircle());
         return;
     }
     if (shape == kPlainLine) {
         const auto* line = static_cast<const CKivObLine*>(object);
         if (!line->GetArrow().IsExist()) {
-            KivDrawingUnits units(view_);
             DrawLine(line->GetLine());
             return;
         }
     } else if (shape == kPlainArc) {
         const auto* arc = static_cast<const CKivObArc*>(object);
         if (!arc->GetArrow().IsExist()) {
-            KivDrawingUnits units(view_);
             // Its cached bound is its arc's: a plain arc's bound is nothing but that.
             const KnownArc known{arc->GetBound(), arc->GetStartPoint(), arc->GetEndPoint()};
             DrawArc(arc->GetArc(), &known);
@@ -718,7 +718,6 @@ void CKivRenderer::DrawShape(const CKivObject* object, unsigned shape) {
     // drawing hook that draws an element meanwhile adds its own after them.
     const std::size_t first = drawAtoms_.size();
     object->DrawAtoms(drawAtoms_);
-    KivDrawingUnits units(view_);
     for (std::size_t i = first; i < drawAtoms_.size(); ++i) {
         const CKivDrawAtom atom = drawAtoms_[i];  // the buffer may move while it is drawn
         DrawAtom(atom);
@@ -741,7 +740,7 @@ void CKivRenderer::DrawLayerElements(int number, const CKivRect& area) {
     KivDisplayIndex& index = document.GetDisplayIndex();
     const bool whole = KivDisplayIndex::TakesInAll(drawing, area);
     const std::vector<KivDisplayIndex::Marked>* remembered =
-        whole ? index.Remembered(drawing, number, true) : nullptr;
+        whole ? index.Remembered(drawing, number) : nullptr;
     layerHits_.clear();
     if (!whole) index.Query(drawing, number, area, layerHits_);
     const CKivList<CKivObject*>* list = layer->GetObjectList();
@@ -801,7 +800,7 @@ void CKivRenderer::DrawLayerElements(int number, const CKivRect& area) {
             order.emplace_back(object, shape);
             if (shape != kOtherLayer) draw(object, shape);
         }
-        index.Remember(drawing, number, order, true);
+        index.Remember(drawing, number, order);
     } else {
         const std::size_t count = layerHits_.size();
         for (std::size_t i = 0; i < count; ++i) {

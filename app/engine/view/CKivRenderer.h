@@ -125,13 +125,6 @@ public:
         const CKivPoint p = Screen(point);
         return {Round(p.x), Round(p.y)};
     }
-    // Pixel coordinates are held within this distance of the origin: far beyond any window or
-    // page, and within what every raster device can take.
-    static constexpr double kPixelLimit = 1 << 22;
-    static int Round(double v) {
-        if (std::isnan(v)) return 0;
-        return static_cast<int>(std::clamp(v, -kPixelLimit, kPixelLimit) + 0.5);
-    }
 
     // --- Composite drawing -------------------------------------------------------------------
     // A full repaint of the canvas's clip box: the picture, then the marks and the feedback.
@@ -161,6 +154,14 @@ private:
         CKivColor color;
     };
 
+    // Pixel coordinates are held within this distance of the origin: far beyond any window or
+    // page, and within what every raster device can take.
+    static constexpr double kPixelLimit = 1 << 22;
+    // Half up, truncated toward zero.
+    static int Round(double v) {
+        if (std::isnan(v)) return 0;
+        return static_cast<int>(std::clamp(v, -kPixelLimit, kPixelLimit) + 0.5);
+    }
     // The view's DrawingToScreen, from the transform taken at the start of a layer while one is
     // drawn: the same products and sums, without a call per point.
     CKivPoint Screen(const CKivPoint& p) const {
@@ -191,6 +192,15 @@ private:
                    const CKivRect* bound);
     // The whole circle from 0 degrees, onto the canvas.
     void CircleFigure(const CKivCircle& circle);
+    // The screen corners of a circle's carrier square, and its pixel box as the canvas takes an
+    // ellipse's.
+    struct ScreenSquare {
+        CKivPoint topLeft, bottomRight;
+        KivPixelBox Box() const;
+    };
+    ScreenSquare CarrierSquare(const CKivCircle& circle) const;
+    // The bound lies wholly in the visible rectangle (within the tolerance).
+    bool InSight(const CKivRect& bound) const;
     void ArcBySegments(const CKivArc& arc);
     // The elements of one layer that meet the area, in display order.
     void DrawLayerElements(int number, const CKivRect& area);

@@ -76,17 +76,16 @@ bool KivDisplayIndex::TakesInAll(const CKivConfig& drawing, const CKivRect& rect
 }
 
 const std::vector<KivDisplayIndex::Marked>* KivDisplayIndex::Remembered(
-    const CKivConfig& drawing, int number, bool withMarks) const {
+    const CKivConfig& drawing, int number) const {
     const CKivLayer* layer = drawing.Layer.GetAt(number);
     if (layer == nullptr || number >= static_cast<int>(layers_.size())) return nullptr;
     const Layer& index = layers_[static_cast<std::size_t>(number)];
     if (index.orderLayer != layer || index.orderStamp != layer->GetDisplayStamp()) return nullptr;
-    if (withMarks && !index.orderMarked) return nullptr;
     return &index.order;
 }
 
-void KivDisplayIndex::Remember(const CKivConfig& drawing, int number, std::vector<Marked>& order,
-                               bool withMarks) {
+void KivDisplayIndex::Remember(const CKivConfig& drawing, int number,
+                               std::vector<Marked>& order) {
     const CKivLayer* layer = drawing.Layer.GetAt(number);
     if (layer == nullptr) return;
     if (static_cast<int>(layers_.size()) <= number)
@@ -95,7 +94,6 @@ void KivDisplayIndex::Remember(const CKivConfig& drawing, int number, std::vecto
     index.order.swap(order);
     index.orderLayer = layer;
     index.orderStamp = layer->GetDisplayStamp();
-    index.orderMarked = withMarks;
 }
 
 int KivDisplayIndex::CellX(const Layer& index, double x) {
@@ -114,12 +112,10 @@ void KivDisplayIndex::Build(Layer& index, const CKivLayer* layer) {
     std::vector<Marked> order = std::move(index.order);
     const CKivLayer* orderLayer = index.orderLayer;
     const std::uint64_t orderStamp = index.orderStamp;
-    const bool orderMarked = index.orderMarked;
     index = Layer();
     index.order = std::move(order);
     index.orderLayer = orderLayer;
     index.orderStamp = orderStamp;
-    index.orderMarked = orderMarked;
     index.layer = layer;
     index.count = list->GetCount();
     index.head = list->GetHead();
@@ -221,21 +217,15 @@ void KivDisplayIndex::Query(const CKivConfig& drawing, int number, const CKivRec
         layers_.resize(static_cast<std::size_t>(number) + 1);
     Layer& index = layers_[static_cast<std::size_t>(number)];
     if (TakesInAll(drawing, b)) {
-        if (const std::vector<Marked>* order = Remembered(drawing, number, false)) {
+        if (const std::vector<Marked>* order = Remembered(drawing, number)) {
             out.reserve(out.size() + order->size());
             for (const Marked& each : *order) out.push_back(each.Object());
             return;
         }
-        std::vector<Marked> order;
         const CKivList<CKivObject*>* list = layer->GetObjectList();
-        order.reserve(static_cast<std::size_t>(list->GetCount()));
         out.reserve(out.size() + static_cast<std::size_t>(list->GetCount()));
-        for (CKivNode* position = list->GetHeadPosition(); position;) {
-            const CKivObject* object = list->GetNext(position);
-            order.emplace_back(object, 0u);
-            out.push_back(object);
-        }
-        Remember(drawing, number, order, false);
+        for (CKivNode* position = list->GetHeadPosition(); position;)
+            out.push_back(list->GetNext(position));
         return;
     }
     if (!Current(index, layer)) Build(index, layer);

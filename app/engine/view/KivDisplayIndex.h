@@ -67,13 +67,10 @@ public:
     // For such a box, a caller may walk a display list itself: a long list's nodes lie all over
     // memory, and a walk that draws as it goes hides the wait for each. The order it found is
     // handed to Remember (which takes the vector's contents), and Remembered gives it back while
-    // the list has not changed (null once it has), to read before the index is used again. The
-    // index's own walks remember no marks (all 0): a caller that needs its marks asks for an
-    // order remembered with them, and gets null for one without.
-    const std::vector<Marked>* Remembered(const CKivConfig& drawing, int number,
-                                          bool withMarks) const;
-    void Remember(const CKivConfig& drawing, int number, std::vector<Marked>& order,
-                  bool withMarks);
+    // the list has not changed (null once it has), to read before the index is used again; a
+    // query taking in the whole display reads it too.
+    const std::vector<Marked>* Remembered(const CKivConfig& drawing, int number) const;
+    void Remember(const CKivConfig& drawing, int number, std::vector<Marked>& order);
 
 private:
     struct Entry {
@@ -93,7 +90,6 @@ private:
         std::vector<Marked> order;
         const CKivLayer* orderLayer = nullptr;
         std::uint64_t orderStamp = 0;
-        bool orderMarked = false;
         // The grid; none (nx 0) for a short list, which is read whole.
         double x0 = 0.0, y0 = 0.0, cellW = 1.0, cellH = 1.0;
         int nx = 0, ny = 0;
