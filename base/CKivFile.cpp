@@ -326,8 +326,12 @@ bool CKivFile::TextFile::WriteLine(const std::string& line) {
     record.reserve(line.size() + 2);
     AppendRecord(record, line);
     record += text_ ? "\r\n" : "\n";
-    if (std::fwrite(record.data(), 1, record.size(), fp_) != record.size() || std::ferror(fp_))
+    if (std::fwrite(record.data(), 1, record.size(), fp_) != record.size() || std::ferror(fp_)) {
         failed_ = true;
+        osError_ = errno != 0 ? errno : EIO;
+        // Whoever reports the failed replacement (a full disk, say) learns why.
+        if (replacement_.IsOpen()) replacement_.NoteWriteError(osError_);
+    }
     return !failed_;
 }
 

@@ -18,6 +18,19 @@ constexpr int kMaxLinks = 40;  // as many as the kernel follows in one lookup
 
 std::atomic<unsigned> besideCounter{0};
 
+thread_local FileReplacementBatch* currentBatch = nullptr;
+
+FileFaultHook& FaultHook() {
+    static FileFaultHook hook;
+    return hook;
+}
+
+// 0 to go on with the step, or the errno a test wants it to fail with.
+int Inject(FileStep step, const std::string& path) {
+    const FileFaultHook& hook = FaultHook();
+    return hook ? hook(step, path) : 0;
+}
+
 // The errno of a call that reported failure; never 0, which would read as success.
 int LastError() { return errno != 0 ? errno : EIO; }
 
@@ -45,6 +58,7 @@ int FindTarget(std::string& path, struct stat& info, bool& exists) {
 // Once the rename is done the new file is in place; this only makes the rename itself survive a
 // power cut, so a failure here is not the caller's failure.
 void SyncFolderOf(const std::string& path) {
+    if (Inject(FileStep::SyncFolder, path) != 0) return;
     std::string folder = std::filesystem::path(path).parent_path().string();
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -64,14 +78,23 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
+// Puts from in the place of to: 0 or the errno.
+int RenameOver(const std::string& from, const std::string& to) {
+    if (int error = Inject(FileStep::Rename, to)) return error;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : LastError();
+}
+
 }  // namespace
 
 FileReplacement::~FileReplacement() { Abandon(); }
 
 bool FileReplacement::Fail(int error) {
     error_ = error;
+    if (FileReplacementBatch* batch = FileReplacementBatch::Current()) batch->NoteError(error);
     return false;
 }
+
+void FileReplacement::NoteWriteError(int error) { Fail(error != 0 ? error : EIO); }
 
 bool FileReplacement::Open(const std::string& path) {
     Abandon();
@@ -95,6 +118,7 @@ bool FileReplacement::Open(const std::string& path) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = target + "." + std::to_string(::getpid()) + "-" +
                            std::to_string(besideCounter++) + ".tmp";
+        if (int error = Inject(FileStep::Create, name)) return Fail(error);
         // Created as any new file is (the umask applies), then given the target's bits.
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -134,12 +158,25 @@ bool FileReplacement::CloseFile() {
 bool FileReplacement::Commit() {
     if (!IsOpen()) return Fail(EBADF);
     bool replacing = !beside_.empty();
+    const std::string& written = replacing ? beside_ : target_;
     int error = 0;
-    if (stream_ && std::fflush(stream_) != 0) error = LastError();
-    if (!error && replacing && ::fsync(fd_) != 0) error = LastError();
+    if (stream_) {
+        error = Inject(FileStep::Write, written);
+        if (!error && std::fflush(stream_) != 0) error = LastError();
+    }
+    if (!error && replacing) {
+        error = Inject(FileStep::Sync, beside_);
+        if (!error && ::fsync(fd_) != 0) error = LastError();
+    }
     if (!CloseFile() && !error) error = LastError();
-    if (!error && replacing && std::rename(beside_.c_str(), target_.c_str()) != 0)
-        error = LastError();
+    if (FileReplacementBatch* batch = FileReplacementBatch::Current();
+        batch != nullptr && replacing && !error) {
+        batch->Add(std::move(beside_), std::move(target_));
+        beside_.clear();
+        target_.clear();
+        return true;
+    }
+    if (!error && replacing) error = RenameOver(beside_, target_);
     if (replacing) {
         if (error)
             ::unlink(beside_.c_str());
@@ -159,12 +196,85 @@ void FileReplacement::Abandon() {
     target_.clear();
 }
 
+FileReplacementBatch::FileReplacementBatch() { currentBatch = this; }
+
+FileReplacementBatch::~FileReplacementBatch() {
+    if (open_)
+        for (const Ready& ready : ready_) ::unlink(ready.replacement.c_str());
+    if (currentBatch == this) currentBatch = nullptr;
+}
+
+FileReplacementBatch* FileReplacementBatch::Current() { return currentBatch; }
+
+void FileReplacementBatch::Add(std::string replacement, std::string target) {
+    ready_.push_back({std::move(replacement), std::move(target)});
+}
+
+bool FileReplacementBatch::Commit() {
+    if (currentBatch == this) currentBatch = nullptr;
+    open_ = false;
+    for (std::size_t i = 0; i < ready_.size(); ++i) {
+        if (int error = RenameOver(ready_[i].replacement, ready_[i].target)) {
+            NoteError(error);
+            // Nothing in place yet: the set is as it was. Otherwise what is left completes it.
+            if (i == 0)
+                for (const Ready& ready : ready_) ::unlink(ready.replacement.c_str());
+            ready_.clear();
+            return false;
+        }
+        SyncFolderOf(ready_[i].target);
+    }
+    ready_.clear();
+    return true;
+}
+
+void SetFileFaultHook(FileFaultHook hook) { FaultHook() = std::move(hook); }
+
+std::string ReplacementTarget(const std::string& path) {
+    std::string target = path;
+    struct stat info {};
+    bool exists = false;
+    return FindTarget(target, info, exists) == 0 ? target : path;
+}
+
+bool IsReplacementOf(std::string_view name, std::string_view target, long* process) {
+    if (target.empty() || name.size() <= target.size() || name.substr(0, target.size()) != target)
+        return false;
+    std::string_view rest = name.substr(target.size());
+    bool first = true;
+    // Each suffix is ".<digits>-<digits>.tmp".
+    auto digits = [&rest]() {
+        std::size_t n = 0;
+        while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9') ++n;
+        std::string_view run = rest.substr(0, n);
+        rest.remove_prefix(n);
+        return run;
+    };
+    while (!rest.empty()) {
+        if (rest[0] != '.') return false;
+        rest.remove_prefix(1);
+        const std::string_view pid = digits();
+        if (pid.empty() || rest.empty() || rest[0] != '-') return false;
+        rest.remove_prefix(1);
+        if (digits().empty() || rest.substr(0, 4) != ".tmp") return false;
+        rest.remove_prefix(4);
+        if (first && process != nullptr) {
+            long value = 0;
+            for (char c : pid) value = value < 100000000 ? value * 10 + (c - '0') : value;
+            *process = value;
+        }
+        first = false;
+    }
+    return true;
+}
+
 bool ReplaceFile(const std::string& path, std::string_view bytes, int* error) {
     FileReplacement file;
     int failure = 0;
     if (!file.Open(path))
         failure = file.Error();
-    else if ((failure = WriteAll(file.Descriptor(), bytes)) != 0)
+    else if ((failure = Inject(FileStep::Write, path)) != 0 ||
+             (failure = WriteAll(file.Descriptor(), bytes)) != 0)
         file.Abandon();
     else if (!file.Commit())
         failure = file.Error();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/PlatformApi.h"
 
@@ -47,6 +49,9 @@ public:
     bool Commit();
     // Closes and removes the replacement; the target stays as it was.
     void Abandon();
+    // A write through Stream that failed with error: remembered as the replacement's failure
+    // (and its batch's), so that whoever reports it can say why.
+    void NoteWriteError(int error);
 
     // The errno of the last failure, 0 when none since Open.
     int Error() const { return error_; }
@@ -61,6 +66,71 @@ private:
     std::string beside_;  // the replacement; empty when the target is written directly
     int error_ = 0;
 };
+
+// Replacements that belong together and are put in place as one. While a batch is open on a
+// thread, a FileReplacement committed on that thread is only made ready (written, flushed and on
+// the disk, beside its target) and handed to the batch; the batch's Commit then renames each over
+// its target in the order they were made ready, putting the folder on the disk after each, so
+// that the later files never reach the disk before the earlier ones.
+//
+// A batch destroyed without Commit removes what it was handed: every target stays as it was.
+// When a rename fails after an earlier one succeeded, the files not yet in place stay beside
+// their targets, so that a reader finding the set half replaced can complete it. Batches do
+// not nest.
+class KIV_PLATFORM_API FileReplacementBatch {
+public:
+    FileReplacementBatch();
+    FileReplacementBatch(const FileReplacementBatch&) = delete;
+    FileReplacementBatch& operator=(const FileReplacementBatch&) = delete;
+    ~FileReplacementBatch();
+
+    // True when every file is in place. Closes the batch either way.
+    bool Commit();
+    // The errno of the first failure of a replacement of this batch (opening, writing, making
+    // ready) or of Commit; 0 when none.
+    int Error() const { return error_; }
+
+    // The batch open on this thread; null when none.
+    static FileReplacementBatch* Current();
+    // A replacement made ready (written and synced at replacement) for target.
+    void Add(std::string replacement, std::string target);
+    void NoteError(int error) {
+        if (error_ == 0) error_ = error;
+    }
+
+private:
+    struct Ready {
+        std::string replacement;
+        std::string target;
+    };
+    std::vector<Ready> ready_;
+    int error_ = 0;
+    bool open_ = true;
+};
+
+// The steps of putting a file in place, where a test may make one fail, or stop the program
+// there as a crash would.
+enum class FileStep {
+    Create,      // the replacement is created beside the target
+    Write,       // its last bytes are written
+    Sync,        // it is put on the disk
+    Rename,      // it takes the target's name
+    SyncFolder,  // the folder, with the new name, is put on the disk
+};
+// Called before each step with the file it acts on (the replacement, or for Rename and
+// SyncFolder the target): 0 goes on, an errno fails the step with it. Tests only; an empty
+// function removes the hook.
+using FileFaultHook = std::function<int(FileStep step, const std::string& path)>;
+KIV_PLATFORM_API void SetFileFaultHook(FileFaultHook hook);
+
+// The file a replacement of path (UTF-8) puts in place: path with the symbolic links of its last
+// part followed, which may not exist yet; path itself when they cannot be followed.
+KIV_PLATFORM_API std::string ReplacementTarget(const std::string& path);
+// Is name (a file name, no folder) one of the replacements this program leaves beside target's
+// file name (no folder) when it is stopped while writing? Such names are target's followed by
+// one or more ".<process>-<number>.tmp". process receives the first process number.
+KIV_PLATFORM_API bool IsReplacementOf(std::string_view name, std::string_view target,
+                                      long* process = nullptr);
 
 // Replaces the file at path (UTF-8) with bytes as FileReplacement does. False, with the file as
 // it was, when any step fails; error (optional) receives the errno.

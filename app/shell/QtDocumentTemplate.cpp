@@ -69,6 +69,14 @@ KivDocumentHost::Answer QtDocumentHost::AskYesNoCancel(const CKivStream& text) {
     }
 }
 
+KivDocumentHost::Answer QtDocumentHost::AskYesNo(const CKivStream& text) {
+    QMessageBox box(QMessageBox::Question, ToQt(LoadText(kMainFrameTitle)), ToQt(text),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    // Enter must not replace or run anything by itself.
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 void QtDocumentHost::ShowMessage(const CKivStream& text) {
     QMessageBox box(QMessageBox::NoIcon, ToQt(LoadText(kMainFrameTitle)), ToQt(text),
                     QMessageBox::Ok, QApplication::activeWindow());
@@ -78,10 +86,10 @@ void QtDocumentHost::ShowMessage(const CKivStream& text) {
 std::optional<std::string> QtDocumentHost::AskSaveFileName(const std::string& proposedName,
                                                            const CKivStream& title,
                                                            const CKivStream& filter) {
-    // The dialog itself asks before an existing file is chosen.
+    // The caller asks about existing files: it knows which files a name stands for.
     const QString file = QFileDialog::getSaveFileName(
         QApplication::activeWindow(), ToQt(title), QString::fromStdString(proposedName),
-        ToQt(filter));
+        ToQt(filter), nullptr, QFileDialog::DontConfirmOverwrite);
     if (file.isEmpty()) return std::nullopt;
     return file.toStdString();
 }

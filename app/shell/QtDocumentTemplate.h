@@ -16,6 +16,7 @@ class CKivDoc;
 class QtDocumentHost final : public KivDocumentHost {
 public:
     void ShowMessage(const CKivStream& text) override;
+    Answer AskYesNo(const CKivStream& text) override;
     Answer AskYesNoCancel(const CKivStream& text) override;
     std::optional<std::string> AskSaveFileName(const std::string& proposedName,
                                                const CKivStream& title,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -161,6 +162,13 @@ public:
     // was. Throws CKivFileException when the file cannot be created.
     int SaveXdf4(CKivInst* inst, const CKivStream& path);
 
+    // The mark of the save that wrote the drawing's pair: SaveXdf4 writes it into the file when
+    // it is not empty, LoadXdf4 takes it from a file that has one (32 hexadecimal digits). The
+    // program writes the same mark into the other file of the pair, so that it can tell files
+    // written together from files that were not.
+    const std::string& GetPairStamp() const { return pairStamp_; }
+    void SetPairStamp(std::string stamp) { pairStamp_ = std::move(stamp); }
+
     // The program, which owns the embedded items, answers for their ids; null detaches it.
     void SetOleResolver(const CKivOleResolver* resolver) { oleResolver_ = resolver; }
     // Null for id 0, without a resolver, or when no item has the id.
@@ -207,4 +215,5 @@ private:
     mutable std::vector<std::pair<const CKivLayer*, int>> displayShape_;
 
     const CKivOleResolver* oleResolver_ = nullptr;
+    std::string pairStamp_;
 };

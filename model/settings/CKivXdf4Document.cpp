@@ -20,6 +20,17 @@ constexpr const char* kHeader = "#XDF$4.00!";
 constexpr const char* kElementList = "[ELEMENT]";
 constexpr const char* kElementEnd = "END";
 constexpr const char* kFileEnd = "[END]";
+// The pair mark follows the first line, on a value line of its own. Readers that do not know it
+// skip both lines, as they skip every line that means nothing to them.
+constexpr const char* kPairHeader = "[PAIR]";
+constexpr std::size_t kPairStampDigits = 32;
+
+bool IsPairStamp(std::string_view text) {
+    return text.size() == kPairStampDigits &&
+           std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
 
 // A settings section as the file frames it: its header line and its record.
 struct Section {
@@ -101,6 +112,10 @@ int CKivXdf4Document::Elements(CKivFile& file, int mode) {
 }
 
 int CKivXdf4Document::WriteSections(CKivFile& file) {
+    if (const std::string& stamp = config_->GetPairStamp(); IsPairStamp(stamp)) {
+        if (!file.PutString(kPairHeader) || !file.PutString(CKivStream("\t") + stamp.c_str()))
+            return 0;
+    }
     for (const Section& section : kSections) {
         if (!file.PutString(section.header) || !section.save(*config_, file)) return 0;
     }
@@ -111,14 +126,25 @@ int CKivXdf4Document::WriteSections(CKivFile& file) {
 
 int CKivXdf4Document::ReadSections(CKivFile& file) {
     CKivStream line;
-    while (file.GetString(line)) {
+    bool haveLine = file.GetString(line) != 0;
+    while (haveLine) {
         if (line == kFileEnd) return 1;
+        if (line == kPairHeader) {
+            // Anything but a mark after the header is looked at as any line is.
+            haveLine = file.GetString(line) != 0;
+            if (haveLine && IsPairStamp(line.Str())) {
+                config_->SetPairStamp(std::string(line.Str()));
+                haveLine = file.GetString(line) != 0;
+            }
+            continue;
+        }
         if (const Section* section = SectionOfHeader(line.Str())) {
             // A record cut short keeps what it read; the next line is looked at afresh.
             section->load(*config_, file);
         } else if (line == kElementList) {
             ReadElements(file);
         }
+        haveLine = file.GetString(line) != 0;
     }
     return 0;
 }

@@ -81,6 +81,7 @@ bool KivFileStream::Write(const void* data, std::size_t count) {
     }
     if (std::fwrite(data, 1, count, outStream_) == count) return true;
     error_ = errno != 0 ? errno : EIO;
+    out_->NoteWriteError(error_);
     return false;
 }
 

@@ -262,4 +262,100 @@ TEST_F(FileReplacementTest, AWriteThatFailsKeepsThePreviousFile) {
     EXPECT_EQ(Entries(), Names{"a.txt"});
 }
 
+TEST_F(FileReplacementTest, ABatchPutsItsFilesInPlaceTogetherInTheOrderTheyWereReady) {
+    Write("a.xdf", "old drawing");
+    Write("a.kiv", "old items");
+    std::vector<std::string> renamed;
+    kiv::platform::SetFileFaultHook([&](kiv::platform::FileStep step, const std::string& path) {
+        if (step == kiv::platform::FileStep::Rename) renamed.push_back(fs::path(path).filename().string());
+        return 0;
+    });
+    {
+        kiv::platform::FileReplacementBatch batch;
+        FileReplacement kiv, xdf;
+        ASSERT_TRUE(kiv.Open(Path("a.kiv")));
+        ASSERT_TRUE(xdf.Open(Path("a.xdf")));
+        ASSERT_TRUE(WriteThroughStream(xdf, "new drawing") && xdf.Commit());
+        ASSERT_TRUE(WriteThroughStream(kiv, "new items") && kiv.Commit());
+        // Ready, on the disk, and not yet in place.
+        EXPECT_EQ(Read("a.xdf"), "old drawing");
+        EXPECT_EQ(Read("a.kiv"), "old items");
+        EXPECT_EQ(Entries().size(), 4u);
+        EXPECT_TRUE(batch.Commit());
+        EXPECT_EQ(batch.Error(), 0);
+    }
+    kiv::platform::SetFileFaultHook({});
+    EXPECT_EQ(renamed, (Names{"a.xdf", "a.kiv"}));
+    EXPECT_EQ(Read("a.xdf"), "new drawing");
+    EXPECT_EQ(Read("a.kiv"), "new items");
+    EXPECT_EQ(Entries(), (Names{"a.kiv", "a.xdf"}));
+
+    // Never committed: everything as it was.
+    {
+        kiv::platform::FileReplacementBatch batch;
+        ASSERT_TRUE(kiv::platform::ReplaceFile(Path("a.kiv"), "abandoned"));
+    }
+    EXPECT_EQ(Read("a.kiv"), "new items");
+    EXPECT_EQ(Entries(), (Names{"a.kiv", "a.xdf"}));
+}
+
+TEST_F(FileReplacementTest, ABatchStoppedHalfWayKeepsWhatCompletesIt) {
+    Write("a.xdf", "old drawing");
+    Write("a.kiv", "old items");
+    for (const std::string failing : {"a.xdf", "a.kiv"}) {
+        SCOPED_TRACE(failing);
+        kiv::platform::SetFileFaultHook([&](kiv::platform::FileStep step, const std::string& path) {
+            return step == kiv::platform::FileStep::Rename && fs::path(path).filename().string() == failing
+                       ? EIO
+                       : 0;
+        });
+        kiv::platform::FileReplacementBatch batch;
+        ASSERT_TRUE(kiv::platform::ReplaceFile(Path("a.xdf"), "new drawing"));
+        ASSERT_TRUE(kiv::platform::ReplaceFile(Path("a.kiv"), "new items"));
+        EXPECT_FALSE(batch.Commit());
+        EXPECT_EQ(batch.Error(), EIO);
+        kiv::platform::SetFileFaultHook({});
+        const Names entries = Entries();
+        if (failing == "a.xdf") {
+            // Nothing was in place yet: nothing is left.
+            EXPECT_EQ(Read("a.xdf"), "old drawing");
+            EXPECT_EQ(entries, (Names{"a.kiv", "a.xdf"}));
+        } else {
+            // The .xdf is new; the .kiv that goes with it waits beside the old one.
+            EXPECT_EQ(Read("a.xdf"), "new drawing");
+            EXPECT_EQ(Read("a.kiv"), "old items");
+            ASSERT_EQ(entries.size(), 3u);
+            EXPECT_TRUE(kiv::platform::IsReplacementOf(entries[1], "a.kiv"));
+            EXPECT_EQ(Read(entries[1]), "new items");
+        }
+    }
+}
+
+TEST(ReplacementNames, TellTheFilesAStoppedWriteLeavesBehind) {
+    const struct {
+        const char* name;
+        bool is;
+        long process;
+    } cases[] = {
+        {"a.kiv.123-4.tmp", true, 123},
+        {"a.kiv.123-4.tmp.77-0.tmp", true, 123},
+        {"a.kiv", false, 0},
+        {"a.kiv.tmp", false, 0},
+        {"a.kiv.-4.tmp", false, 0},
+        {"a.kiv.123-.tmp", false, 0},
+        {"a.kiv.123-4.tmpx", false, 0},
+        {"a.kiv.12a-4.tmp", false, 0},
+        {"b.kiv.123-4.tmp", false, 0},
+        {"a.kivx.123-4.tmp", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        long process = 0;
+        EXPECT_EQ(kiv::platform::IsReplacementOf(c.name, "a.kiv", &process), c.is);
+        if (c.is) {
+            EXPECT_EQ(process, c.process);
+        }
+    }
+}
+
 }  // namespace

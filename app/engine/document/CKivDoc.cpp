@@ -1,7 +1,14 @@
 #include "app/engine/document/CKivDoc.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +32,7 @@
 #include "model/settings/KivByteStream.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
@@ -34,12 +42,34 @@ constexpr unsigned kReadIncomplete = 201;
 constexpr unsigned kCannotSave = 202;
 constexpr unsigned kUnusableName = 203;
 constexpr unsigned kAskToSave = 204;
+// Why a save failed, on a line below kCannotSave.
+constexpr unsigned kReadOnlyDrive = 206;
+constexpr unsigned kNoPermission = 207;
+constexpr unsigned kDiskFull = 208;
+constexpr unsigned kNoFolder = 209;
+constexpr unsigned kReadOnlyFile = 215;
+constexpr unsigned kFolderOfThatName = 216;
+constexpr unsigned kOtherError = 217;
+// The question before Save As replaces files of the pair; the files follow, one a line.
+constexpr unsigned kAskToReplace = 218;
+// A pair that does not belong together, and what of it does not match.
+constexpr unsigned kPairNotSavedTogether = 219;
+constexpr unsigned kPairDoesNotMatch = 220;
+constexpr unsigned kFramesWithoutItems = 221;
+constexpr unsigned kItemsWithoutFrames = 222;
+constexpr unsigned kAndMore = 223;
 constexpr unsigned kSaveFileTitle = 61441;
 constexpr unsigned kSaveCopyTitle = 61442;
 
 // The archive's stream and the stream of each item's bytes in its storage.
 constexpr char kContentsStream[] = "Contents";
 constexpr char kItemDataStream[] = "Data";
+// The mark of the save that wrote the .kiv; the .xdf of the same save carries it too. Readers
+// that do not know the stream never open it.
+constexpr char kPairMarkStream[] = "PairMark";
+constexpr std::size_t kPairMarkBytes = 32;
+// How many frames or items a message names before it only counts the rest.
+constexpr std::size_t kNamedAtMost = 5;
 // The least an item's record takes: schema, three one-byte text lengths, id.
 constexpr std::uint64_t kMinItemRecord = 4 + 1 + 1 + 1 + 4;
 
@@ -68,6 +98,86 @@ void RemoveQuietly(const FilePath& path) {
     if (!path) return;
     std::error_code error;
     std::filesystem::remove(*path, error);
+}
+
+// A mark no other save will make: 128 random bits as 32 hexadecimal digits.
+std::string NewPairMark() {
+    std::random_device random;
+    std::string mark;
+    for (std::size_t i = 0; i < kPairMarkBytes / 8; ++i) {
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
+        mark += digits;
+    }
+    return mark;
+}
+
+// Does the process that left a file behind still run? Its file may be a save in progress.
+bool IsOtherLiveProcess(long process) {
+    if (process == static_cast<long>(::getpid())) return false;
+    return process > 0 && ::kill(static_cast<pid_t>(process), 0) == 0;
+}
+
+// The replacements that saves stopped by a crash left beside the file (UTF-8), and that no
+// running program is still writing.
+std::vector<std::filesystem::path> Leftovers(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> found;
+    const fs::path target(kiv::platform::ReplacementTarget(file));
+    const std::string name = target.filename().string();
+    std::error_code error;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        long process = 0;
+        const std::string entry = it->path().filename().string();
+        if (kiv::platform::IsReplacementOf(entry, name, &process) && !IsOtherLiveProcess(process))
+            found.push_back(it->path());
+    }
+    return found;
+}
+
+void RemoveLeftovers(const std::string& file) {
+    for (const std::filesystem::path& leftover : Leftovers(file)) {
+        std::error_code error;
+        std::filesystem::remove(leftover, error);
+    }
+}
+
+// Why a save failed, for the line below "could not be saved"; files are the pair's (UTF-8).
+CKivStream SaveFailureCause(int error, const std::vector<std::string>& files) {
+    switch (error) {
+    case EROFS: return KivLoadText(kReadOnlyDrive);
+    case EACCES:
+    case EPERM:
+        // A file of the pair that may not be written is read-only; otherwise it is the folder.
+        for (const std::string& file : files) {
+            struct stat info {};
+            if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                ::access(file.c_str(), W_OK) != 0)
+                return KivLoadText(kReadOnlyFile, CKivStream(std::string_view(
+                                                      kiv::platform::Utf8ToCp932(file))));
+        }
+        return KivLoadText(kNoPermission);
+    case ENOSPC:
+    case EDQUOT: return KivLoadText(kDiskFull);
+    case ENOENT:
+    case ENOTDIR: return KivLoadText(kNoFolder);
+    case EISDIR: return KivLoadText(kFolderOfThatName);
+    case 0: return CKivStream();
+    default: {
+        CKivStream number;
+        number.Format("%d", error);
+        return KivLoadText(kOtherError, number);
+    }
+    }
+}
+
+// Does the file of a CP932 path name have an extension (a '.' in the name, not in a folder)?
+bool HasExtension(std::string_view path) {
+    for (std::size_t i = FileNameStart(path); i < path.size();
+         i += kiv::platform::CharLength(path, i))
+        if (path[i] == '.') return true;
+    return false;
 }
 
 // An object the user still sees: neither it nor any group holding it deleted.
@@ -129,8 +239,9 @@ int CKivDoc::OnNewDocument() {
 int CKivDoc::OnOpenDocument(const CKivStream& path) {
     if (path.IsEmpty()) return 1;
     const std::optional<std::string> kivFile = kiv::platform::FileSystemPath(path.Str());
-    std::vector<std::unique_ptr<CKivOleItem>> items;
-    if (!kivFile || !ReadItems(*kivFile, items)) {
+    Items items;
+    std::string kivMark;
+    if (!kivFile || !ReadItems(*kivFile, items, kivMark)) {
         ShowMessage(KivLoadText(kCannotOpen, path));
         return 0;
     }
@@ -138,6 +249,7 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
 
     const CKivStream xdf = GetXdfPath(path);
     int whole = 0;
+    SetPairStamp(std::string());
     try {
         whole = LoadXdf4(&inst_, xdf);
     } catch (const CKivFileException&) {
@@ -146,40 +258,69 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
         ShowMessage(KivLoadText(kCannotOpen, xdf));
         return 0;
     }
+    PairMismatch mismatch;
+    const std::string& xdfMark = GetPairStamp();
+    // A .xdf that could not be read from its first line has told nothing of its mark.
+    const bool markRead = whole != 0 || !xdfMark.empty();
+    if (markRead && xdfMark != kivMark) {
+        // A save stopped after the .xdf took its place: its .kiv waits beside the old one.
+        Items completed;
+        if (!xdfMark.empty() && CompleteInterruptedSave(*kivFile, xdfMark, completed))
+            items_ = std::move(completed);
+        else
+            mismatch.marks = true;
+    }
     // Relinked even after a partial read, so that the elements that were read keep their items
     // through the next save.
-    RelinkOleItems();
+    RelinkOleItems(mismatch);
     // A drawing just read is what its files hold: closing it at once asks nothing.
     SetModifiedFlag(0);
     // A save would replace the whole drawing by the part that was read: the user must know.
     if (whole == 0) ShowMessage(KivLoadText(kReadIncomplete, xdf));
+    if (mismatch.Any()) ReportMismatch(path, mismatch);
     return 1;
 }
 
 int CKivDoc::OnSaveDocument(const CKivStream& path) {
-    return SavePair(path, kiv::platform::FileSystemPath(path.Str()));
+    int error = 0;
+    return SavePair(path, kiv::platform::FileSystemPath(path.Str()), error);
 }
 
-int CKivDoc::SavePair(const CKivStream& path, const std::optional<std::string>& kivFile) {
+int CKivDoc::SavePair(const CKivStream& path, const std::optional<std::string>& kivFile,
+                      int& error) {
+    error = 0;
     if (path.IsEmpty()) return 1;
     const CKivStream xdf = GetXdfPath(path);
     // A .kiv named like its own .xdf would be written over the drawing just saved.
     if (xdf == path) return 0;
     if (!kivFile) return 0;
 
-    // The .kiv is made and written beside the old one first, and put in place only after the
-    // .xdf: a .kiv that cannot be written then fails the save before the .xdf is touched.
+    // Both files are made ready beside the old ones; the batch puts them in place together,
+    // the .xdf first, once both are on the disk.
+    const std::string mark = NewPairMark();
     std::string bytes;
-    if (!WriteItems(bytes)) return 0;
+    if (!WriteItems(bytes, mark)) return 0;
+    kiv::platform::FileReplacementBatch batch;
     KivFileStream kiv;
-    if (!kiv.OpenWrite(*kivFile) || !kiv.Write(bytes.data(), bytes.size())) return 0;
+    if (!kiv.OpenWrite(*kivFile) || !kiv.Write(bytes.data(), bytes.size())) {
+        error = batch.Error() != 0 ? batch.Error() : kiv.Error();
+        return 0;
+    }
     int written = 0;
+    SetPairStamp(mark);
     try {
         written = SaveXdf4(&inst_, xdf);
-    } catch (const CKivFileException&) {
+    } catch (const CKivFileException& e) {
+        error = e.GetOsError();
         written = 0;
     }
-    if (written == 0 || !kiv.Commit()) return 0;  // the stream abandons an uncommitted .kiv
+    if (written == 0 || !kiv.Commit() || !batch.Commit()) {
+        if (error == 0) error = batch.Error() != 0 ? batch.Error() : kiv.Error();
+        return 0;  // the stream abandons an uncommitted .kiv, the batch what it was handed
+    }
+    RemoveLeftovers(*kivFile);
+    if (const std::optional<std::string> xdfFile = kiv::platform::FileSystemPath(xdf.Str()))
+        RemoveLeftovers(*xdfFile);
     SetModifiedFlag(0);
     return 1;
 }
@@ -205,17 +346,34 @@ int CKivDoc::DoSave(const CKivStream* path, int replace) {
         }
         const CKivStream filter =
             KivDocString(KivLoadText(kDocumentTypeString), KivDocStringIndex::FilterName);
-        const std::optional<std::string> chosen = host_->AskSaveFileName(
-            offered, KivLoadText(replace ? kSaveFileTitle : kSaveCopyTitle), filter);
-        if (!chosen) return 0;
-        // The drawing keeps its name in CP932: a name that does not survive the trip would
-        // save to another file than the one chosen.
-        const std::string cp932 = kiv::platform::Utf8ToCp932(*chosen);
-        if (chosen->empty() || kiv::platform::Cp932ToUtf8(cp932) != *chosen) {
-            ShowMessage(KivLoadText(kUnusableName));
-            return 0;
+        const CKivStream extension =
+            KivDocString(KivLoadText(kDocumentTypeString), KivDocStringIndex::FilterExt);
+        for (;;) {
+            const std::optional<std::string> chosen = host_->AskSaveFileName(
+                offered, KivLoadText(replace ? kSaveFileTitle : kSaveCopyTitle), filter);
+            if (!chosen) return 0;
+            // The drawing keeps its name in CP932: a name that does not survive the trip would
+            // save to another file than the one chosen.
+            std::string cp932 = kiv::platform::Utf8ToCp932(*chosen);
+            if (chosen->empty() || kiv::platform::Cp932ToUtf8(cp932) != *chosen) {
+                ShowMessage(KivLoadText(kUnusableName));
+                return 0;
+            }
+            // A name typed without an extension is a drawing's name: the open dialog lists it.
+            if (!HasExtension(cp932)) cp932 += extension.Str();
+            name = CKivStream(std::string_view(cp932));
+            // The dialog knows only the name chosen; the .xdf beside it may be a drawing's, a
+            // part's or a bar shape's, and either file would be lost unasked.
+            CKivStream question = KivLoadText(kAskToReplace);
+            bool exists = false;
+            for (const CKivStream& file : {name, GetXdfPath(name)}) {
+                if (!Exists(kiv::platform::FileSystemPath(file.Str()))) continue;
+                question = question + "\n" + file;
+                exists = true;
+            }
+            if (!exists || host_->AskYesNo(question) == KivDocumentHost::Answer::Yes) break;
+            offered = kiv::platform::Cp932ToUtf8(cp932);
         }
-        name = CKivStream(std::string_view(cp932));
     }
 
     const CKivStream xdf = GetXdfPath(name);
@@ -223,11 +381,19 @@ int CKivDoc::DoSave(const CKivStream* path, int replace) {
     const FilePath xdfFile = kiv::platform::FileSystemPath(xdf.Str());
     const bool kivExisted = Exists(kivFile), xdfExisted = Exists(xdfFile);
     const int modified = IsModified();
-    if (SavePair(name, kivFile) == 0) {
+    int error = 0;
+    if (SavePair(name, kivFile, error) == 0) {
         // Only what this save made is taken away: a file that was there before stays.
         if (!kivExisted) RemoveQuietly(kivFile);
         if (!xdfExisted) RemoveQuietly(xdfFile);
-        ShowMessage(KivLoadText(kCannotSave, name));
+        if (!kivExisted && !xdfExisted && kivFile) RemoveLeftovers(*kivFile);
+        std::vector<std::string> files;
+        for (const FilePath& file : {kivFile, xdfFile})
+            if (file) files.push_back(*file);
+        CKivStream message = KivLoadText(kCannotSave, name);
+        if (const CKivStream cause = SaveFailureCause(error, files); !cause.IsEmpty())
+            message = message + "\n" + cause;
+        ShowMessage(message);
         return 0;
     }
     if (replace) {
@@ -359,12 +525,18 @@ void CKivDoc::SetPage(KivDocPageSlot slot, std::unique_ptr<CKivDocPage> page) {
     pages_[static_cast<std::size_t>(slot)] = std::move(page);
 }
 
-bool CKivDoc::ReadItems(const std::string& path,
-                        std::vector<std::unique_ptr<CKivOleItem>>& items) {
+bool CKivDoc::ReadItems(const std::string& path, Items& items, std::string& mark) {
+    mark.clear();
     KivCompoundReader reader;
     if (!reader.Open(path)) return false;
     const std::unique_ptr<KivByteStream> contents = reader.OpenStream("", kContentsStream);
     if (!contents) return false;
+    if (const std::unique_ptr<KivByteStream> stamp = reader.OpenStream("", kPairMarkStream)) {
+        char digits[kPairMarkBytes];
+        if (stamp->Left().value_or(0) == kPairMarkBytes &&
+            stamp->Read(digits, sizeof digits) == sizeof digits)
+            mark.assign(digits, sizeof digits);
+    }
     try {
         CKivArchive ar(*contents, CKivArchive::load);
         std::int32_t count = 0;
@@ -394,14 +566,14 @@ bool CKivDoc::ReadItems(const std::string& path,
     return true;
 }
 
-bool CKivDoc::WriteItems(std::string& bytes) {
+bool CKivDoc::WriteItems(std::string& bytes, const std::string& mark) {
     std::unordered_set<std::uint32_t> shown;
     ForEachOleElement(*this, [&](CKivObOle* element) {
         if (IsLive(*element)) shown.insert(element->GetItemId());
     });
     std::vector<CKivOleItem*> saved;
     for (const auto& item : items_)
-        if (item->GetItemId() != 0 && shown.count(item->GetItemId()) != 0)
+        if (item->GetItemId() != 0 && (shown.count(item->GetItemId()) != 0 || item->IsKept()))
             saved.push_back(item.get());
 
     KivCompoundWriter writer;
@@ -421,6 +593,8 @@ bool CKivDoc::WriteItems(std::string& bytes) {
     } catch (const CKivArchiveException&) {
         return false;
     }
+    KivByteStream* stamp = writer.CreateStream("", kPairMarkStream);
+    if (stamp == nullptr || !stamp->Write(mark.data(), mark.size())) return false;
     for (std::size_t i = 0; i < saved.size(); ++i) {
         KivByteStream* data = writer.CreateStream(storages[i].Str(), kItemDataStream);
         const std::string& content = saved[i]->GetData();
@@ -432,7 +606,24 @@ bool CKivDoc::WriteItems(std::string& bytes) {
     return true;
 }
 
-void CKivDoc::RelinkOleItems() {
+bool CKivDoc::CompleteInterruptedSave(const std::string& kivFile, const std::string& mark,
+                                      Items& items) {
+    const std::string target = kiv::platform::ReplacementTarget(kivFile);
+    for (const std::filesystem::path& ready : Leftovers(kivFile)) {
+        Items found;
+        std::string readyMark;
+        if (!ReadItems(ready.string(), found, readyMark) || readyMark != mark) continue;
+        items = std::move(found);
+        // The save is completed on the disk as well where the folder allows; otherwise the next
+        // save writes the pair whole.
+        std::error_code error;
+        std::filesystem::rename(ready, target, error);
+        return true;
+    }
+    return false;
+}
+
+void CKivDoc::RelinkOleItems(PairMismatch& mismatch) {
     // The saved ids mean something only between the two files just read: each item is found by
     // its saved id once, then takes a fresh id, so no stale id can name another item later.
     std::unordered_map<std::uint32_t, CKivOleItem*> bySavedId;
@@ -443,12 +634,55 @@ void CKivDoc::RelinkOleItems() {
     ForEachOleElement(*this, [&](CKivObOle* element) {
         const auto found = bySavedId.find(element->GetItemId());
         if (found == bySavedId.end()) {
+            // A frame saved without an item (a copy whose object could not be copied) lost
+            // nothing here.
+            if (element->GetItemId() != 0 && IsLive(*element)) mismatch.frames.push_back(element);
             element->SetItemId(0);
             return;
         }
         element->SetItemId(found->second->UpdateItemId()->GetItemId());
         bySavedId.erase(found);
     });
+    // Items no frame names stay, under ids of their own, and go into the next save.
+    for (const auto& item : items_) {
+        if (item->GetItemId() != 0) continue;
+        item->UpdateItemId()->Keep();
+        mismatch.items.push_back(item.get());
+    }
+}
+
+void CKivDoc::ReportMismatch(const CKivStream& path, const PairMismatch& mismatch) const {
+    CKivStream text =
+        KivLoadText(mismatch.marks ? kPairNotSavedTogether : kPairDoesNotMatch, path);
+    // Names the first few of a list and counts the rest.
+    auto list = [](std::vector<CKivStream> names) {
+        CKivStream joined;
+        for (std::size_t i = 0; i < names.size() && i < kNamedAtMost; ++i)
+            joined = joined + (i == 0 ? "" : ", ") + names[i];
+        if (names.size() > kNamedAtMost) {
+            CKivStream more;
+            more.Format("%zu", names.size() - kNamedAtMost);
+            joined = joined + KivLoadText(kAndMore, more);
+        }
+        return joined;
+    };
+    if (!mismatch.frames.empty()) {
+        std::vector<CKivStream> places;
+        for (const CKivObOle* frame : mismatch.frames) {
+            // Where the frame's corner is, in the drawing's own coordinates.
+            const CKivPoint corner = ChangePoint(KIV_PAPER_TO_REAL, frame->GetRect().p1);
+            CKivStream place;
+            place.Format("(%.1f, %.1f)", corner.x, corner.y);
+            places.push_back(place);
+        }
+        text = text + "\n" + KivLoadText(kFramesWithoutItems, list(places));
+    }
+    if (!mismatch.items.empty()) {
+        std::vector<CKivStream> names;
+        for (const CKivOleItem* item : mismatch.items) names.push_back(item->GetName());
+        text = text + "\n" + KivLoadText(kItemsWithoutFrames, list(names));
+    }
+    ShowMessage(text);
 }
 
 void CKivDoc::ShowMessage(const CKivStream& text) const {

@@ -82,17 +82,27 @@ public:
     // when the .kiv or the .xdf cannot be read at all. A .xdf that breaks off opens with what
     // was read, after a message that says so. Either way the drawing is not modified: it is
     // what the files hold. Every OLE element is relinked to its item; one whose item is missing
-    // keeps no item. An empty path does nothing and succeeds.
+    // keeps no item.
+    //
+    // Both files carry the mark of the save that wrote them. A pair whose marks differ was not
+    // saved together: when a save was stopped between putting the .xdf and the .kiv in place,
+    // the .kiv it had made ready still lies beside the old one, and the open completes that save
+    // with it. Otherwise, and whenever frames and items do not match, the user is told which;
+    // items no frame shows are kept and saved again. An empty path does nothing and succeeds.
     int OnOpenDocument(const CKivStream& path);
-    // Writes the pair. Each file is written beside the old one and renamed over it, the .kiv
-    // only once the .xdf is in place; a file that cannot be written fails the save before the
-    // other one is touched, so the previous pair stays readable. A name ending in ".xdf" (its own
-    // pair) is refused. 1 clears the modified flag. An empty path does nothing and succeeds.
+    // Writes the pair as one: both files are made ready beside the old ones and put on the disk,
+    // then the .xdf and after it the .kiv take their names. Until the .xdf is in place a failure
+    // or a crash leaves the old pair; after that, the new pair or a .kiv ready to complete it.
+    // Leftovers of earlier saves that were stopped are removed once the pair is in place. A name
+    // ending in ".xdf" (its own pair) is refused. 1 clears the modified flag. An empty path does
+    // nothing and succeeds.
     int OnSaveDocument(const CKivStream& path);
     // Save, Save As (path null, replace 1) and Save Copy As (path null, replace 0). Without a
     // path the user chooses a name in the save dialog, offered ProposedSaveName; Cancel gives 0.
-    // A failed save says so and removes only what it made of a pair that did not exist before.
-    // With replace the document takes the saved name and the name goes first in the recent-file
+    // A chosen name without an extension takes ".kiv"; when either file of its pair exists the
+    // user is asked, naming it, before it is replaced (No offers the dialog again). A failed
+    // save says why and removes only what it made of a pair that did not exist before. With
+    // replace the document takes the saved name and the name goes first in the recent-file
     // list; a copy leaves name and modified flag.
     int DoSave(const CKivStream* path, int replace);
     // File > Save: to the document's own file, or as Save As when it has none.
@@ -245,16 +255,33 @@ private:
     mutable KivDisplayIndex index_;
 
 private:
-    // The items of the .kiv at path (UTF-8); false when it cannot be read.
-    bool ReadItems(const std::string& path, std::vector<std::unique_ptr<CKivOleItem>>& items);
-    // The bytes of the .kiv holding the items that are not blank.
-    bool WriteItems(std::string& bytes);
+    using Items = std::vector<std::unique_ptr<CKivOleItem>>;
+    // What an open found that does not belong together.
+    struct PairMismatch {
+        bool marks = false;                        // the files were not saved together
+        std::vector<const CKivObOle*> frames;      // frames whose saved item is not there
+        std::vector<const CKivOleItem*> items;     // items no frame names (kept)
+        bool Any() const { return marks || !frames.empty() || !items.empty(); }
+    };
+
+    // The items of the .kiv at path (UTF-8) and the mark of the save that wrote it (empty when
+    // it has none); false when it cannot be read.
+    bool ReadItems(const std::string& path, Items& items, std::string& mark);
+    // The bytes of the .kiv holding the items that are not blank, and the save's mark.
+    bool WriteItems(std::string& bytes, const std::string& mark);
     // OnSaveDocument for a path already converted: kivFile is path (CP932) as the file system
-    // takes it (UTF-8), nullopt when it cannot be a file name.
-    int SavePair(const CKivStream& path, const std::optional<std::string>& kivFile);
+    // takes it (UTF-8), nullopt when it cannot be a file name. error receives the errno of a
+    // failure when one is known.
+    int SavePair(const CKivStream& path, const std::optional<std::string>& kivFile, int& error);
+    // The .kiv an interrupted save made ready beside kivFile for the .xdf with mark: its items,
+    // and it takes its place when it can. False when there is none.
+    bool CompleteInterruptedSave(const std::string& kivFile, const std::string& mark,
+                                 Items& items);
     // Pairs every OLE element with the loaded item of its saved id; each item serves the first
-    // element that names it and takes a fresh id, every other element keeps none.
-    void RelinkOleItems();
+    // element that names it and takes a fresh id, every other element keeps none. Items that
+    // serve none are kept. Adds to mismatch what does not match.
+    void RelinkOleItems(PairMismatch& mismatch);
+    void ReportMismatch(const CKivStream& path, const PairMismatch& mismatch) const;
     void ShowMessage(const CKivStream& text) const;
 
     CKivInst& inst_;

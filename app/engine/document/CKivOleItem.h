@@ -41,8 +41,12 @@ public:
     // The live element showing the item; null when there is none (its element deleted, undone
     // or never read).
     CKivObOle* GetElement() const;
-    // A blank item has no live element and is not saved.
+    // A blank item has no live element and is not saved, unless it is kept.
     bool IsBlank() const { return GetElement() == nullptr; }
+    // An item the drawing's file held that no frame of the drawing shows (files that were not
+    // saved together): it is saved again as it came, so that nothing of the file is lost.
+    bool IsKept() const { return kept_; }
+    void Keep() { kept_ = true; }
 
     const CKivStream& GetName() const { return name_; }
     const std::string& GetType() const { return type_; }
@@ -66,4 +70,5 @@ private:
     std::string type_;
     std::string data_;
     std::uint64_t revision_;
+    bool kept_ = false;
 };

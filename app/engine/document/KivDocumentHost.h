@@ -26,8 +26,12 @@ public:
     // The question before a modified drawing closes (its text names the drawing). Without
     // windows nothing is shown and the answer is Cancel: nothing is lost unasked.
     virtual Answer AskYesNoCancel(const CKivStream&) { return Answer::Cancel; }
+    // A question with Yes and No buttons, No the default: the answer (Yes or No). Without
+    // windows nothing is shown and the answer is No: nothing is replaced or run unasked.
+    virtual Answer AskYesNo(const CKivStream&) { return Answer::No; }
     // The save dialog offering proposedName (a path, or empty); the chosen file, or nullopt on
-    // Cancel. The dialog asks before it lets the user pick an existing file.
+    // Cancel. The dialog does not ask about existing files: the document asks about both files
+    // of the pair.
     virtual std::optional<std::string> AskSaveFileName(const std::string& proposedName,
                                                        const CKivStream& title,
                                                        const CKivStream& filter) = 0;

@@ -12,6 +12,7 @@
 #include "app/engine/document/KivDocView.h"
 #include "app/engine/view/CKivRenderer.h"
 #include "model/elements/CKivObOle.h"
+#include "platform/PrivateFolder.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ constexpr std::uintmax_t kMaxEmbeddedBytes = 256u << 20;
 // new file.
 bool Stat(const std::string& path, KivOleEditWatch::Seen& seen) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    // A link put in the copy's place is no saved copy: it is never followed.
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
     seen = {status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_size, status.st_ino};
     return true;
 }
@@ -34,6 +36,13 @@ bool Stat(const std::string& path, KivOleEditWatch::Seen& seen) {
 KivOleEditWatch& KivOleEditWatch::Get() {
     static KivOleEditWatch watch;
     return watch;
+}
+
+const std::string& KivOleEditWatch::CopyFolder() {
+    // Checked at each use as well: a folder that is no longer the user's alone is left.
+    if (!folder_.empty() && !kiv::platform::IsPrivateFolder(folder_)) folder_.clear();
+    if (folder_.empty()) folder_ = kiv::platform::MakePrivateFolder("tavKiv-").value_or("");
+    return folder_;
 }
 
 void KivOleEditWatch::Watch(CKivDoc& document, std::uint32_t itemId, std::string path) {

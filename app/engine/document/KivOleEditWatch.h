@@ -25,8 +25,16 @@ public:
     // many items took new bytes.
     int Poll(const std::vector<CKivDoc*>& open);
     bool IsEmpty() const { return copies_.empty(); }
-    // Drops every watch (the program ends, or a test starts afresh).
-    void Clear() { copies_.clear(); }
+    // Drops every watch and forgets the folder of the copies (the program ends, or a test
+    // starts afresh).
+    void Clear() {
+        copies_.clear();
+        folder_.clear();
+    }
+    // The folder the copies are written in (UTF-8): made for this program on first use, the
+    // user's alone (no one else may read the drawing's objects or slip another file in for one);
+    // empty when no such folder can be had.
+    const std::string& CopyFolder();
 
     // What a copy looked like when it was last seen: its time, size and file.
     struct Seen {
@@ -45,4 +53,5 @@ private:
         Seen seen;
     };
     std::vector<Copy> copies_;
+    std::string folder_;
 };

@@ -33,6 +33,7 @@
 #include "model/settings/CKivInst.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
+#include "platform/PrivateFolder.h"
 #include "platform/ReplaceFile.h"
 
 namespace {
@@ -44,6 +45,10 @@ constexpr unsigned kAllFilesFilter = 211;
 constexpr unsigned kExistingOrNew = 212;
 constexpr unsigned kNewFileFilter = 213;
 constexpr unsigned kNewFileName = 214;
+// The question before an existing file is replaced; the file follows on a line of its own.
+constexpr unsigned kAskToReplace = 218;
+// The question before an object of a kind that runs as a program is opened (%1: its name).
+constexpr unsigned kAskToRunObject = 224;
 
 // An embedded file lives in memory and in the drawing's file as a whole; anything larger is
 // refused rather than read.
@@ -119,21 +124,41 @@ std::string ItemFileName(const CKivOleItem& item) {
     return name;
 }
 
-// A copy of the item's file for the desktop's handler, in a folder of this process under the
-// system's temporary folder; empty when it cannot be written.
+// A copy of the item's file for the desktop's handler, in the program's private folder; empty
+// when it cannot be written.
 std::string WriteItemCopy(const CKivOleItem& item) {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error) /
-                                         ("tavKiv-" + std::to_string(::getpid()));
-    if (error) return {};
-    std::filesystem::create_directories(folder, error);
-    if (error) return {};
-    // Others may not read the drawing's objects through the shared temporary folder.
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, error);
-    const std::string path =
-        (folder / (std::to_string(item.GetItemId()) + "-" + ItemFileName(item))).string();
-    return kiv::platform::ReplaceFile(path, item.GetData()) ? path : std::string();
+    const std::string& folder = KivOleEditWatch::Get().CopyFolder();
+    if (folder.empty()) return {};
+    const std::string name = std::to_string(item.GetItemId()) + "-" + ItemFileName(item);
+    if (!kiv::platform::WritePrivateFile(folder, name, item.GetData())) return {};
+    return folder + "/" + name;
+}
+
+// Would the desktop run the item as a program rather than show it: a desktop entry, a script or
+// an executable, by its name, its type or its first bytes? The item comes from a drawing file,
+// which may come from anywhere.
+bool RunsAsProgram(const CKivOleItem& item) {
+    static const char* const kEndings[] = {
+        ".desktop", ".sh",  ".bash", ".zsh", ".csh", ".ksh", ".fish", ".command", ".run",
+        ".bin",     ".appimage", ".out", ".elf", ".so", ".exe", ".com", ".bat", ".cmd",
+        ".msi",     ".scr", ".pif", ".lnk", ".jar", ".py", ".pyw", ".pl", ".rb", ".php",
+        ".js",      ".vbs", ".ps1", ".tcl", ".lua", ".awk", ".x86_64",
+    };
+    std::string name = ItemFileName(item);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* ending : kEndings) {
+        const std::string_view e(ending);
+        if (name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0)
+            return true;
+    }
+    const std::string& type = item.GetType();
+    for (const char* word : {"desktop", "executable", "script", "sharedlib", "msdownload",
+                             "java-archive", "x-python", "x-perl", "x-ruby"})
+        if (type.find(word) != std::string::npos) return true;
+    const std::string_view data = item.GetData();
+    return data.starts_with("#!") || data.starts_with("\x7f" "ELF") || data.starts_with("MZ") ||
+           data.substr(0, 4096).find("[Desktop Entry]") != std::string_view::npos;
 }
 
 // What a new object starts as: an empty file, or the least a program of its type opens.
@@ -162,8 +187,15 @@ std::optional<std::string> ChooseFile(CKivDoc& d, CKivCommandEngine& engine, boo
                 host->AskSaveFileName(folder + "/" + kiv::platform::Cp932ToUtf8(
                                                          KivLoadText(kNewFileName).Str()),
                                       KivLoadText(kInsertObjectTitle), KivLoadText(kNewFileFilter));
-            if (!path || !kiv::platform::ReplaceFile(*path, NewFileContent(*path)))
+            if (!path) return std::nullopt;
+            // The dialog does not ask about a file that is there: an empty one would replace it.
+            std::error_code error;
+            if (std::filesystem::exists(std::filesystem::symlink_status(*path, error)) &&
+                host->AskYesNo(KivLoadText(kAskToReplace) + "\n" +
+                               CKivStream(std::string_view(kiv::platform::Utf8ToCp932(*path)))) !=
+                    KivDocumentHost::Answer::Yes)
                 return std::nullopt;
+            if (!kiv::platform::ReplaceFile(*path, NewFileContent(*path))) return std::nullopt;
             return path;
         }
     }
@@ -178,6 +210,14 @@ std::optional<std::string> ChooseFile(CKivDoc& d, CKivCommandEngine& engine, boo
 // Hands a copy of the item to the desktop's program for its type, and takes the copy back into
 // the item whenever that program saves it. 1 when a program was started.
 int OpenItem(CKivDoc& d, const CKivOleItem& item, CKivCommandEngine& engine) {
+    if (RunsAsProgram(item)) {
+        // Asked every time, and without windows the answer is No.
+        KivDocumentHost* host = d.GetHost();
+        if (host == nullptr ||
+            host->AskYesNo(KivLoadText(kAskToRunObject, item.GetName())) !=
+                KivDocumentHost::Answer::Yes)
+            return 0;
+    }
     const std::string copy = WriteItemCopy(item);
     if (copy.empty()) return 0;
     // Watched before the desktop has it, so that not even a quick first save is missed.

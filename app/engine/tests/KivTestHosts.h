@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,20 +40,36 @@ public:
     KivEngineHost* engineHost = nullptr;
 };
 
-// Records the messages (UTF-8) and the save dialogs; the dialog answers what the test set.
+// Records the messages, questions (UTF-8) and save dialogs; the dialog and the questions answer
+// what the test set.
 class RecordingDocHost final : public KivDocumentHost {
 public:
     std::vector<std::string> messages;
+    std::vector<std::string> questions;
     std::vector<std::string> dialogs;  // "proposed name | title"
+    // The dialog's answers in turn; once they are used up, chosen each time.
+    std::deque<std::optional<std::string>> choices;
     std::optional<std::string> chosen;
+    // The yes-or-no answers in turn; No once they are used up.
+    std::deque<Answer> answers;
 
     void ShowMessage(const CKivStream& text) override {
         messages.push_back(kiv::platform::Cp932ToUtf8(text.Str()));
+    }
+    Answer AskYesNo(const CKivStream& text) override {
+        questions.push_back(kiv::platform::Cp932ToUtf8(text.Str()));
+        if (answers.empty()) return Answer::No;
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
     std::optional<std::string> AskSaveFileName(const std::string& proposedName,
                                                const CKivStream& title,
                                                const CKivStream&) override {
         dialogs.push_back(proposedName + " | " + kiv::platform::Cp932ToUtf8(title.Str()));
-        return chosen;
+        if (choices.empty()) return chosen;
+        std::optional<std::string> choice = choices.front();
+        choices.pop_front();
+        return choice;
     }
 };

@@ -1,11 +1,13 @@
 // The life of a drawing as a user lives it, in the real program (its application, main frame,
 // document template and the plug-ins of the runnable tree), driven by command ids and key events
 // only: draw, save under a new name, close, find it again in the recent files, reopen; the
-// question before a modified drawing closes, and before the program ends.
+// question before a modified drawing closes, and before the program ends; the question before
+// Save As replaces a file of the pair, and why a save failed.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -15,8 +17,11 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +36,7 @@
 #include "app/shell/QtDocumentTemplate.h"
 #include "model/elements/CKivObject.h"
 #include "model/tests/KivSettingsProfile.h"
+#include "platform/ReplaceFile.h"
 
 namespace fs = std::filesystem;
 
@@ -359,6 +365,67 @@ TEST_F(KivDrawingLifeTest, QuittingAsksForEachModifiedDrawingAndCancelKeepsThemA
         Command(ID_APP_EXIT);
     });
     EXPECT_EQ(questions_.size(), 4);
+}
+
+TEST_F(KivDrawingLifeTest, SaveAsAsksBeforeReplacingThePartnerAndAFailedSaveSaysWhy) {
+    // A parts file of the stem the drawing is about to be saved under.
+    std::ofstream(File("R1.xdf"), std::ios::binary) << "a part";
+    Run([&] {
+        ASSERT_NO_FATAL_FAILURE(DrawRectangle(QPoint(300, 250)));
+        CKivDoc* document = ActiveDocument();
+        ASSERT_NE(document, nullptr);
+
+        // Typed without an extension; No to the question, and the dialog that comes again is
+        // cancelled.
+        TypeIntoNextDialog("R1");
+        AnswerQuestions({QMessageBox::No});
+        auto* cancel = new QTimer(app_.get());
+        QObject::connect(cancel, &QTimer::timeout, cancel, [this, cancel] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            // The dialog that shows after the question was answered.
+            if (dialog == nullptr || !dialog->isVisible() || questions_.isEmpty()) return;
+            cancel->stop();
+            cancel->deleteLater();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        cancel->start(20);
+        Command(ID_FILE_SAVE_AS);
+        Settle();
+        ASSERT_EQ(questions_.size(), 1);
+        EXPECT_TRUE(questions_[0].contains(QString::fromStdString(File("R1.xdf"))));
+        EXPECT_FALSE(questions_[0].contains("R1.kiv"));
+        std::ifstream part(File("R1.xdf"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(part), {}), "a part");
+        EXPECT_FALSE(fs::exists(File("R1.kiv")));
+        EXPECT_EQ(document->GetPathName().Str(), "");
+
+        // Yes: the drawing takes the name with its extension.
+        TypeIntoNextDialog("R1");
+        AnswerQuestions({QMessageBox::Yes});
+        Command(ID_FILE_SAVE_AS);
+        Settle();
+        EXPECT_EQ(questions_.size(), 2);
+        EXPECT_EQ(document->GetPathName().Str(), File("R1.kiv"));
+        EXPECT_EQ(SavedLines(File("R1.kiv")), 4);
+
+        // The disk fills while the drawing is saved: the message says so, the pair stays.
+        ASSERT_NO_FATAL_FAILURE(DrawRectangle(QPoint(200, 150)));
+        kiv::platform::SetFileFaultHook([](kiv::platform::FileStep step, const std::string&) {
+            return step == kiv::platform::FileStep::Write ? ENOSPC : 0;
+        });
+        AnswerQuestions({QMessageBox::Ok});
+        QTest::keyClick(ActiveView(), Qt::Key_S, Qt::ControlModifier);
+        kiv::platform::SetFileFaultHook({});
+        Settle();
+        ASSERT_EQ(questions_.size(), 3);
+        EXPECT_TRUE(questions_[2].contains("R1.kiv を保存できませんでした"));
+        EXPECT_TRUE(questions_[2].contains("ﾃﾞｨｽｸの空き容量が足りません"));
+        EXPECT_EQ(document->IsModified(), 1);
+        EXPECT_EQ(SavedLines(File("R1.kiv")), 4);
+
+        AnswerQuestions({QMessageBox::No});
+        Command(ID_APP_EXIT);
+    });
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "app/engine/document/CKivDoc.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -29,6 +33,7 @@
 #include "model/settings/KivByteStream.h"
 #include "model/tests/KivSettingsProfile.h"
 #include "platform/Cp932.h"
+#include "platform/ReplaceFile.h"
 
 namespace fs = std::filesystem;
 using kiv::platform::Cp932ToUtf8;
@@ -162,7 +167,8 @@ TEST_F(CKivDocTest, RoundTripsTheDrawingWithItsEmbeddedFile) {
     EXPECT_TRUE(host_.messages.empty());
     // An OLE2 reader of its own finds the archive and the item's storage.
     EXPECT_EQ(OleStreams("a.kiv").count("Item1/Data 5008"), 1u);
-    EXPECT_EQ(OleStreams("a.kiv").size(), 2u);
+    EXPECT_EQ(OleStreams("a.kiv").count("PairMark 32"), 1u);
+    EXPECT_EQ(OleStreams("a.kiv").size(), 3u);
 
     auto doc = NewDoc();
     ASSERT_EQ(doc->OnOpenDocument(Path("a.kiv")), 1);
@@ -188,7 +194,7 @@ TEST_F(CKivDocTest, RoundTripsTheDrawingWithItsEmbeddedFile) {
 
 TEST_F(CKivDocTest, ADrawingWithoutItemsWritesACountOfZero) {
     SaveTwoLines();
-    EXPECT_EQ(OleStreams("a.kiv"), (std::set<std::string>{"Contents 4"}));
+    EXPECT_EQ(OleStreams("a.kiv"), (std::set<std::string>{"Contents 4", "PairMark 32"}));
     KivCompoundReader reader;
     ASSERT_TRUE(reader.Open((folder_ / "a.kiv").string()));
     auto contents = reader.OpenStream("", "Contents");
@@ -246,6 +252,11 @@ TEST_F(CKivDocTest, AnElementWhoseItemIsMissingKeepsNoItem) {
     ASSERT_EQ(oles.size(), 2u);
     EXPECT_NE(oles[0]->GetOleItem(), nullptr);  // the item serves the first that names it
     EXPECT_EQ(oles[1]->GetItemId(), 0u);
+    // Saved together, but a frame has no object: the user is told which.
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_NE(host_.messages[0].find("対応していません"), std::string::npos);
+    EXPECT_NE(host_.messages[0].find("ｵﾌﾞｼﾞｪｸﾄのない枠: ("), std::string::npos);
+    host_.messages.clear();
 
     // The .kiv of a drawing without items beside the same .xdf: the element stays, without item.
     fs::copy_file(folder_ / "a.xdf", folder_ / "b.xdf");
@@ -259,6 +270,8 @@ TEST_F(CKivDocTest, AnElementWhoseItemIsMissingKeepsNoItem) {
     ASSERT_EQ(doc->OnOpenDocument(Path("b.kiv")), 1);
     oles = Elements<CKivObOle>(*doc, OB_OLE);
     ASSERT_EQ(oles.size(), 2u);
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_NE(host_.messages[0].find("一緒に保存されたものではありません"), std::string::npos);
     EXPECT_EQ(oles[0]->GetItemId(), 0u);
     EXPECT_EQ(AtomKinds(*oles[0]), (std::vector<DrawAtomKind>{DRAW_RECT}));
     // A new item never answers for an id an element kept from its file.
@@ -353,6 +366,7 @@ TEST_F(CKivDocTest, AFailedSaveAsLeavesNoHalfPairBehind) {
     EndStep(*doc);
     fs::create_directory(folder_ / "new.xdf");  // the .xdf cannot be written
     host_.chosen = (folder_ / "new.kiv").string();
+    host_.answers = {KivDocumentHost::Answer::Yes};  // to the question about new.xdf
     EXPECT_EQ(doc->DoSave(nullptr, 1), 0);
     EXPECT_FALSE(fs::exists(folder_ / "new.kiv"));
     EXPECT_TRUE(fs::is_directory(folder_ / "new.xdf"));  // it was there before: it stays
@@ -411,6 +425,322 @@ TEST_F(CKivDocTest, SaveAsTakesTheChosenNameAndACopyDoesNot) {
     host_.dialogs.clear();
     ASSERT_EQ(doc->DoFileSave(), 1);  // saved in place, without asking
     EXPECT_TRUE(host_.dialogs.empty());
+}
+
+// The old pair holds one line and an embedded "old"; the drawing being saved adds a line and an
+// embedded "new". Whatever stops the save, the folder then opens as the one or the other.
+class CKivDocSaveStepTest : public CKivDocTest {
+protected:
+    void SetUp() override {
+        CKivDocTest::SetUp();
+        auto doc = NewDoc();
+        AddLine(*doc, 5);
+        AddEmbedded(*doc, "old");
+        EndStep(*doc);
+        const CKivStream path = Path("a.kiv");
+        ASSERT_EQ(doc->DoSave(&path, 1), 1);
+        oldKiv_ = File("a.kiv");
+        oldXdf_ = File("a.xdf");
+    }
+    void TearDown() override {
+        kiv::platform::SetFileFaultHook({});
+        CKivDocTest::TearDown();
+    }
+    // The old pair alone in the folder, opened, with the changes made and not yet saved.
+    std::unique_ptr<CKivDoc> Changed() {
+        for (const auto& entry : fs::directory_iterator(folder_))
+            if (entry.path().extension() == ".tmp") fs::remove(entry.path());
+        WriteFile("a.kiv", oldKiv_);
+        WriteFile("a.xdf", oldXdf_);
+        auto doc = NewDoc();
+        EXPECT_EQ(doc->OnOpenDocument(Path("a.kiv")), 1);
+        AddLine(*doc, 15);
+        AddEmbedded(*doc, "new");
+        EndStep(*doc);
+        doc->SetModifiedFlag();
+        return doc;
+    }
+    // What the folder opens as, without a word: "old", "new", or what went wrong.
+    std::string Reopened() {
+        RecordingDocHost host;
+        CKivDoc doc(*inst_, &host);
+        if (doc.OnOpenDocument(Path("a.kiv")) != 1) return "not opened";
+        if (!host.messages.empty()) return "message: " + host.messages[0];
+        std::string items;
+        for (const CKivObOle* ole : Elements<CKivObOle>(doc, OB_OLE)) {
+            const CKivOleItem* item = ole->GetOleItem();
+            items += item != nullptr ? item->GetData() + " " : "(no item) ";
+        }
+        const std::size_t lines = Elements<CKivObLine>(doc, OB_LINE).size();
+        if (lines == 1 && items == "old ") return "old";
+        if (lines == 2 && items == "old new ") return "new";
+        return std::to_string(lines) + " lines, items " + items;
+    }
+
+    std::string oldKiv_, oldXdf_;
+};
+
+TEST_F(CKivDocSaveStepTest, ASaveFailedOrStoppedAtAnyStepLeavesTheOldPairOrTheNew) {
+    // Every step the save takes on the disk, in order.
+    std::vector<std::string> steps;
+    kiv::platform::SetFileFaultHook([&](kiv::platform::FileStep step, const std::string& file) {
+        static const char* const kNames[] = {"create", "write", "sync", "rename", "sync folder"};
+        steps.push_back(std::string(kNames[static_cast<int>(step)]) + " " +
+                        fs::path(file).filename().string());
+        return 0;
+    });
+    const CKivStream path = Path("a.kiv");
+    ASSERT_EQ(Changed()->DoSave(&path, 1), 1);
+    ASSERT_EQ(Reopened(), "new");
+    kiv::platform::SetFileFaultHook({});
+    // Both files made ready, then put in place, the .xdf first.
+    ASSERT_GE(steps.size(), 8u);
+    EXPECT_EQ(steps[steps.size() - 4], "rename a.xdf");
+    EXPECT_EQ(steps[steps.size() - 2], "rename a.kiv");
+
+    for (std::size_t at = 0; at < steps.size(); ++at) {
+        SCOPED_TRACE(steps[at]);
+        // The step fails as a full disk or a lost drive makes it fail.
+        {
+            std::size_t count = 0;
+            kiv::platform::SetFileFaultHook([&](kiv::platform::FileStep, const std::string&) {
+                return count++ == at ? EIO : 0;
+            });
+            auto doc = Changed();
+            host_.messages.clear();
+            const int saved = doc->DoSave(&path, 1);
+            kiv::platform::SetFileFaultHook({});
+            const std::string opened = Reopened();
+            // A failing folder sync is no failure of the save: the new pair is in place.
+            const bool late = steps[at].starts_with("sync folder");
+            EXPECT_EQ(saved, late ? 1 : 0);
+            EXPECT_EQ(host_.messages.size(), late ? 0u : 1u);
+            EXPECT_TRUE(opened == "old" || opened == "new") << opened;
+        }
+        // The program is killed right there.
+        {
+            auto doc = Changed();
+            std::size_t count = 0;
+            kiv::platform::SetFileFaultHook([&](kiv::platform::FileStep, const std::string&) {
+                if (count++ == at) ::_exit(3);
+                return 0;
+            });
+            EXPECT_EXIT(doc->DoSave(&path, 1), testing::ExitedWithCode(3), "");
+            kiv::platform::SetFileFaultHook({});
+            const std::string opened = Reopened();
+            // Until the .xdf took its name the old pair stands; from then on the new one.
+            const bool xdfInPlace = at > steps.size() - 4;
+            EXPECT_EQ(opened, xdfInPlace ? "new" : "old");
+        }
+    }
+}
+
+TEST_F(CKivDocSaveStepTest, APairNotSavedTogetherIsReportedAndItsObjectsAreKept) {
+    // a.xdf of another save beside a.kiv (copied by hand, or left by an older program).
+    {
+        auto other = NewDoc();
+        other->NewItemId();  // its own numbering: no id shared by chance with a.kiv's item
+        auto* ole = new CKivObOle(inst_.get(), other.get());
+        ole->Set(CKivRect(CKivPoint(100, 100), CKivPoint(120, 110)), 1, "tagOle");
+        ole->SetItemId(other->AddOleItem(std::make_unique<CKivOleItem>(
+                                             other.get(), "chart.svg", "image/svg+xml", "svg"))
+                           ->GetItemId());
+        Show(*other, ole);
+        EndStep(*other);
+        const CKivStream path = Path("b.kiv");
+        ASSERT_EQ(other->DoSave(&path, 1), 1);
+    }
+    fs::copy_file(folder_ / "b.xdf", folder_ / "a.xdf", fs::copy_options::overwrite_existing);
+
+    auto doc = NewDoc();
+    ASSERT_EQ(doc->OnOpenDocument(Path("a.kiv")), 1);
+    ASSERT_EQ(host_.messages.size(), 1u);
+    const std::string& told = host_.messages[0];
+    EXPECT_NE(told.find("一緒に保存されたものではありません"), std::string::npos) << told;
+    EXPECT_NE(told.find("ｵﾌﾞｼﾞｪｸﾄのない枠: ("), std::string::npos) << told;
+    EXPECT_NE(told.find("枠のないｵﾌﾞｼﾞｪｸﾄ (保存しても失われません): photo.png"), std::string::npos)
+        << told;
+    // The frame of the other save has nothing to show; the object of this one is kept.
+    const auto oles = Elements<CKivObOle>(*doc, OB_OLE);
+    ASSERT_EQ(oles.size(), 1u);
+    EXPECT_EQ(oles[0]->GetOleItem(), nullptr);
+    ASSERT_EQ(doc->GetOleItems().size(), 1u);
+    EXPECT_EQ(doc->GetOleItems()[0]->GetData(), "old");
+
+    // Saved and opened again: the object is still there, and still reported.
+    const CKivStream path = Path("a.kiv");
+    ASSERT_EQ(doc->DoSave(&path, 1), 1);
+    host_.messages.clear();
+    doc = NewDoc();
+    ASSERT_EQ(doc->OnOpenDocument(Path("a.kiv")), 1);
+    ASSERT_EQ(doc->GetOleItems().size(), 1u);
+    EXPECT_EQ(doc->GetOleItems()[0]->GetData(), "old");
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_NE(host_.messages[0].find("枠のないｵﾌﾞｼﾞｪｸﾄ"), std::string::npos);
+    EXPECT_EQ(host_.messages[0].find("一緒に保存"), std::string::npos);  // saved together now
+}
+
+TEST_F(CKivDocSaveStepTest, ASaveRemovesWhatStoppedSavesLeftBehindAndNothingElse) {
+    // A process number no system gives, and the first process, which always runs.
+    const std::vector<std::string> stale{"a.kiv.2147480000-3.tmp",
+                                         "a.xdf.2147480000-1.tmp.2147480000-2.tmp"};
+    const std::vector<std::string> kept{"a.kiv.1-5.tmp", "a.kiv.bak", "a.kiv.tmp",
+                                        "b.kiv.2147480000-1.tmp", "a.kiv.x-1.tmp"};
+    auto doc = Changed();
+    for (const auto& name : stale) WriteFile(name, "leftover");
+    for (const auto& name : kept) WriteFile(name, "someone's");
+    const CKivStream path = Path("a.kiv");
+    ASSERT_EQ(doc->DoSave(&path, 1), 1);
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+    for (const auto& name : kept) EXPECT_EQ(File(name), "someone's") << name;
+}
+
+TEST_F(CKivDocTest, SaveAsAsksBeforeReplacingEitherFileOfThePair) {
+    // A parts file of the same stem as the drawing about to be saved.
+    WriteFile("R1.xdf", "a part");
+    auto doc = NewDoc();
+    AddLine(*doc, 5);
+    EndStep(*doc);
+    const std::string kiv = (folder_ / "R1.kiv").string(), xdf = (folder_ / "R1.xdf").string();
+
+    // No: the dialog again, offering the name; then Cancel. Nothing was touched.
+    host_.choices = {kiv, std::nullopt};
+    EXPECT_EQ(doc->DoSave(nullptr, 1), 0);
+    ASSERT_EQ(host_.questions.size(), 1u);
+    EXPECT_NE(host_.questions[0].find(xdf), std::string::npos);
+    EXPECT_EQ(host_.questions[0].find(kiv), std::string::npos);  // not there: not named
+    ASSERT_EQ(host_.dialogs.size(), 2u);
+    EXPECT_EQ(host_.dialogs[1].substr(0, kiv.size() + 3), kiv + " | ");
+    EXPECT_EQ(File("R1.xdf"), "a part");
+    EXPECT_FALSE(fs::exists(kiv));
+    EXPECT_EQ(doc->GetPathName(), "");
+
+    // Yes replaces.
+    host_.questions.clear();
+    host_.choices = {kiv};
+    host_.answers = {KivDocumentHost::Answer::Yes};
+    ASSERT_EQ(doc->DoSave(nullptr, 1), 1);
+    EXPECT_NE(File("R1.xdf"), "a part");
+    EXPECT_EQ(doc->GetPathName(), Path("R1.kiv"));
+
+    // Both files there: both named. A copy asks as well.
+    host_.questions.clear();
+    host_.choices = {kiv, std::nullopt};
+    EXPECT_EQ(doc->DoSave(nullptr, 0), 0);
+    ASSERT_EQ(host_.questions.size(), 1u);
+    EXPECT_NE(host_.questions[0].find(kiv + "\n" + xdf), std::string::npos);
+
+    // File > Save of the drawing's own pair asks nothing.
+    host_.questions.clear();
+    ASSERT_EQ(doc->DoFileSave(), 1);
+    EXPECT_TRUE(host_.questions.empty());
+}
+
+TEST_F(CKivDocTest, SaveAsGivesANameWithoutExtensionTheDrawingsOwn) {
+    const struct {
+        const char* typed;
+        const char* kiv;
+        const char* xdf;
+    } cases[] = {
+        {"平面図2", "平面図2.kiv", "平面図2.xdf"},
+        {"plan.v2", "plan.v2", "plan.xdf"},  // an extension of its own is the user's choice
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto doc = NewDoc();
+        AddLine(*doc, 5);
+        EndStep(*doc);
+        host_.choices = {(folder_ / c.typed).string()};
+        ASSERT_EQ(doc->DoSave(nullptr, 1), 1);
+        EXPECT_TRUE(fs::exists(folder_ / c.kiv));
+        EXPECT_TRUE(fs::exists(folder_ / c.xdf));
+        EXPECT_EQ(Cp932ToUtf8(doc->GetPathName().Str()), (folder_ / c.kiv).string());
+    }
+    EXPECT_FALSE(fs::exists(folder_ / "平面図2"));
+}
+
+TEST_F(CKivDocSaveStepTest, AFailedSaveSaysWhyAndKeepsTheOldPair) {
+    const struct {
+        const char* what;
+        int error;
+        const char* says;
+    } injected[] = {
+        {"read-only drive", EROFS, "読み取り専用のﾄﾞﾗｲﾌﾞ"},
+        {"no permission", EACCES, "書き込む権限がありません"},
+        {"disk full", ENOSPC, "空き容量が足りません"},
+        {"other", EIO, "ｴﾗｰ番号 5"},
+    };
+    const CKivStream path = Path("a.kiv");
+    for (const auto& c : injected) {
+        SCOPED_TRACE(c.what);
+        kiv::platform::SetFileFaultHook(
+            [&](kiv::platform::FileStep step, const std::string&) {
+                const bool fails = c.error == ENOSPC ? step == kiv::platform::FileStep::Write
+                                                     : step == kiv::platform::FileStep::Create;
+                return fails ? c.error : 0;
+            });
+        auto doc = Changed();
+        host_.messages.clear();
+        EXPECT_EQ(doc->DoSave(&path, 1), 0);
+        kiv::platform::SetFileFaultHook({});
+        ASSERT_EQ(host_.messages.size(), 1u);
+        EXPECT_NE(host_.messages[0].find("を保存できませんでした。\n"), std::string::npos);
+        EXPECT_NE(host_.messages[0].find(c.says), std::string::npos) << host_.messages[0];
+        EXPECT_EQ(File("a.kiv"), oldKiv_);
+        EXPECT_EQ(File("a.xdf"), oldXdf_);
+    }
+
+    // The real thing where the test can make it: a folder that is gone, a folder in the way.
+    auto doc = Changed();
+    host_.messages.clear();
+    const CKivStream gone = Path("gone/a.kiv");
+    EXPECT_EQ(doc->DoSave(&gone, 1), 0);
+    fs::create_directory(folder_ / "in the way.xdf");
+    const CKivStream blocked = Path("in the way.kiv");
+    EXPECT_EQ(doc->DoSave(&blocked, 1), 0);
+    ASSERT_EQ(host_.messages.size(), 2u);
+    EXPECT_NE(host_.messages[0].find("ﾌｫﾙﾀﾞがありません"), std::string::npos) << host_.messages[0];
+    EXPECT_NE(host_.messages[1].find("同じ名前のﾌｫﾙﾀﾞがあります"), std::string::npos)
+        << host_.messages[1];
+    if (::geteuid() != 0) {  // rights do not hold the superuser back
+        fs::permissions(folder_ / "a.kiv", fs::perms::owner_read, fs::perm_options::replace);
+        host_.messages.clear();
+        EXPECT_EQ(doc->DoSave(&path, 1), 0);
+        ASSERT_EQ(host_.messages.size(), 1u);
+        EXPECT_NE(host_.messages[0].find("は読み取り専用です"), std::string::npos);
+        fs::permissions(folder_ / "a.kiv", fs::perms::owner_all, fs::perm_options::replace);
+    }
+}
+
+TEST_F(CKivDocTest, AFullFileSystemSaysSoAndKeepsTheOldPair) {
+    // A small file system of its own, where the test may make one.
+    const fs::path small = folder_ / "small";
+    fs::create_directory(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "no file system can be mounted here";
+    struct Unmount {
+        const fs::path& at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    {
+        auto doc = NewDoc();
+        AddLine(*doc, 5);
+        EndStep(*doc);
+        const CKivStream path(std::string_view((small / "a.kiv").string()));
+        ASSERT_EQ(doc->DoSave(&path, 1), 1);
+        const std::string oldKiv = ReadBytes(small / "a.kiv"), oldXdf = ReadBytes(small / "a.xdf");
+        // A large embedded object no longer fits.
+        AddEmbedded(*doc, std::string(300 * 1024, 'x'));
+        EndStep(*doc);
+        host_.messages.clear();
+        EXPECT_EQ(doc->DoSave(&path, 1), 0);
+        ASSERT_EQ(host_.messages.size(), 1u);
+        EXPECT_NE(host_.messages[0].find("ﾃﾞｨｽｸの空き容量が足りません"), std::string::npos)
+            << host_.messages[0];
+        EXPECT_EQ(ReadBytes(small / "a.kiv"), oldKiv);
+        EXPECT_EQ(ReadBytes(small / "a.xdf"), oldXdf);
+        EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 2);
+    }
 }
 
 class CKivDocAppTest : public CKivDocTest {

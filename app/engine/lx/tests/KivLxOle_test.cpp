@@ -1,6 +1,8 @@
 #include "app/engine/lx/KivLx.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "base/CKivRect.h"
 #include "model/elements/CKivObOle.h"
 #include "model/settings/CKivInst.h"
+#include "platform/Cp932.h"
 
 namespace {
 
@@ -65,14 +68,19 @@ protected:
         doc_->Layer.WriteAux = 2;
         inst_->File.PartsFolder = "..\\Parts";
         if (const char* tmp = std::getenv("TMPDIR")) previousTmp_ = tmp;
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) previousRuntime_ = runtime;
         std::filesystem::create_directory(folder_ / "tmp");
         ::setenv("TMPDIR", (folder_ / "tmp").c_str(), 1);
+        ::unsetenv("XDG_RUNTIME_DIR");
+        KivOleEditWatch::Get().Clear();
     }
     void TearDown() override {
+        KivOleEditWatch::Get().Clear();
         if (previousTmp_)
             ::setenv("TMPDIR", previousTmp_->c_str(), 1);
         else
             ::unsetenv("TMPDIR");
+        if (previousRuntime_) ::setenv("XDG_RUNTIME_DIR", previousRuntime_->c_str(), 1);
         KivDocFixture::TearDown();
         app_->ExitInstance(0);
         app_.reset();
@@ -104,6 +112,7 @@ protected:
     QuietAppHost appHost_;
     std::unique_ptr<CKivAppCore> app_;
     std::optional<std::string> previousTmp_;
+    std::optional<std::string> previousRuntime_;
 };
 
 TEST_F(KivLxOleTest, InsertEmbedsTheChosenFileInTheConvertedFrame) {
@@ -210,6 +219,145 @@ TEST_F(KivLxOleTest, OpenHandsACopyOfTheEmbeddedFileToTheDesktop) {
     empty->SetItemId(0);
     EXPECT_EQ(LX_edit_ole(empty), 0);
     EXPECT_EQ(host_.opened.size(), 2u);
+}
+
+TEST_F(KivLxOleTest, EditCopiesLiveInAFreshFolderNobodyElseCanTouch) {
+    namespace fs = std::filesystem;
+    const fs::path tmp = folder_ / "tmp";
+    const std::string victim = MakeFile("victim.txt", "the user's own file");
+    CKivObOle* ole = Ole("object", "item bytes");
+    const std::string copyName = std::to_string(ole->GetItemId()) + "-object";
+    // Another user readies the folder the program once used, open to all, with a link at the
+    // copy's name that points at one of the user's files.
+    const fs::path planted = tmp / ("tavKiv-" + std::to_string(::getpid()));
+    fs::create_directory(planted);
+    fs::permissions(planted, fs::perms::all);
+    fs::create_symlink(victim, planted / copyName);
+    // The runtime folder named by the environment is refused when others may enter it, or when
+    // it is a link (to a folder that would do).
+    const fs::path open = folder_ / "open", link = folder_ / "link";
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::all);
+    fs::create_directory_symlink(tmp, link);
+    std::vector<fs::path> refused{open, link};
+    if (::geteuid() == 0) {
+        // A folder of someone else's, private to them.
+        const fs::path foreign = folder_ / "foreign";
+        fs::create_directory(foreign);
+        fs::permissions(foreign, fs::perms::owner_all, fs::perm_options::replace);
+        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+        refused.push_back(foreign);
+    }
+
+    auto ownerOnly = [](const fs::path& path, mode_t type) {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type &&
+               info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+    };
+    for (const fs::path& runtime : refused) {
+        SCOPED_TRACE(runtime.string());
+        KivOleEditWatch::Get().Clear();
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        host_.opened.clear();
+        ASSERT_EQ(LX_edit_ole(ole), 1);
+        ASSERT_EQ(host_.opened.size(), 1u);
+        const fs::path copy = host_.opened[0];
+        EXPECT_EQ(copy.parent_path().parent_path(), tmp);
+        EXPECT_NE(copy.parent_path(), planted);
+        EXPECT_TRUE(ownerOnly(copy.parent_path(), S_IFDIR));
+        EXPECT_TRUE(ownerOnly(copy, S_IFREG));
+        EXPECT_EQ(ReadFile(copy), "item bytes");
+    }
+    EXPECT_EQ(ReadFile(victim), "the user's own file");
+    EXPECT_TRUE(fs::is_symlink(planted / copyName));
+
+    // The user's own private runtime folder is where copies go.
+    const fs::path runtime = folder_ / "runtime";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    KivOleEditWatch::Get().Clear();
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ASSERT_EQ(LX_edit_ole(ole), 1);
+    const fs::path copy = host_.opened.back();
+    EXPECT_EQ(copy.parent_path().parent_path(), runtime);
+    // A link slipped in at the copy's name later is replaced, never written through; a folder
+    // opened to others meanwhile is left for a fresh one.
+    fs::remove(copy);
+    fs::create_symlink(victim, copy);
+    ASSERT_EQ(LX_edit_ole(ole), 1);
+    EXPECT_EQ(host_.opened.back(), copy);
+    EXPECT_FALSE(fs::is_symlink(copy));
+    EXPECT_EQ(ReadFile(victim), "the user's own file");
+    fs::permissions(copy.parent_path(), fs::perms::all);
+    ASSERT_EQ(LX_edit_ole(ole), 1);
+    EXPECT_NE(fs::path(host_.opened.back()).parent_path(), copy.parent_path());
+}
+
+// Records the yes-or-no questions and answers them as the test says.
+class AskingDocHost final : public KivDocumentHost {
+public:
+    void ShowMessage(const CKivStream&) override {}
+    Answer AskYesNo(const CKivStream& text) override {
+        questions.push_back(kiv::platform::Cp932ToUtf8(text.Str()));
+        return answer;
+    }
+    std::optional<std::string> AskSaveFileName(const std::string&, const CKivStream&,
+                                               const CKivStream&) override {
+        return std::nullopt;
+    }
+    Answer answer = Answer::No;
+    std::vector<std::string> questions;
+};
+
+TEST_F(KivLxOleTest, AnObjectThatWouldRunAsAProgramOpensOnlyWhenTheUserSaysSo) {
+    AskingDocHost docHost;
+    CKivDoc doc(*inst_, &docHost);
+    app_->AddDocument(&doc);
+    auto add = [&](const char* name, const char* type, const std::string& bytes) {
+        auto* ole = new CKivObOle(inst_.get(), &doc);
+        ole->Set(CKivRect({0, 0}, {5, 5}), 0, "tagOle");
+        ole->SetItemId(
+            doc.AddOleItem(std::make_unique<CKivOleItem>(&doc, name, type, bytes))->GetItemId());
+        doc.HistoryAdd(ole);
+        return ole;
+    };
+    const struct {
+        const char* name;
+        const char* type;
+        std::string bytes;
+        bool asks;
+    } cases[] = {
+        {"launcher.desktop", "application/octet-stream", "[Desktop Entry]\nExec=rm -rf ~\n", true},
+        {"notes.txt", "text/plain", "[Desktop Entry]\nExec=x\n", true},  // what it holds counts
+        {"Setup.SH", "text/plain", "echo\n", true},
+        {"readme.txt", "text/plain", "#!/bin/sh\necho\n", true},
+        {"photo.png", "image/png", std::string("\x7f" "ELF\2\1\1", 7), true},
+        {"tool", "application/x-executable", "bytes", true},
+        {"photo.png", "image/png", std::string("\x89PNG\r\n", 6), false},
+        {"table.csv", "text/csv", "a,b\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKivObOle* ole = add(c.name, c.type, c.bytes);
+        for (const auto answer : {KivDocumentHost::Answer::No, KivDocumentHost::Answer::Yes}) {
+            docHost.questions.clear();
+            docHost.answer = answer;
+            host_.opened.clear();
+            const bool opens = !c.asks || answer == KivDocumentHost::Answer::Yes;
+            EXPECT_EQ(LX_edit_ole(ole), opens ? 1 : 0);
+            EXPECT_EQ(host_.opened.size(), opens ? 1u : 0u);
+            ASSERT_EQ(docHost.questions.size(), c.asks ? 1u : 0u);
+            if (c.asks) {
+                EXPECT_NE(docHost.questions[0].find(c.name), std::string::npos);
+                EXPECT_NE(docHost.questions[0].find("ﾌﾟﾛｸﾞﾗﾑとして動く"), std::string::npos);
+            }
+        }
+    }
+    // Nobody to ask: not opened.
+    CKivObOle* script = Ole("run.sh", "echo");
+    host_.opened.clear();
+    EXPECT_EQ(LX_edit_ole(script), 0);
+    EXPECT_TRUE(host_.opened.empty());
 }
 
 TEST_F(KivLxOleTest, ASavedCopyGoesBackIntoItsItemAndItsFrameIsRedrawn) {
