@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,8 +45,12 @@ public:
     // The drawing is going: nothing of the GUI may keep it (the bars that show it).
     virtual void ForgetDocument(CKivDoc*) {}
 
-    // Shows an existing help page with the desktop's viewer; false when none could be started.
-    virtual bool OpenHelpPage(const std::string& path) = 0;
+    // Shows an existing help page with the desktop's viewer. shown tells, at once or later (the
+    // desktop may take its time to find a viewer), whether one took the page; it is not called
+    // once the main frame is gone. Without a desktop no viewer takes it.
+    virtual void OpenHelpPage(const std::string& /*path*/, std::function<void(bool)> shown) {
+        shown(false);
+    }
     virtual void ShowMessage(const CKivStream& text) = 0;  // with an OK button
     // The About box with the program's version information; without windows, nothing.
     virtual void ShowAboutBox() {}

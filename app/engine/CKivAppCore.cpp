@@ -210,8 +210,7 @@ bool CKivAppCore::OnCommand(std::uint32_t id) {
         ShowHelp(kMainHelpFile);
         return true;
     case ID_HELP_USING:
-        // There is no help on the help viewer.
-        ShowHelp(CKivStream());
+        ShowHelp(kHelpUsingFile);
         return true;
     case ID_HELP:
         ShowCommandHelp(GetRunningCommand());
@@ -325,5 +324,8 @@ void CKivAppCore::ShowHelp(const CKivStream& file) {
         host_.ShowMessage(KivLoadText(kNoHelpInstalled));
         return;
     }
-    if (!host_.OpenHelpPage(*page)) host_.ShowMessage(KivLoadText(kHelpNotShown));
+    // The host answers when the desktop has tried: the program waits for it without stopping.
+    host_.OpenHelpPage(*page, [this](bool shown) {
+        if (!shown) host_.ShowMessage(KivLoadText(kHelpNotShown));
+    });
 }

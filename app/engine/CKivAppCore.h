@@ -31,6 +31,8 @@ class KIV_CORE_API CKivAppCore {
 public:
     static constexpr std::size_t kRecentFiles = 10;
     static constexpr char kMainHelpFile[] = "tavKiv";
+    // The page on reading the help itself.
+    static constexpr char kHelpUsingFile[] = "Using";
 
     // appFolder: the program folder with its trailing '/', CP932 (ProgramAppFolder for the
     // running program). The host must outlive this object but is used only from InitInstance on.
@@ -104,7 +106,7 @@ private:
     // The installation settings sheet; after OK every drawing's views are drawn again.
     void OnSystemSettings();
     // The page of the help file (CKivStream name without extension) in the help folder beside
-    // the program folder, or a message that there is none.
+    // the program folder; a message when there is none or no viewer takes it.
     void ShowHelp(const CKivStream& file);
 
     AppHost& host_;

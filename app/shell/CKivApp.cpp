@@ -1,6 +1,5 @@
 #include "app/shell/CKivApp.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -10,11 +9,13 @@
 #include <QLibraryInfo>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "app/engine/KivFolders.h"
@@ -89,6 +90,9 @@ protected:
 private:
     QWidget* main_;
 };
+
+// The help pages' openers still at work carry this name.
+constexpr char kHelpOpener[] = "helpOpener";
 
 }  // namespace
 
@@ -173,6 +177,9 @@ void CKivApp::UpdateMainWindow() {
 }
 
 void CKivApp::DestroyMainFrame() {
+    // A help page that fails after this has no window left to say so in.
+    for (QProcess* opener : findChildren<QProcess*>(kHelpOpener, Qt::FindDirectChildrenOnly))
+        opener->disconnect();
     mdiArea_ = nullptr;
     mainWindow_.reset();
 }
@@ -212,8 +219,28 @@ void CKivApp::ForgetDocument(CKivDoc* document) {
     if (mainWindow_) mainWindow_->ForgetDocument(document);
 }
 
-bool CKivApp::OpenHelpPage(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+void CKivApp::OpenHelpPage(const std::string& path, std::function<void(bool)> shown) {
+    // The desktop's opener exits with 0 only when a viewer took the page; starting it proves
+    // nothing. It may take its time (or stay while the viewer runs), so its end is awaited as an
+    // event and the program goes on meanwhile.
+    auto* opener = new QProcess(this);
+    opener->setObjectName(kHelpOpener);
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    // Whichever signal comes first answers; a failed start may be followed by nothing else.
+    auto answer = std::make_shared<std::function<void(bool)>>(std::move(shown));
+    const auto report = [opener, answer](bool ok) {
+        opener->deleteLater();
+        if (*answer) std::exchange(*answer, nullptr)(ok);
+    };
+    connect(opener, &QProcess::finished, opener,
+            [report](int code, QProcess::ExitStatus status) {
+                report(status == QProcess::NormalExit && code == 0);
+            });
+    connect(opener, &QProcess::errorOccurred, opener, [report](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) report(false);
+    });
+    opener->start(QStringLiteral("xdg-open"), {QString::fromStdString(path)});
 }
 
 void CKivApp::ShowAboutBox() { QtShowAboutBox(mainWindow_.get()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,7 +70,7 @@ private:
     void CloseMainWindow() override;
     void CloseAllDocuments() override;
     void ForgetDocument(CKivDoc* document) override;
-    bool OpenHelpPage(const std::string& path) override;
+    void OpenHelpPage(const std::string& path, std::function<void(bool)> shown) override;
     void ShowMessage(const CKivStream& text) override;
     void ShowAboutBox() override;
     int RunInstSheet(CKivInstSheet& sheet) override;

@@ -2,6 +2,18 @@
 
 #include <cerrno>
 
+#include "app/engine/KivResourceText.h"
+
+namespace {
+
+// String resources of the About box.
+constexpr unsigned kCaption = 194;
+constexpr unsigned kDescription = 195;
+constexpr unsigned kCopyright = 196;
+constexpr unsigned kTrademarks = 197;
+
+}  // namespace
+
 const unsigned long KivVersionBlock::kMissingValue = ENOENT;
 
 bool KivVersionBlock::Query(const std::string& path, CKivStream& value,
@@ -20,10 +32,10 @@ const KivVersionBlock& KivVersionBlock::Program() {
         KivVersionBlock b;
         const std::string key = kStringFileInfo;
         b.values[key + "ProductName"] = "tavKiv";
-        b.values[key + "FileDescription"] = "tavKiv 2D drafting";
+        b.values[key + "FileDescription"] = KivLoadText(kDescription);
         b.values[key + "FileVersion"] = "1.0.0";
-        b.values[key + "LegalCopyright"] = "Copyright (C) the tavKiv authors";
-        b.values[key + "LegalTrademarks"] = "tavKiv";
+        b.values[key + "LegalCopyright"] = KivLoadText(kCopyright);
+        b.values[key + "LegalTrademarks"] = KivLoadText(kTrademarks);
         return b;
     }();
     return block;
@@ -34,9 +46,9 @@ void CKivAboutDlg::OnInitDialog(KivPageControls& c) const {
     const std::string key = KivVersionBlock::kStringFileInfo;
     CKivStream value;
     unsigned long error = 0;
-    // A block without a product name still names the box, as "About " alone.
+    // A block without a product name still names the box, with empty brackets.
     block_->Query(key + "ProductName", value, error);
-    c.SetCaption(CKivStream("About ") + value);
+    c.SetCaption(KivLoadText(kCaption, value));
     for (std::int32_t id = kFirstText; id <= kLastText; ++id) {
         if (!c.HasControl(id)) continue;
         CKivStream text;

@@ -32,6 +32,9 @@ public:
     bool documentOpened = true;
     std::optional<std::string> chosenFile;
     bool helpOpens = true;
+    // The desktop answers later: the answer waits here until the test gives it.
+    bool helpAnswersLater = false;
+    std::function<void(bool)> helpAnswer;
     // Called with each record as it is made, to look at the application at that step.
     std::function<void(const std::string&)> onCall;
 
@@ -68,9 +71,12 @@ public:
         return chosenFile;
     }
     void CloseMainWindow() override { Record("Close"); }
-    bool OpenHelpPage(const std::string& path) override {
+    void OpenHelpPage(const std::string& path, std::function<void(bool)> shown) override {
         Record("Help " + path);
-        return helpOpens;
+        if (helpAnswersLater)
+            helpAnswer = std::move(shown);
+        else
+            shown(helpOpens);
     }
     void ShowMessage(const CKivStream& text) override {
         Record("Message " + Cp932ToUtf8(text.Str()));
@@ -322,12 +328,24 @@ TEST_F(CKivAppCoreTest, HelpOpensThePageOfTheHelpFolderOrSaysThereIsNone) {
     WriteFile("Help/tavKiv.html", "<html></html>");
     app.OnCommand(ID_HELP_INDEX);
     app.OnCommand(ID_HELP_FINDER);
-    app.OnCommand(ID_HELP_USING);  // no page of its own
+    app.OnCommand(ID_HELP_USING);  // its page is not there
+    WriteFile("Help/Using.html", "<html></html>");
+    app.OnCommand(ID_HELP_USING);
     host_.helpOpens = false;
     app.OnCommand(ID_HELP_INDEX);
     const std::string page = "Help " + Path("Help/tavKiv.html");
-    EXPECT_EQ(host_.calls, (Calls{kNoHelp, page, page, kNoHelp, page,
-                                  "Message ﾍﾙﾌﾟを表示できません。"}));
+    const std::string notShown = "Message ﾍﾙﾌﾟを表示できません。";
+    EXPECT_EQ(host_.calls, (Calls{kNoHelp, page, page, kNoHelp, "Help " + Path("Help/Using.html"),
+                                  page, notShown}));
+
+    // The desktop that fails a moment later is reported when it does, and only then.
+    host_.calls.clear();
+    host_.helpAnswersLater = true;
+    app.OnCommand(ID_HELP_INDEX);
+    EXPECT_EQ(host_.calls, Calls{page});
+    ASSERT_TRUE(host_.helpAnswer);
+    host_.helpAnswer(false);
+    EXPECT_EQ(host_.calls, (Calls{page, notShown}));
 }
 
 TEST_F(CKivAppCoreTest, CommandHelpIsChosenByThePluginFamily) {

@@ -32,7 +32,6 @@ public:
         return std::nullopt;
     }
     void CloseMainWindow() override {}
-    bool OpenHelpPage(const std::string&) override { return false; }
     void ShowMessage(const CKivStream&) override {}
     KivEngineHost* GetEngineHost() override { return engineHost; }
 

@@ -65,7 +65,6 @@ public:
         return std::nullopt;
     }
     void CloseMainWindow() override { frame->close(); }
-    bool OpenHelpPage(const std::string&) override { return false; }
     void ShowMessage(const CKivStream&) override {}
 };
 

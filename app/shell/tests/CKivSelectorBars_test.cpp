@@ -105,7 +105,6 @@ public:
         return std::nullopt;
     }
     void CloseMainWindow() override { frame->close(); }
-    bool OpenHelpPage(const std::string&) override { return false; }
     void ShowMessage(const CKivStream&) override {}
     KivEngineHost* GetEngineHost() override { return &engineHost; }
     int RunInstSheet(CKivInstSheet& sheet) override {

@@ -428,4 +428,79 @@ TEST_F(KivDrawingLifeTest, SaveAsAsksBeforeReplacingThePartnerAndAFailedSaveSays
     });
 }
 
+// The desktop's opener stood in for by a script first on the path: it notes the page it was
+// given, takes a moment, and exits with the status the test wrote.
+class KivHelpTest : public KivDrawingLifeTest {
+protected:
+    void SetUp() override {
+        KivDrawingLifeTest::SetUp();
+        const fs::path desktop = folder_ / "desktop";
+        fs::create_directories(desktop);
+        std::ofstream(desktop / "xdg-open")
+            << "#!/bin/sh\necho \"$1\" >> '" << File("opened") << "'\nsleep 0.3\nexit $(cat '"
+            << File("status") << "')\n";
+        fs::permissions(desktop / "xdg-open", fs::perms::owner_all);
+        path_ = qgetenv("PATH");
+        qputenv("PATH", QByteArray(desktop.c_str()) + ":" + path_);
+    }
+    void TearDown() override {
+        qputenv("PATH", path_);
+        KivDrawingLifeTest::TearDown();
+    }
+    void OpenerExits(int status) { std::ofstream(File("status")) << status << "\n"; }
+    // The pages the opener was given, one a line.
+    std::string Opened() const {
+        std::ifstream in(File("opened"));
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    // The keyboard as the program left it: the key goes where a person's would.
+    static void Press(Qt::Key key) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key);
+    }
+
+    QByteArray path_;
+};
+
+TEST_F(KivHelpTest, F1SaysSoWhenTheDesktopCannotShowTheCommandsPage) {
+    const std::string help = fs::path(KIV_TEST_PROGRAM_FOLDER).parent_path() / "Help";
+    const std::string rectanglePage = help + "/Standard/49104.html\n";
+    Run([&] {
+        Command(kRectangle);
+        ASSERT_EQ(app_->GetRunningCommand(), kRectangle);
+        Settle();
+
+        // A desktop that shows the page: nothing more to say.
+        OpenerExits(0);
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_F1));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Opened() == rectanglePage; }));
+        QTest::qWait(600);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+        // One without a viewer: the program says so once the opener has failed, and meanwhile
+        // goes on taking input.
+        OpenerExits(4);
+        AnswerQuestions({QMessageBox::Ok});
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_F1));
+        EXPECT_TRUE(questions_.isEmpty());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !questions_.isEmpty(); }));
+        EXPECT_EQ(questions_, QStringList{"ﾍﾙﾌﾟを表示できません。"});
+        EXPECT_EQ(Opened(), rectanglePage + rectanglePage);
+        Settle();
+
+        // The help on the help is a page of its own, shipped beside the others.
+        OpenerExits(0);
+        Command(ID_HELP_USING);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Opened() == rectanglePage + rectanglePage + help + "/Using.html\n"; }));
+        QTest::qWait(600);
+        EXPECT_EQ(questions_.size(), 1);
+
+        Command(kRectangle);
+        Command(ID_APP_EXIT);
+    });
+}
+
 }  // namespace

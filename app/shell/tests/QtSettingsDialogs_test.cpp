@@ -165,7 +165,9 @@ TEST_F(QtSettingsDialogsTest, AboutBoxShowsTheProgramsVersion) {
         played = true;
         auto* dialog = dynamic_cast<QtFormDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle(), "About tavKiv");
+        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報(tavKiv)"));
+        EXPECT_EQ(Find<QLabel>(dialog->Controls(), 1000)->text(),
+                  QString::fromUtf8("tavKiv 土木・建築図面の二次元CAD"));
         EXPECT_EQ(Find<QLabel>(dialog->Controls(), 1002)->text(), "1.0.0");
         QTest::mouseClick(Find<QPushButton>(dialog->Controls(), 1), Qt::LeftButton);
     });

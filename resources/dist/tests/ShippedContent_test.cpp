@@ -1,12 +1,13 @@
 // What the runnable tree ships beside the program: every part of the starter library and every
 // bar-shape file is read by the program's own readers, and every command of the definition file
-// has its help page.
+// has its help page, whose steps quote the prompts the command shows.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "platform/Cp932.h"
 #include "plugins/civil/balloon/RemarkShape.h"
 #include "plugins/frame/KivOwnedList.h"
+#include "plugins/frame/tests/KivPluginHarness.h"
 
 namespace {
 
@@ -114,26 +116,51 @@ TEST(ShippedBarShapes, TheStandardShapeCodesAreListedAndDrawn) {
     }
 }
 
-TEST(ShippedHelp, EveryCommandOfTheDefinitionFileHasItsPage) {
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The shipped commands started by the real engine from the program folder, each once.
+using ShippedHelp = KivPluginHarness;
+
+TEST_F(ShippedHelp, EveryCommandsPageQuotesThePromptsItShows) {
     CKivMenuDefinition definition;
     ASSERT_EQ(definition.Load(CKivStream(kiv::platform::Utf8ToCp932(
                   (kDist / "bin" / "tavKiv.imn").string()))),
               1);
-    ASSERT_FALSE(definition.GetCommands().empty());
-    for (const char* contents : {"tavKiv.html", "Standard.html", "Civil.html", "Archi.html"})
+    ASSERT_EQ(definition.GetCommands().size(), 30u);
+    for (const char* contents :
+         {"tavKiv.html", "Using.html", "Standard.html", "Civil.html", "Archi.html"})
         EXPECT_TRUE(fs::is_regular_file(kDist / "Help" / contents)) << contents;
+    // A step's prompt: its number in the definition file and the text the status bar shows.
+    const std::regex prompt(R"re(<q class="prompt" data-prompt="(\d+)">([^<]*)</q>)re");
     for (const CommandEntry& command : definition.GetCommands()) {
         SCOPED_TRACE(command.id);
         const CKivStream family = CKivAppCore::GetHelpFileName(command.plugin);
         ASSERT_FALSE(family.IsEmpty());
         const fs::path page =
             kDist / "Help" / family.Str() / (std::to_string(command.id) + ".html");
-        std::ifstream in(page);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::string text = ReadFile(page);
         // The page names the command as its menus do.
         EXPECT_NE(text.find(kiv::platform::Cp932ToUtf8(command.display.Str())), std::string::npos)
             << page;
         EXPECT_NE(text.find("<ol>"), std::string::npos) << "its steps, in order";
+
+        std::vector<unsigned> numbers;
+        for (std::sregex_iterator m(text.begin(), text.end(), prompt), end; m != end; ++m) {
+            const unsigned number = static_cast<unsigned>(std::stoul((*m)[1].str()));
+            numbers.push_back(number);
+            const CKivStream shown = definition.GetString(number);
+            EXPECT_FALSE(shown.IsEmpty()) << "prompt " << number << " is not defined";
+            EXPECT_EQ((*m)[2].str(), kiv::platform::Cp932ToUtf8(shown.Str()))
+                << "prompt " << number;
+        }
+        ASSERT_FALSE(numbers.empty()) << page;
+        // The first step quoted is the one the command opens with.
+        ASSERT_TRUE(Start(command.plugin.Str().c_str(), static_cast<std::int32_t>(command.id)));
+        EXPECT_EQ(numbers.front(), static_cast<unsigned>(Request().prompt));
+        End();
     }
 }
 

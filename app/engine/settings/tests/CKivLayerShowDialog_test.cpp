@@ -114,7 +114,7 @@ TEST(CKivAboutDlg, ShowsTheBlocksValuesOrTheErrorNumber) {
     for (int i = 0; i < 4; ++i) form[1000 + i].text = names[i];
 
     CKivAboutDlg(&block).OnInitDialog(form);
-    EXPECT_EQ(Utf8(form.caption), "About tavKiv");
+    EXPECT_EQ(Utf8(form.caption), "ﾊﾞｰｼﾞｮﾝ情報(tavKiv)");
     const std::string error = "Error " + std::to_string(KivVersionBlock::kMissingValue);
     EXPECT_EQ(form.Utf8(1000), "drafting");
     EXPECT_EQ(form.Utf8(1001), error);
@@ -126,6 +126,15 @@ TEST(CKivAboutDlg, ShowsTheBlocksValuesOrTheErrorNumber) {
     untouched[1000].text = "FileDescription";
     CKivAboutDlg(nullptr).OnInitDialog(untouched);
     EXPECT_EQ(untouched.Utf8(1000), "FileDescription");
+
+    // The program's own block fills every text, in Japanese where it is words.
+    for (int i = 0; i < 4; ++i) form[1000 + i].text = names[i];
+    CKivAboutDlg(&KivVersionBlock::Program()).OnInitDialog(form);
+    EXPECT_EQ(Utf8(form.caption), "ﾊﾞｰｼﾞｮﾝ情報(tavKiv)");
+    EXPECT_EQ(form.Utf8(1000), "tavKiv 土木・建築図面の二次元CAD");
+    EXPECT_EQ(form.Utf8(1001), "著作権 (C) tavKiv 開発者");
+    EXPECT_EQ(form.Utf8(1002), "1.0.0");
+    EXPECT_EQ(form.Utf8(1003), "tavKiv は tavKiv 開発者の商標です。");
 }
 
 }  // namespace
