@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
 
     Check(reader.BlockNodes() <= DxfReader::kMaxBlockNodes, "blocks within their bound");
-    Check(sink.work <= DxfReader::kMaxWork, "the import within its budget");
+    Check(sink.work <= DxfReader::WorkLimit(size), "the import within its budget");
     for (const DxfLayerEntry& entry : reader.Layers()) {
         Check(entry.layer > -7 && entry.layer < 7, "a colour remainder");
         Check(entry.name.size() <= DxfReader::kMaxLine, "layer name within the line limit");

@@ -255,15 +255,17 @@ bool DxfReader::ReadLine(std::string& line) {
     int c = getc_unlocked(file_);
     if (c == EOF) return false;
     ++lineNumber_;
-    for (; c != EOF && c != '\n'; c = getc_unlocked(file_)) {
+    for (; c != EOF && c != '\n'; c = getc_unlocked(file_), ++bytes_) {
         if (c == '\r') {
             const int next = getc_unlocked(file_);
             if (next != '\n' && next != EOF) std::ungetc(next, file_);
+            else if (next == '\n') ++bytes_;
             break;
         }
         // One byte over the limit, so that the cut below knows the line was longer.
         if (line.size() <= kMaxLine) line.push_back(static_cast<char>(c));
     }
+    if (c != EOF) ++bytes_;  // the line end
     if (const std::size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
     if (line.size() > kMaxLine) {
         std::size_t cut = kiv::platform::CharBoundaryBefore(line, kMaxLine);
@@ -539,15 +541,16 @@ bool DxfReader::Made(bool written, int& count) {
     return true;
 }
 
-// Takes the work from the budget before it is done. Once something does not fit, the budget is
-// spent: the import makes nothing more, rather than only what happens to be cheap enough.
+// Takes the work from the budget before it is done. Once something does not fit, the import
+// makes nothing more, rather than only what happens to be cheap enough, or what the bytes read
+// later would pay for.
 bool DxfReader::Spend(std::size_t work) {
-    if (work > budget_) {
-        budget_ = 0;
+    if (limitReached_ != 0 || work > WorkLimit(bytes_) - spent_) {
+        if (limitReached_ == 0) limitReached_ = WorkLimit(bytes_);
         cut_ = true;
         return false;
     }
-    budget_ -= work;
+    spent_ += work;
     return true;
 }
 
@@ -671,9 +674,9 @@ bool DxfReader::DrawReference(const DxfEntity& e, const Place& place) {
                 CKivPoint(c * e.columnSpacing, r * e.rowSpacing));
             inner.map = outer * Affine::Move(at + cell) * shape;
             for (const DxfEntity& entity : block.entities) {
-                const std::size_t left = budget_;
+                const std::size_t spent = spent_;
                 if (!Draw(entity, inner)) return false;
-                if (cut_ || (budget_ == left && !Spend(1))) return true;
+                if (cut_ || (spent_ == spent && !Spend(1))) return true;
             }
         }
     }

@@ -13,10 +13,11 @@
 // rest of the line is skipped), a number that does not read as a finite number is 0, every loop
 // reads a pair per turn and stops at the end of the file, what is kept in memory is bounded, and
 // drawing blocks stops at a nesting depth; a block that refers to itself, directly or through
-// others, is not drawn again inside itself. One budget bounds all an import makes: every element
-// handed to the sink spends what it costs to make and keep, before it is made, and when the
-// budget is gone nothing more is made (the rest of the file is still read, to say what was left
-// out).
+// others, is not drawn again inside itself. One budget bounds all an import makes, and it grows
+// only with the bytes read, so that the file's size bounds the time and memory an import takes:
+// every element handed to the sink spends what it costs to make and keep, before it is made,
+// and when the budget does not cover it nothing more is made (the rest of the file is still
+// read, to say what was left out).
 //
 // Texts reach the sink in CP932: a file before AC1021 holds them so already, a later one in
 // UTF-8, which is converted; "\U+XXXX" escapes are decoded. A character CP932 cannot hold
@@ -121,13 +122,20 @@ public:
     static constexpr std::size_t kMaxBlockNodes = 1u << 18;
     // How deep block references may nest.
     static constexpr int kMaxDepth = 16;
-    // The budget of one import, in the work of one line element: about what a drawing takes
-    // in a second or two and a few hundred megabytes. An ellipse costs as much to make as
-    // that many lines; a text by its length. Each array cell of a reference, and each entity of
-    // a block that is drawn without making an element, spends one as well.
-    static constexpr std::size_t kMaxWork = 1u << 19;
+    // The budget of one import, in the work of one line element: kBaseWork, and one more for
+    // every kBytesPerWork bytes read. A file of entities as they stand never reaches it (the
+    // smallest makes a line of some twenty bytes); what blocks multiply does, at a small
+    // multiple of the file's size. An ellipse costs as much to make and keep as kEllipseWork
+    // lines; a text by its length. Each array cell of a reference, and each entity of a block
+    // that is drawn without making an element, spends one as well.
+    static constexpr std::size_t kBaseWork = 1u << 16;
+    static constexpr std::size_t kBytesPerWork = 8;
     static constexpr std::size_t kEllipseWork = 32;
     static constexpr std::size_t TextWork(std::size_t bytes) { return 1 + bytes / 64; }
+    // The budget after reading that many bytes.
+    static constexpr std::size_t WorkLimit(std::size_t bytes) {
+        return kBaseWork + bytes / kBytesPerWork;
+    }
 
     DxfReader(std::FILE* file, DxfSink& sink) : file_(file), sink_(sink) {}
 
@@ -140,6 +148,10 @@ public:
     const std::vector<DxfLayerEntry>& Layers() const { return layers_; }
     const std::vector<DxfBlock>& Blocks() const { return blocks_; }
     std::size_t BlockNodes() const { return nodes_; }
+    // The budget spent, and what it was when it first did not cover an element (0: it always
+    // did).
+    std::size_t WorkSpent() const { return spent_; }
+    std::size_t WorkLimitReached() const { return limitReached_; }
 
 private:
     struct Place;
@@ -195,7 +207,9 @@ private:
     std::map<std::string, std::size_t> blockIndex_;  // by the name in upper case
     std::vector<std::size_t> drawing_;               // the blocks being drawn, outermost first
     std::size_t nodes_ = 0;
-    std::size_t budget_ = kMaxWork;
+    std::size_t bytes_ = 0;  // read so far
+    std::size_t spent_ = 0;
+    std::size_t limitReached_ = 0;
     bool cut_ = false;  // the budget stopped the entity being drawn
     DxfCounts counts_;
 };

@@ -141,7 +141,7 @@ std::string Report(const DxfReader& reader, DxfReader::Result result) {
     if (counts.limited) text.append("\n").append(Text(kLimited));
     if (!counts.leftOut.empty()) {
         CKivStream over;
-        over.Format(Text(kOverBudget).c_str(), static_cast<int>(DxfReader::kMaxWork));
+        over.Format(Text(kOverBudget).c_str(), static_cast<int>(reader.WorkLimitReached()));
         text.append("\n").append(over.Str()).append("\n").append(Text(kLeftOut)).append(" ");
         text.append(Listed(ByCount(counts.leftOut)));
     }

@@ -572,14 +572,15 @@ TEST_F(E_DxfReadTest, AFewBytesCannotOutrunTheImportBudget) {
             EXPECT_EQ(Messages().back().find(Res(kLeftOut)), std::string::npos);
         } else {
             // Within the budget, and most of it used: the cells take a little.
-            EXPECT_LE(count * c.work, DxfReader::kMaxWork);
-            EXPECT_GT(count * c.work, DxfReader::kMaxWork * 9 / 10);
-            CKivStream over;
-            over.Format(Res(kOverBudget).c_str(), static_cast<int>(DxfReader::kMaxWork));
-            EXPECT_NE(Messages().back().find(over.Str() + "\n" + Res(kLeftOut) + " " +
-                                             Counted({{"INSERT", 1}, {"LINE", 1}})),
+            const std::size_t limit = DxfReader::WorkLimit(c.bytes.size());
+            EXPECT_LE(count * c.work, limit);
+            EXPECT_GT(count * c.work, limit * 9 / 10);
+            const std::string over = Res(kOverBudget);
+            const std::string& told = Messages().back();
+            EXPECT_NE(told.find(over.substr(0, over.find("%d"))), std::string::npos) << told;
+            EXPECT_NE(told.find(Res(kLeftOut) + " " + Counted({{"INSERT", 1}, {"LINE", 1}})),
                       std::string::npos)
-                << Messages().back();
+                << told;
         }
         Undo();
         EXPECT_EQ(Elements(kAll).size(), before);
