@@ -56,6 +56,17 @@ std::string Counted(const std::vector<std::pair<std::string, int>>& counts) {
     return list;
 }
 
+// What one import of a few bytes may take: two seconds and 500 MB as the program is shipped.
+// Sanitizers and an unoptimised build make it many times slower and larger; there the bounds
+// only catch work out of all proportion to the file.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr double kImportSeconds = 2.0;
+constexpr long kImportBytes = 500l << 20;
+#else
+constexpr double kImportSeconds = 30.0;
+constexpr long kImportBytes = 1000l << 20;
+#endif
+
 std::string Fixture(const char* name) { return std::string(KIV_DXF_DATA) + name; }
 
 std::string ReadAll(const std::string& path) {
@@ -508,10 +519,10 @@ TEST_F(E_DxfReadTest, StopsBlocksAtTheDepthAndTheBudget) {
     EXPECT_EQ(Beeps(), 0);
 }
 
-// A pair of pairs from a few bytes that asks for a lot of work: everything made spends the one
-// budget of the import, weighed by what it costs, so each import ends in about a second and a
-// few hundred megabytes with a message that says what was left out and why, and one undo takes
-// it all back. Many layers are looked up by name without a scan of the table per entity.
+// A few bytes that ask for a lot of work: everything made spends the one budget of the import,
+// weighed by what it costs, so each import ends in a second or two and a few hundred megabytes
+// with a message that says what was left out and why, and one undo takes it all back. Many
+// layers are looked up by name without a scan of the table per entity.
 TEST_F(E_DxfReadTest, AFewBytesCannotOutrunTheImportBudget) {
     // A block of the entities, placed by one reference with the groups given.
     const auto placed = [](const std::string& entities, const std::string& reference) {
@@ -559,8 +570,8 @@ TEST_F(E_DxfReadTest, AFewBytesCannotOutrunTheImportBudget) {
         const auto start = std::chrono::steady_clock::now();
         ImportBytes(c.bytes);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took.count(), 2.0);
-        EXPECT_LT(peak() - memory, 500l << 20);
+        EXPECT_LT(took.count(), kImportSeconds);
+        EXPECT_LT(peak() - memory, kImportBytes);
         EXPECT_EQ(Beeps(), 0);
 
         const std::vector<const CKivObject*> made = Elements(kAll);
