@@ -123,11 +123,11 @@ public:
     // How deep block references may nest.
     static constexpr int kMaxDepth = 16;
     // The budget of one import, in the work of one line element: kBaseWork, and one more for
-    // every kBytesPerWork bytes read. A file of entities as they stand never reaches it (the
-    // smallest makes a line of some twenty bytes); what blocks multiply does, at a small
-    // multiple of the file's size. An ellipse costs as much to make and keep as kEllipseWork
-    // lines; a text by its length. Each array cell of a reference, and each entity of a block
-    // that is drawn without making an element, spends one as well.
+    // every kBytesPerWork bytes read. The lines, circles, arcs, points and texts a file holds
+    // with their coordinates never reach it (each takes some twenty bytes or more); what blocks
+    // multiply does, at a small multiple of the file's size. An ellipse costs as much to make
+    // and keep as kEllipseWork lines; a text by its length. Each array cell of a reference, and
+    // each entity of a block that is drawn without making an element, spends one as well.
     static constexpr std::size_t kBaseWork = 1u << 16;
     static constexpr std::size_t kBytesPerWork = 8;
     static constexpr std::size_t kEllipseWork = 32;
@@ -148,9 +148,7 @@ public:
     const std::vector<DxfLayerEntry>& Layers() const { return layers_; }
     const std::vector<DxfBlock>& Blocks() const { return blocks_; }
     std::size_t BlockNodes() const { return nodes_; }
-    // The budget spent, and what it was when it first did not cover an element (0: it always
-    // did).
-    std::size_t WorkSpent() const { return spent_; }
+    // What the budget was when it first did not cover an element (0: it always did).
     std::size_t WorkLimitReached() const { return limitReached_; }
 
 private:
