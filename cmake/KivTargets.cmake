@@ -1,6 +1,11 @@
 # One place for the flags every target of the project is built with.
 function(kiv_target_flags target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off)
+    # The pool frees with the sized operator delete, which clang before 19 only declares when
+    # asked to.
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        target_compile_options(${target} PRIVATE -fsized-deallocation)
+    endif()
     set_target_properties(${target} PROPERTIES
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)

@@ -1,7 +1,9 @@
 // Reads any bytes as a DXF file. Beyond surviving the read (no crash, no undefined behaviour,
 // no leak, no unbounded time or memory), everything handed on must be usable as it stands:
-// finite numbers, a layer of the seven the colours choose, texts within the line limit, and the
-// blocks kept within their bound.
+// finite numbers, a layer of the seven the colours choose, texts within the line limit, the
+// blocks kept within their bound, and no more made than the import's budget allows: the sink
+// weighs what it is handed by itself, so that a way round the reader's accounting is found
+// like a crash.
 
 #include <cmath>
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/CKivEllipse.h"
 #include "plugins/standard/E_DxfRead/DxfReader.h"
 
 namespace {
@@ -27,20 +30,31 @@ public:
     void SetLayer(int layer) override { Check(layer >= 0 && layer <= 6, "a layer from 0 to 6"); }
     bool Line(const CKivPoint& from, const CKivPoint& to) override {
         Check(Finite(from) && Finite(to), "finite line");
+        work += 1;
         return true;
     }
     bool Circle(const CKivPoint& centre, double radius) override {
         Check(Finite(centre) && std::isfinite(radius), "finite circle");
+        work += 1;
         return true;
     }
     bool Arc(const CKivPoint& centre, double radius, double start, double end) override {
         Check(Finite(centre) && std::isfinite(radius) && std::isfinite(start) &&
                   std::isfinite(end),
               "finite arc");
+        work += 1;
+        return true;
+    }
+    bool Ellipse(const CKivEllipse& e) override {
+        Check(Finite(e.oval.centre) && Finite(e.oval.radii) &&
+                  std::isfinite(e.oval.rotation.GetDeg(0)),
+              "finite ellipse");
+        work += DxfReader::kEllipseWork;
         return true;
     }
     bool Point(const CKivPoint& position) override {
         Check(Finite(position), "finite point");
+        work += 1;
         return true;
     }
     bool Text(const CKivPoint& position, double height, double widthFactor, double angle,
@@ -50,8 +64,11 @@ public:
               "finite text");
         Check(text.size() <= DxfReader::kMaxLine, "text within the line limit");
         Check(text.find('\0') == std::string::npos, "text without NUL");
+        work += DxfReader::TextWork(text.size());
         return true;
     }
+
+    std::size_t work = 0;  // in lines, as the reader weighs elements
 };
 
 }  // namespace
@@ -67,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
 
     Check(reader.BlockNodes() <= DxfReader::kMaxBlockNodes, "blocks within their bound");
+    Check(sink.work <= DxfReader::WorkLimit(size), "the import within its budget");
     for (const DxfLayerEntry& entry : reader.Layers()) {
         Check(entry.layer > -7 && entry.layer < 7, "a colour remainder");
         Check(entry.name.size() <= DxfReader::kMaxLine, "layer name within the line limit");

@@ -234,6 +234,10 @@ void ShowWarning(QWidget* owner, const CKivStream& text) {
     QMessageBox::warning(owner, ProgramTitle(), ToQt(text));
 }
 
+void ShowInformation(QWidget* owner, const CKivStream& text) {
+    QMessageBox::information(owner, ProgramTitle(), ToQt(text));
+}
+
 void ShowNote(QWidget* owner, const CKivStream& text) {
     QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), ToQt(text), QMessageBox::Ok, owner);
     box.exec();

@@ -51,6 +51,8 @@ void SetControlSelection(QWidget* control, int index);
 void FocusControl(QWidget* control);
 // A warning box with the program's title over owner's window.
 void ShowWarning(QWidget* owner, const CKivStream& text);
+// An information box with the program's title over owner's window: a report of what went well.
+void ShowInformation(QWidget* owner, const CKivStream& text);
 // A message box with the program's title and an OK button, without icon, over owner's window.
 void ShowNote(QWidget* owner, const CKivStream& text);
 

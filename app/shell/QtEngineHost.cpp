@@ -106,6 +106,10 @@ std::optional<std::string> QtEngineHost::AskFileName(const KivFileDialog& dialog
 
 int QtEngineHost::ShowMessage(const CKivStream& text) { return QtShowMessage(frame_.data(), text); }
 
+int QtEngineHost::ShowInformation(const CKivStream& text) {
+    return QtShowInformation(frame_.data(), text);
+}
+
 void QtEngineHost::ShowStatusNote(const CKivStream& text) {
     if (CKivFrame* frame = frame_; frame != nullptr && frame->GetStatusBar() != nullptr)
         frame->GetStatusBar()->ShowNote(text);

@@ -34,6 +34,7 @@ public:
     void EditSelectionFilter() override;
     std::optional<std::string> AskFileName(const KivFileDialog& dialog) override;
     int ShowMessage(const CKivStream& text) override;
+    int ShowInformation(const CKivStream& text) override;
     bool OpenFile(const std::string& path) override;
     // Over the main window's status-bar message.
     void ShowStatusNote(const CKivStream& text) override;

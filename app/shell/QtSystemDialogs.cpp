@@ -45,3 +45,8 @@ int QtShowMessage(QWidget* owner, const CKivStream& text) {
     kiv::qt::ShowWarning(owner, text);
     return 1;
 }
+
+int QtShowInformation(QWidget* owner, const CKivStream& text) {
+    kiv::qt::ShowInformation(owner, text);
+    return 1;
+}

@@ -13,6 +13,8 @@ struct KivFileDialog;
 std::optional<std::string> QtAskFileName(QWidget* owner, const KivFileDialog& dialog);
 // A message box with the text (CP932), an OK button and the program's title; 1 for OK.
 int QtShowMessage(QWidget* owner, const CKivStream& text);
+// The same with an information icon instead of the warning one.
+int QtShowInformation(QWidget* owner, const CKivStream& text);
 
 // A wildcard that takes the letters of pattern in either case ("*.DXF" -> "*.[Dd][Xx][Ff]"):
 // the file system tells "a.dxf" from "a.DXF", the program's file types do not.

@@ -69,6 +69,8 @@ public:
     // A message box with the text (CP932), an OK button and the program's title: its result,
     // 1 for OK.
     virtual int ShowMessage(const CKivStream&) { return 1; }
+    // The same box for a report of what went well: an information icon, not a warning.
+    virtual int ShowInformation(const CKivStream& text) { return ShowMessage(text); }
     // Opens the file (UTF-8 path) with the desktop's handler for its type: true when one was
     // started.
     virtual bool OpenFile(const std::string&) { return false; }

@@ -287,6 +287,8 @@ KIV_CORE_API int LX_file_open_dialog(const char* title, const char* description,
                                      int folderKind);
 // A message box with the text and an OK button: its result, 1 for OK.
 KIV_CORE_API int LX_message_text(const char* text);
+// The same box for a report of what went well, with an information icon: 1 for OK.
+KIV_CORE_API int LX_message_info(const char* text);
 
 // --- Element readers and iteration --------------------------------------------------------------
 // A reader copies an element's definition into the caller's objects, converted to drawing units

@@ -35,6 +35,17 @@ std::vector<const CKivStream*> Strings(const CKivVoidList* list) {
     return strings;
 }
 
+// A message box of the host's, shown by the given member; 0 without an engine.
+int ShowBox(const char* text, int (KivEngineHost::*show)(const CKivStream&)) noexcept {
+    try {
+        CKivCommandEngine* engine = Engine();
+        if (engine == nullptr) return 0;
+        return (engine->GetHost().*show)(CKivStream(text));
+    } catch (...) {
+        return 0;
+    }
+}
+
 // Makes a binding, lets fill set its variables and appends it to the engine's list.
 template <class Fill>
 void* Bind(BindingKind kind, int id, Fill&& fill) noexcept {
@@ -170,12 +181,6 @@ int LX_file_open_dialog(const char* title, const char* description, const char* 
     }
 }
 
-int LX_message_text(const char* text) {
-    try {
-        CKivCommandEngine* engine = Engine();
-        if (engine == nullptr) return 0;
-        return engine->GetHost().ShowMessage(CKivStream(text));
-    } catch (...) {
-        return 0;
-    }
-}
+int LX_message_text(const char* text) { return ShowBox(text, &KivEngineHost::ShowMessage); }
+
+int LX_message_info(const char* text) { return ShowBox(text, &KivEngineHost::ShowInformation); }

@@ -279,7 +279,14 @@ CKivObject* LX_dbset_compose(CKivDoc* doc, CKivList<CKivObject*>* members) {
 
 CKivObject* LX_dbset_count(CKivDoc* doc) {
     return Write(doc, [](CKivDoc& d) -> CKivObject* {
-        return Commit(d, std::make_unique<CKivObject>(&d.GetInst(), &d, OB_STEP), false);
+        // A step that closes nothing (an import that read no element, say) leaves the drawing
+        // as it was: it is no change to save.
+        const bool empty = d.HistoryCount() == 0 || d.GetHistory().GetTail()->GetId() == OB_STEP;
+        const int modified = d.IsModified();
+        CKivObject* marker =
+            Commit(d, std::make_unique<CKivObject>(&d.GetInst(), &d, OB_STEP), false);
+        if (empty) d.SetModifiedFlag(modified);
+        return marker;
     });
 }
 

@@ -43,6 +43,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint32_t kRectangle = 49104;  // E_MidBox: a rectangle around a clicked centre
+constexpr std::uint32_t kDxfRead = 49403;    // E_DxfRead: a DXF file read into a clicked drawing
 
 // The live lines of a drawing.
 int Lines(const CKivDoc& document) {
@@ -150,6 +151,7 @@ protected:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr || !box->isVisible()) return;
             questions_ << box->text();
+            icons_ << box->icon();
             // Clicking hides the box at once: the next box seen is the next question.
             QTest::mouseClick(box->button(buttons[next]), Qt::LeftButton);
             if (++next == buttons.size()) {
@@ -216,6 +218,7 @@ protected:
 
     std::unique_ptr<CKivApp> app_;
     QStringList questions_;
+    QList<QMessageBox::Icon> icons_;  // of the boxes answered, in turn
 
 private:
     int argc_ = 1;
@@ -501,6 +504,46 @@ TEST_F(KivHelpTest, F1SaysSoWhenTheDesktopCannotShowTheCommandsPage) {
         Command(kRectangle);
         Command(ID_APP_EXIT);
     });
+}
+
+// An import that brought nothing (a file that broke off before its first entity was whole)
+// leaves a saved drawing unchanged: no "*" in its title, no question when it closes. A file
+// that brought something is reported with an information box, and the drawing is changed.
+TEST_F(KivDrawingLifeTest, AnImportThatReadNothingLeavesTheDrawingUnmodified) {
+    const std::string entities = "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n";
+    std::ofstream(File("broken.dxf"), std::ios::binary) << entities;
+    std::ofstream(File("whole.dxf"), std::ios::binary) << entities << "0\nENDSEC\n0\nEOF\n";
+    Run([&] {
+        CKivDoc* document = ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        Command(kDxfRead);
+        const auto import = [&](const char* file) {
+            TypeIntoNextDialog(file);
+            AnswerQuestions({QMessageBox::Ok});
+            const QPoint at(300, 250);
+            QTest::mouseMove(ActiveView()->viewport(), at);
+            QTest::mouseClick(ActiveView()->viewport(), Qt::LeftButton, {}, at);
+            Settle();
+        };
+        import("broken.dxf");
+        ASSERT_EQ(icons_.size(), 1);
+        EXPECT_EQ(icons_[0], QMessageBox::Warning);
+        EXPECT_EQ(Lines(*document), 0);
+        EXPECT_EQ(document->IsModified(), 0);
+        EXPECT_FALSE(Area().activeSubWindow()->isWindowModified());
+
+        import("whole.dxf");
+        ASSERT_EQ(icons_.size(), 2);
+        EXPECT_EQ(icons_[1], QMessageBox::Information);
+        EXPECT_EQ(Lines(*document), 1);
+        EXPECT_EQ(document->IsModified(), 1);
+        EXPECT_TRUE(Area().activeSubWindow()->isWindowModified());
+
+        Command(kDxfRead);  // chosen again: the command ends
+        AnswerQuestions({QMessageBox::No});
+        Command(ID_APP_EXIT);
+    });
+    EXPECT_EQ(questions_.size(), 3);  // the two reports, and the question before quitting
 }
 
 }  // namespace

@@ -187,6 +187,12 @@ bool IsQuietlyPassed(std::string_view kind, bool inBlock) {
     return kind == "SEQEND" || kind == "VERTEX" || (inBlock && kind == "ATTDEF");
 }
 
+// Counts an entity by its kind. The name is the file's: bounded, so that the message stays
+// readable.
+void Tally(std::map<std::string, int>& counts, const std::string& kind) {
+    ++counts[kind.substr(0, kiv::platform::CharBoundaryBefore(kind, 32))];
+}
+
 }  // namespace
 
 // The chords of the ellipse, for sinks that have no ellipses.
@@ -239,8 +245,9 @@ bool DxfReader::Fail(Result result) {
     return false;
 }
 
-// A line without its line break (LF, or CR LF as a DOS file has it), cut at the first NUL and
-// at kMaxLine bytes. False at the end of the file or on a read error.
+// A line without its line break, cut at the first NUL and at kMaxLine bytes. LF, CR LF (DOS)
+// and a lone CR (old Macintosh files) each end a line, also mixed in one file. False at the end
+// of the file or on a read error.
 // The file is this reader's alone, so its bytes are taken without the stream's lock: a locked
 // read per byte costs more than the rest of reading a line.
 bool DxfReader::ReadLine(std::string& line) {
@@ -248,13 +255,17 @@ bool DxfReader::ReadLine(std::string& line) {
     int c = getc_unlocked(file_);
     if (c == EOF) return false;
     ++lineNumber_;
-    std::size_t length = 0;
-    for (; c != EOF && c != '\n'; c = getc_unlocked(file_)) {
-        // One byte over the limit, so that a CR ending a full line is still seen as one.
+    for (; c != EOF && c != '\n'; c = getc_unlocked(file_), ++bytes_) {
+        if (c == '\r') {
+            const int next = getc_unlocked(file_);
+            if (next != '\n' && next != EOF) std::ungetc(next, file_);
+            else if (next == '\n') ++bytes_;
+            break;
+        }
+        // One byte over the limit, so that the cut below knows the line was longer.
         if (line.size() <= kMaxLine) line.push_back(static_cast<char>(c));
-        ++length;
     }
-    if (length == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
+    if (c != EOF) ++bytes_;  // the line end
     if (const std::size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
     if (line.size() > kMaxLine) {
         std::size_t cut = kiv::platform::CharBoundaryBefore(line, kMaxLine);
@@ -357,14 +368,17 @@ bool DxfReader::ReadLayerTable() {
         }
     }
     layers_ = std::move(table);
+    // Every entity looks its layer up: by hash, so that a file of many layers and many entities
+    // is read in time linear in its size. The first entry of a name is the one that counts.
+    layerIndex_.clear();
+    layerIndex_.reserve(layers_.size());
+    for (const DxfLayerEntry& entry : layers_) layerIndex_.emplace(entry.name, std::abs(entry.layer));
     return true;
 }
 
 int DxfReader::LookupLayer(const std::string& name) const {
-    for (const DxfLayerEntry& entry : layers_) {
-        if (entry.name == name) return std::abs(entry.layer);
-    }
-    return 0;
+    const auto found = layerIndex_.find(name);
+    return found != layerIndex_.end() ? found->second : 0;
 }
 
 bool DxfReader::ReadBlocks() {
@@ -424,7 +438,10 @@ bool DxfReader::ReadEntities() {
         }
         if (AtSectionEnd()) return true;
         DxfEntity entity;
-        if (!ReadEntity(entity) || !Draw(entity, top)) return false;
+        if (!ReadEntity(entity)) return false;
+        cut_ = false;
+        if (!Draw(entity, top)) return false;
+        if (cut_) Tally(counts_.leftOut, entity.kind);
     }
 }
 
@@ -524,12 +541,23 @@ bool DxfReader::Made(bool written, int& count) {
     return true;
 }
 
-void DxfReader::Skip(const std::string& kind) {
-    // The name is the file's: bounded, so that the message stays readable.
-    ++counts_.skipped[kind.substr(0, kiv::platform::CharBoundaryBefore(kind, 32))];
+// Takes the work from the budget before it is done. Once something does not fit, the import
+// makes nothing more, rather than only what happens to be cheap enough, or what the bytes read
+// later would pay for.
+bool DxfReader::Spend(std::size_t work) {
+    if (limitReached_ != 0 || work > WorkLimit(bytes_) - spent_) {
+        if (limitReached_ == 0) limitReached_ = WorkLimit(bytes_);
+        cut_ = true;
+        return false;
+    }
+    spent_ += work;
+    return true;
 }
 
+void DxfReader::Skip(const std::string& kind) { Tally(counts_.skipped, kind); }
+
 bool DxfReader::DrawLine(const Place& place, const CKivPoint& from, const CKivPoint& to) {
+    if (!Spend(1)) return true;
     const CKivPoint p = place.map.Map(from), q = place.map.Map(to);
     if (!Finite(p) || !Finite(q)) return true;
     return Made(sink_.Line(p, q), counts_.lines);
@@ -541,6 +569,7 @@ bool DxfReader::DrawCircle(const Place& place, const CKivPoint& centre, double r
                            double start, double end, bool whole) {
     const Affine& m = place.map;
     if (m.IsIdentity()) {
+        if (!Spend(1)) return true;
         if (whole) return Made(sink_.Circle(centre, radius), counts_.circles);
         return Made(sink_.Arc(centre, radius, start, end), counts_.arcs);
     }
@@ -556,8 +585,10 @@ bool DxfReader::DrawCircle(const Place& place, const CKivPoint& centre, double r
     };
     double from = Degrees(direction(start)), to = Degrees(direction(end));
     if (mirrored) std::swap(from, to);
+    const bool round = major - minor <= 1e-12 * major;
+    if (!Spend(round ? 1 : kEllipseWork)) return true;
     if (!Finite(at) || !Finite({radius * major, radius * minor, from, to})) return true;
-    if (major - minor <= 1e-12 * major) {
+    if (round) {
         if (whole) return Made(sink_.Circle(at, radius * major), counts_.circles);
         return Made(sink_.Arc(at, radius * major, from, to), counts_.arcs);
     }
@@ -576,6 +607,7 @@ bool DxfReader::DrawCircle(const Place& place, const CKivPoint& centre, double r
 // "aligned" and "fit" texts are placed by their first point.
 bool DxfReader::DrawText(const DxfEntity& e, const Place& place) {
     if (!e.hasText) return true;  // a text without its characters has nothing to show
+    if (!Spend(TextWork(e.text.size()))) return true;
     int column = 0, row = 0;
     if (e.horizontal == 1 || e.horizontal == 2) column = e.horizontal;
     if (e.horizontal == 4) column = row = 1;
@@ -627,32 +659,24 @@ bool DxfReader::DrawReference(const DxfEntity& e, const Place& place) {
     Place inner;
     inner.layer = e.onLayerZero && place.layer >= 0 ? place.layer : e.layer;
     inner.depth = place.depth + 1;
-    // Every cell and every entity drawn spends the budget; when it is gone, the reference ends
-    // as passed over.
-    const auto spend = [this, &e] {
-        if (budget_ == 0) {
-            counts_.limited = true;
-            Skip(e.kind);
-            return false;
-        }
-        --budget_;
-        return true;
-    };
     // The block is on the stack of those being drawn while its entities are.
     struct Visit {
         std::vector<std::size_t>& stack;
         ~Visit() { stack.pop_back(); }
     } visit{drawing_};
     drawing_.push_back(found->second);
+    // A cell costs one, and so does an entity that made nothing (passed over, out of sight, or a
+    // reference to nothing), so that even an array of empty blocks ends.
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            if (!spend()) return true;
+            if (!Spend(1)) return true;
             const CKivPoint cell = CKivAngle(rotation, 0)._1ji(
                 CKivPoint(c * e.columnSpacing, r * e.rowSpacing));
             inner.map = outer * Affine::Move(at + cell) * shape;
             for (const DxfEntity& entity : block.entities) {
-                if (!spend()) return true;
+                const std::size_t spent = spent_;
                 if (!Draw(entity, inner)) return false;
+                if (cut_ || (spent_ == spent && !Spend(1))) return true;
             }
         }
     }
@@ -676,6 +700,7 @@ bool DxfReader::Draw(const DxfEntity& e, const Place& place) {
     const CKivPoint* c = e.corner;
     if (e.kind == "LINE") return DrawLine(own, c[0], c[1]);
     if (e.kind == "POINT") {
+        if (!Spend(1)) return true;
         const CKivPoint at = own.map.Map(c[0]);
         return !Finite(at) || Made(sink_.Point(at), counts_.points);
     }
@@ -702,7 +727,7 @@ bool DxfReader::Draw(const DxfEntity& e, const Place& place) {
     // POLYLINE: each vertex joined to the one before; a closed one (flag 1; the mesh kinds use
     // the flag otherwise) back to its first.
     const std::vector<CKivPoint>& v = e.vertices;
-    for (std::size_t i = 1; i < v.size(); ++i) {
+    for (std::size_t i = 1; i < v.size() && !cut_; ++i) {
         if (!DrawLine(own, v[i], v[i - 1])) return false;
     }
     if ((e.flags & 1) != 0 && (e.flags & (16 | 64)) == 0 && v.size() >= 2)

@@ -12,8 +12,12 @@
 // The file is outside input: a value line is cut at kMaxLine bytes (at a character boundary; the
 // rest of the line is skipped), a number that does not read as a finite number is 0, every loop
 // reads a pair per turn and stops at the end of the file, what is kept in memory is bounded, and
-// drawing blocks stops at a nesting depth and an element budget; a block that refers to itself,
-// directly or through others, is not drawn again inside itself.
+// drawing blocks stops at a nesting depth; a block that refers to itself, directly or through
+// others, is not drawn again inside itself. One budget bounds all an import makes, and it grows
+// only with the bytes read, so that the file's size bounds the time and memory an import takes:
+// every element handed to the sink spends what it costs to make and keep, before it is made,
+// and when the budget does not cover it nothing more is made (the rest of the file is still
+// read, to say what was left out).
 //
 // Texts reach the sink in CP932: a file before AC1021 holds them so already, a later one in
 // UTF-8, which is converted; "\U+XXXX" escapes are decoded. A character CP932 cannot hold
@@ -25,6 +29,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/CKivPoint.h"
@@ -95,6 +100,8 @@ struct DxfCounts {
     int lines = 0, circles = 0, arcs = 0, ellipses = 0, points = 0, texts = 0;
     std::map<std::string, int> skipped;  // entities by kind, as the file names them
     bool limited = false;  // blocks nested too deep or too large were not drawn in full
+    // Entities of the ENTITIES section not made in full because the budget was spent, by kind.
+    std::map<std::string, int> leftOut;
     int Made() const { return lines + circles + arcs + ellipses + points + texts; }
 };
 
@@ -113,10 +120,22 @@ public:
     // Entities and vertices kept over all blocks; further ones are dropped, so that a hostile
     // file cannot turn a few bytes per entity into a lot of memory.
     static constexpr std::size_t kMaxBlockNodes = 1u << 18;
-    // Drawing block references: how deep they may nest, and how many block entities and array
-    // cells one file may draw in all.
+    // How deep block references may nest.
     static constexpr int kMaxDepth = 16;
-    static constexpr std::size_t kMaxBlockElements = 1u << 19;
+    // The budget of one import, in the work of one line element: kBaseWork, and one more for
+    // every kBytesPerWork bytes read. The lines, circles, arcs, points and texts a file holds
+    // with their coordinates never reach it (each takes some twenty bytes or more); what blocks
+    // multiply does, at a small multiple of the file's size. An ellipse costs as much to make
+    // and keep as kEllipseWork lines; a text by its length. Each array cell of a reference, and
+    // each entity of a block that is drawn without making an element, spends one as well.
+    static constexpr std::size_t kBaseWork = 1u << 16;
+    static constexpr std::size_t kBytesPerWork = 8;
+    static constexpr std::size_t kEllipseWork = 32;
+    static constexpr std::size_t TextWork(std::size_t bytes) { return 1 + bytes / 64; }
+    // The budget after reading that many bytes.
+    static constexpr std::size_t WorkLimit(std::size_t bytes) {
+        return kBaseWork + bytes / kBytesPerWork;
+    }
 
     DxfReader(std::FILE* file, DxfSink& sink) : file_(file), sink_(sink) {}
 
@@ -129,6 +148,8 @@ public:
     const std::vector<DxfLayerEntry>& Layers() const { return layers_; }
     const std::vector<DxfBlock>& Blocks() const { return blocks_; }
     std::size_t BlockNodes() const { return nodes_; }
+    // What the budget was when it first did not cover an element (0: it always did).
+    std::size_t WorkLimitReached() const { return limitReached_; }
 
 private:
     struct Place;
@@ -159,6 +180,7 @@ private:
                     double end, bool whole);
     bool DrawLine(const Place& place, const CKivPoint& from, const CKivPoint& to);
     bool Made(bool written, int& count);
+    bool Spend(std::size_t work);
     void Skip(const std::string& kind);
 
     std::FILE* file_;
@@ -178,10 +200,14 @@ private:
     std::size_t failedLine_ = 0;
 
     std::vector<DxfLayerEntry> layers_;
+    std::unordered_map<std::string, int> layerIndex_;  // by name: the first entry's |layer|
     std::vector<DxfBlock> blocks_;
     std::map<std::string, std::size_t> blockIndex_;  // by the name in upper case
     std::vector<std::size_t> drawing_;               // the blocks being drawn, outermost first
     std::size_t nodes_ = 0;
-    std::size_t budget_ = kMaxBlockElements;
+    std::size_t bytes_ = 0;  // read so far
+    std::size_t spent_ = 0;
+    std::size_t limitReached_ = 0;
+    bool cut_ = false;  // the budget stopped the entity being drawn
     DxfCounts counts_;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -83,7 +84,8 @@ private:
 // The texts of the message, from the plug-in's string table (CP932).
 enum : unsigned {
     kRead = 9400, kCannotOpen, kNotDxf, kBinary, kEndedEarly, kStopped, kMade, kNothingMade,
-    kSkipped, kSeparator, kLines, kCircles, kArcs, kEllipses, kPoints, kTexts, kLimited
+    kSkipped, kSeparator, kLines, kCircles, kArcs, kEllipses, kPoints, kTexts, kLimited,
+    kOverBudget, kLeftOut
 };
 std::string Text(unsigned id) {
     return kiv::platform::FindModuleString("E_DxfRead", id).value_or(std::string());
@@ -100,8 +102,16 @@ std::string Listed(const std::vector<std::pair<std::string, int>>& counts) {
     return list;
 }
 
-// What happened to the file, what was made by element kind, and what was passed over by entity
-// kind, the most frequent first.
+// Entity kinds by their counts, the most frequent first.
+std::vector<std::pair<std::string, int>> ByCount(const std::map<std::string, int>& counts) {
+    std::vector<std::pair<std::string, int>> sorted(counts.begin(), counts.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    return sorted;
+}
+
+// What happened to the file, what was made by element kind, what was passed over by entity
+// kind, and what the limits left out and why.
 std::string Report(const DxfReader& reader, DxfReader::Result result) {
     std::string text;
     switch (result) {
@@ -126,27 +136,36 @@ std::string Report(const DxfReader& reader, DxfReader::Result result) {
                                      {Text(kTexts), counts.texts}});
     text += '\n';
     text += made.empty() ? Text(kNothingMade) : Text(kMade) + " " + made;
-    std::vector<std::pair<std::string, int>> skipped(counts.skipped.begin(),
-                                                     counts.skipped.end());
-    std::stable_sort(skipped.begin(), skipped.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
-    if (!skipped.empty())
-        text.append("\n").append(Text(kSkipped)).append(" ").append(Listed(skipped));
+    if (!counts.skipped.empty())
+        text.append("\n").append(Text(kSkipped)).append(" ").append(Listed(ByCount(counts.skipped)));
     if (counts.limited) text.append("\n").append(Text(kLimited));
+    if (!counts.leftOut.empty()) {
+        CKivStream over;
+        over.Format(Text(kOverBudget).c_str(), static_cast<int>(reader.WorkLimitReached()));
+        text.append("\n").append(over.Str()).append("\n").append(Text(kLeftOut)).append(" ");
+        text.append(Listed(ByCount(counts.leftOut)));
+    }
     return text;
 }
 
-// Reads the file into the drawing: the message for the user, and whether the file was read to
-// its end.
-std::pair<std::string, bool> ReadFile(const char* path, CKivDoc* doc) {
+// What the user is told after an import, and whether the file was read to its end.
+struct Outcome {
+    std::string message;
+    bool read = false;
+    bool whole = false;  // read, and nothing left out for a limit: a report of success
+};
+
+Outcome ReadFile(const char* path, CKivDoc* doc) {
     const std::optional<std::string> name = kiv::platform::FileSystemPath(path);
     std::FILE* file = name ? std::fopen(name->c_str(), "r") : nullptr;
-    if (file == nullptr) return {Text(kCannotOpen), false};
+    if (file == nullptr) return {Text(kCannotOpen)};
     DrawingSink sink(doc);
     DxfReader reader(file, sink);
     const DxfReader::Result result = reader.Read();
     std::fclose(file);
-    return {Report(reader, result), result == DxfReader::Result::Read};
+    const bool read = result == DxfReader::Result::Read;
+    const DxfCounts& counts = reader.Counts();
+    return {Report(reader, result), read, read && !counts.limited && counts.leftOut.empty()};
 }
 
 }  // namespace
@@ -167,8 +186,8 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     CKivArrow arrow(*LX_get_arrow(doc));
     CKivFont font(*LX_get_text_font(doc));
 
-    const auto [message, read] = ReadFile(path.c_str(), doc);
-    if (!read) Refuse();
+    const Outcome outcome = ReadFile(path.c_str(), doc);
+    if (!outcome.read) Refuse();
     // What a broken file let through is kept, and taken back by one undo like a whole file.
     CloseAction(doc);
 
@@ -176,7 +195,8 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     LX_set_pattern(doc, pattern);
     LX_set_arrow(doc, &arrow);
     LX_set_text_font(doc, &font);
-    LX_message_text(message.c_str());
+    if (outcome.whole) LX_message_info(outcome.message.c_str());
+    else LX_message_text(outcome.message.c_str());
 }
 
 KIV_PLUGIN_EXPORT void Ex_Rubber(RubberData*) {}

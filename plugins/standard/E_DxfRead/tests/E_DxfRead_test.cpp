@@ -4,7 +4,10 @@
 // must neither crash nor lose the one undo step.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,7 +35,8 @@ constexpr std::uint32_t kAll = OB_MARK | OB_LINE | OB_CIRCLE | OB_ARC | OB_ELLIP
 // the test's: the messages are checked for what they say, not for their wording.
 enum : unsigned {
     kRead = 9400, kCannotOpen, kNotDxf, kBinary, kEndedEarly, kStopped, kMade, kNothingMade,
-    kSkipped, kSeparator, kLines, kCircles, kArcs, kEllipses, kPoints, kTexts, kLimited
+    kSkipped, kSeparator, kLines, kCircles, kArcs, kEllipses, kPoints, kTexts, kLimited,
+    kOverBudget, kLeftOut
 };
 std::string Res(unsigned id) {
     static const std::string table = [] {
@@ -51,6 +55,17 @@ std::string Counted(const std::vector<std::pair<std::string, int>>& counts) {
         list += (list.empty() ? "" : Res(kSeparator)) + kind + " " + std::to_string(count);
     return list;
 }
+
+// What one import of a few bytes may take: two seconds and 500 MB as the program is shipped.
+// Sanitizers and an unoptimised build make it many times slower and larger; there the bounds
+// only catch work out of all proportion to the file.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr double kImportSeconds = 2.0;
+constexpr long kImportBytes = 500l << 20;
+#else
+constexpr double kImportSeconds = 30.0;
+constexpr long kImportBytes = 1000l << 20;
+#endif
 
 std::string Fixture(const char* name) { return std::string(KIV_DXF_DATA) + name; }
 
@@ -473,8 +488,9 @@ TEST_F(E_DxfReadTest, DrawsBlockReferencesPlacedTurnedScaledAndRepeated) {
                               "\n" + Res(kSkipped) + " INSERT 3"});
 }
 
-// Nesting deeper than the limit, and arrays beyond the budget, are cut short and said so; the
-// reading goes on with the next entity.
+// Nesting deeper than the limit is cut short and said so; the reading goes on with the next
+// entity. An array beyond the budget spends it: nothing more is made, and the message says what
+// was left out.
 TEST_F(E_DxfReadTest, StopsBlocksAtTheDepthAndTheBudget) {
     std::string blocks = "0\nSECTION\n2\nBLOCKS\n";
     for (int i = 0; i < 20; ++i) {
@@ -493,11 +509,127 @@ TEST_F(E_DxfReadTest, StopsBlocksAtTheDepthAndTheBudget) {
     EXPECT_NE(Messages().back().find(Res(kLimited)), std::string::npos);
     EXPECT_NE(Messages().back().find(Res(kSkipped) + " INSERT 1"), std::string::npos);
 
-    // A million cells of an empty block: the budget ends it, quickly, drawing nothing.
+    // A million cells of an empty block: the budget ends it, quickly, drawing nothing; the
+    // line after it is left out too.
     ImportBytes(blocks + Entities("0\nINSERT\n2\nEMPTY\n70\n1000\n71\n1000\n" + after));
-    EXPECT_EQ(Lines().size(), lines.size() + 1);
-    EXPECT_NE(Messages().back().find(Res(kLimited)), std::string::npos);
+    EXPECT_EQ(Lines().size(), lines.size());
+    EXPECT_NE(Messages().back().find(Res(kLeftOut) + " " +
+                                     Counted({{"INSERT", 1}, {"LINE", 1}})),
+              std::string::npos);
     EXPECT_EQ(Beeps(), 0);
+}
+
+// A few bytes that ask for a lot of work: everything made spends the one budget of the import,
+// weighed by what it costs, so each import ends in a second or two and a few hundred megabytes
+// with a message that says what was left out and why, and one undo takes it all back. Many
+// layers are looked up by name without a scan of the table per entity.
+TEST_F(E_DxfReadTest, AFewBytesCannotOutrunTheImportBudget) {
+    // A block of the entities, placed by one reference with the groups given.
+    const auto placed = [](const std::string& entities, const std::string& reference) {
+        return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n" + entities +
+               "0\nENDBLK\n0\nENDSEC\n" +
+               Entities("0\nINSERT\n2\nB\n10\n0\n20\n0\n" + reference +
+                        "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n");
+    };
+    std::string polyline = "0\nPOLYLINE\n66\n1\n70\n0\n";
+    for (int i = 0; i < 2000; ++i)
+        polyline += "0\nVERTEX\n10\n" + std::to_string(i) + "\n20\n" + std::to_string(i % 2) + "\n";
+    polyline += "0\nSEQEND\n";
+    std::string layers = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n100000\n";
+    std::string points;
+    for (int i = 0; i < 100000; ++i) {
+        layers += "0\nLAYER\n2\nL" + std::to_string(i) + "\n62\n" + std::to_string(i % 7 + 1) + "\n";
+        points += "0\nPOINT\n8\nL99999\n10\n" + std::to_string(i) + "\n20\n0\n";
+    }
+    layers += "0\nENDTAB\n0\nENDSEC\n";
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint32_t kind;  // of what the file makes
+        std::size_t work;    // what one of them spends
+        std::size_t made;    // 0: as many as the budget allows
+    } const cases[] = {
+        {"polyline of 2000 vertices placed 500 x 500",
+         placed(polyline, "70\n500\n71\n500\n44\n10\n45\n10\n"), OB_LINE, 1, 0},
+        {"circle placed 1000 x 1000, stretched", placed("0\nCIRCLE\n40\n1\n",
+                                                       "41\n2\n70\n1000\n71\n1000\n"),
+         OB_ELLIPSE, DxfReader::kEllipseWork, 0},
+        {"100,000 points on the last of 100,000 layers", layers + Entities(points), OB_MARK, 1,
+         100000},
+    };
+    const auto peak = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<long>(usage.ru_maxrss) * 1024;  // bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = Elements(kAll).size();
+        const long memory = peak();
+        const auto start = std::chrono::steady_clock::now();
+        ImportBytes(c.bytes);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), kImportSeconds);
+        EXPECT_LT(peak() - memory, kImportBytes);
+        EXPECT_EQ(Beeps(), 0);
+
+        const std::vector<const CKivObject*> made = Elements(kAll);
+        const std::size_t count = made.size() - before;
+        EXPECT_EQ(Elements(c.kind).size(), count);
+        if (c.made != 0) {
+            EXPECT_EQ(count, c.made);
+            EXPECT_EQ(made.back()->GetLayer(), 5);  // colour 5
+            EXPECT_EQ(Messages().back().find(Res(kLeftOut)), std::string::npos);
+        } else {
+            // Within the budget, and most of it used: the cells take a little.
+            const std::size_t limit = DxfReader::WorkLimit(c.bytes.size());
+            EXPECT_LE(count * c.work, limit);
+            EXPECT_GT(count * c.work, limit * 9 / 10);
+            const std::string over = Res(kOverBudget);
+            const std::string& told = Messages().back();
+            EXPECT_NE(told.find(over.substr(0, over.find("%d"))), std::string::npos) << told;
+            EXPECT_NE(told.find(Res(kLeftOut) + " " + Counted({{"INSERT", 1}, {"LINE", 1}})),
+                      std::string::npos)
+                << told;
+        }
+        Undo();
+        EXPECT_EQ(Elements(kAll).size(), before);
+    }
+}
+
+// Old Macintosh files end their lines with CR alone; a file put together from several sources
+// mixes the ends.
+TEST_F(E_DxfReadTest, ReadsEveryKindOfLineEnd) {
+    const std::string lf =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n"
+        "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n0\nENDSEC\n" +
+        Entities("0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n0\nINSERT\n2\nB\n10\n5\n20\n5\n"
+                 "0\nTEXT\n10\n0\n20\n0\n1\nAB\n");
+    const struct {
+        const char* name;
+        std::vector<std::string> ends;  // taken in turn
+    } cases[] = {{"CR", {"\r"}}, {"CR LF", {"\r\n"}}, {"mixed", {"\r", "\r\n", "\n", "\r"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        std::size_t n = 0;
+        for (char ch : lf) bytes += ch == '\n' ? c.ends[n++ % c.ends.size()] : std::string(1, ch);
+        const std::size_t before = Lines().size();
+        const int beeps = Beeps();
+        ImportBytes(bytes);
+        EXPECT_EQ(Beeps(), beeps);
+        EXPECT_EQ(Messages().back().substr(0, Res(kRead).size()), Res(kRead));
+        const std::vector<CKivLine> lines = Lines();
+        ASSERT_EQ(lines.size(), before + 2);
+        EXPECT_POINT_NEAR(lines[before].p1, CKivPoint(1, 2), 1e-9);
+        EXPECT_POINT_NEAR(lines[before].p2, CKivPoint(3, 4), 1e-9);
+        EXPECT_POINT_NEAR(lines[before + 1].p1, CKivPoint(5, 5), 1e-9);
+        EXPECT_POINT_NEAR(lines[before + 1].p2, CKivPoint(6, 5), 1e-9);
+        const std::vector<const CKivObject*> texts = Elements(OB_TEXT);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(static_cast<const CKivObText*>(texts.back())->GetStr().Str(), "AB");
+    }
 }
 
 // A dimension is drawn as its anonymous block: lines, solid arrowheads, the centred value.
