@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,7 @@ class CKivCfPaper;
 class CKivCommandBar;
 class CKivDoc;
 class CKivLayerBar;
+class CKivSelectorBar;
 class CKivSnapBar;
 class CKivStyleBar;
 class CKivPoint;
@@ -117,10 +119,16 @@ protected:
     // Stores the bar arrangement and the placement, then closes the drawings; a drawing that
     // refuses to close keeps the program open.
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool CreateToolBars();
+    // The four bars of lists, null before they are made.
+    std::array<CKivSelectorBar*, 4> SelectorBars() const;
     void DockBeside(CKivTextToolBar* bar, CKivTextToolBar* previous);
+    // Starts a new row of bars at the top or bottom before a bar that would not fit beside the
+    // bars before it: the toolkit would squeeze the row and hide buttons behind an arrow.
+    void WrapBars();
     void OnViewToolbar();
     bool AllBarsShown() const;
     void BuildMenus();
@@ -135,6 +143,8 @@ private:
     // The open drawing windows at the end of the Window menu, the active one checked.
     void ListWindows(QMenu* menu);
     void SetDocumentState(bool document);
+    // The keyboard to the active drawing window (its keys act only there), else to the frame.
+    void ReturnKeyboard();
     CommandTarget* ActiveTarget() const;
     void UpdateAction(QAction* action) const;
 
