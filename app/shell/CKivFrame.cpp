@@ -194,29 +194,40 @@ std::array<CKivSelectorBar*, 4> CKivFrame::SelectorBars() const {
 }
 
 void CKivFrame::WrapBars() {
+    // The width of a window not shown yet means nothing.
+    if (!isVisible()) return;
     const int spacing = std::max(0, layout()->spacing());
+    std::vector<int> measure{width()};
+    for (const CKivTextToolBar* bar : bars_)
+        measure.insert(measure.end(), {bar->isHidden() ? -1 : bar->sizeHint().width(),
+                                       static_cast<int>(toolBarArea(bar)), bar->isFloating()});
+    if (measure == wrapMeasure_) return;
+    wrapMeasure_ = measure;
+
+    // The rows this made before are made again for the width of now.
+    for (QToolBar* bar : wrapped_)
+        if (toolBarBreak(bar)) removeToolBarBreak(bar);
+    wrapped_.clear();
+    layout()->activate();
     const int room = width() - spacing;
     for (Qt::ToolBarArea area : {Qt::TopToolBarArea, Qt::BottomToolBarArea}) {
         std::vector<CKivTextToolBar*> row;
         for (CKivTextToolBar* bar : bars_)
             if (!bar->isHidden() && !bar->isFloating() && toolBarArea(bar) == area)
                 row.push_back(bar);
-        // Once shown, the bars stand where the user put them: their rows and order are read
-        // off the screen. Before that they stand as docked.
-        if (isVisible())
-            std::stable_sort(row.begin(), row.end(), [](const QWidget* a, const QWidget* b) {
-                return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
-            });
+        // The bars stand where the user put them: rows and order are read off the screen.
+        std::stable_sort(row.begin(), row.end(), [](const QWidget* a, const QWidget* b) {
+            return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+        });
         int used = 0;
         const QWidget* previous = nullptr;
         for (CKivTextToolBar* bar : row) {
-            const bool newRow = previous == nullptr || toolBarBreak(bar) ||
-                                (isVisible() && bar->y() != previous->y());
             const int wide = bar->sizeHint().width() + spacing;
-            if (newRow) {
+            if (previous == nullptr || bar->y() != previous->y()) {
                 used = wide;
             } else if (used + wide > room) {
                 insertToolBarBreak(bar);
+                wrapped_.push_back(bar);
                 used = wide;
             } else {
                 used += wide;
@@ -593,6 +604,11 @@ void CKivFrame::LoadBarState() {
 
 void CKivFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    WrapBars();
+}
+
+void CKivFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
     WrapBars();
 }
 

@@ -27,6 +27,7 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QToolBar;
 struct AcceleratorEntry;
 struct MenuEntry;
 
@@ -120,6 +121,7 @@ protected:
     // refuses to close keeps the program open.
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool CreateToolBars();
@@ -127,7 +129,8 @@ private:
     std::array<CKivSelectorBar*, 4> SelectorBars() const;
     void DockBeside(CKivTextToolBar* bar, CKivTextToolBar* previous);
     // Starts a new row of bars at the top or bottom before a bar that would not fit beside the
-    // bars before it: the toolkit would squeeze the row and hide buttons behind an arrow.
+    // bars before it: the toolkit would squeeze the row and hide buttons behind an arrow. The
+    // rows it made are made anew when the width or the bars change.
     void WrapBars();
     void OnViewToolbar();
     bool AllBarsShown() const;
@@ -164,5 +167,8 @@ private:
     std::vector<QAction*> documentKeys_;
     std::vector<QAction*> recentFileActions_;  // of both File menus
     bool documentState_ = false;
+    // The bars WrapBars started a row with, and what it measured then.
+    std::vector<QToolBar*> wrapped_;
+    std::vector<int> wrapMeasure_;
     QTimer idleTimer_;
 };
