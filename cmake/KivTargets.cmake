@@ -60,6 +60,8 @@ function(kiv_add_plugin name)
     cmake_parse_arguments(ARG "" "DIRECTORY" "SOURCES;LIBS;DIALOGS" ${ARGN})
     if(NOT ARG_DIRECTORY)
         set(ARG_DIRECTORY ${KIV_BIN_DIR})
+        # Shipped in the program folder: the tests of the shipped definition file need it there.
+        set_property(GLOBAL APPEND PROPERTY KIV_SHIPPED_PLUGINS ${name})
     endif()
     add_library(${name} MODULE ${ARG_SOURCES})
     kiv_target_flags(${name})

@@ -25,6 +25,7 @@
 #include "app/shell/DocumentTemplate.h"
 #include "app/shell/QtControlAccess.h"
 #include "app/shell/QtCp932.h"
+#include "app/shell/QtProgramImages.h"
 #include "app/shell/QtSettingsDialogs.h"
 #include "base/CKivStream.h"
 
@@ -104,6 +105,8 @@ CKivApp::CKivApp(int& argc, char** argv, CKivStream appFolder)
     if (toolkit->load(QStringLiteral("qtbase_ja"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(toolkit);
+    // Every window of the program, its dialogs too, shows the program's icon.
+    setWindowIcon(ProgramIcon());
     previousBeep_ = kiv::platform::SetBeepHook([](unsigned) { QApplication::beep(); });
     previousChooser_ = CKivColor::SetChooser(&colorChooser_);
 }

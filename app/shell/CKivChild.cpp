@@ -4,8 +4,12 @@
 
 #include "app/engine/document/CKivDoc.h"
 #include "app/shell/CKivView.h"
+#include "app/shell/QtProgramImages.h"
 
-CKivChild::CKivChild() { setAttribute(Qt::WA_DeleteOnClose); }
+CKivChild::CKivChild() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(ProgramIcon());
+}
 
 CKivView* CKivChild::GetView() const { return dynamic_cast<CKivView*>(widget()); }
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -10,6 +11,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidgetAction>
+#include <algorithm>
+#include <array>
 #include <optional>
 
 #include "app/engine/command/CKivCommandEngine.h"
@@ -29,6 +32,7 @@
 #include "app/shell/QtCp932.h"
 #include "app/shell/QtKeys.h"
 #include "app/shell/QtPrinting.h"
+#include "app/shell/QtProgramImages.h"
 #include "app/shell/QtSelectorDialog.h"
 #include "base/CKivFileException.h"
 #include "model/settings/CKivInst.h"
@@ -87,6 +91,7 @@ CKivDoc* DocumentOf(QMdiSubWindow* window) {
 
 CKivFrame::CKivFrame(CKivAppCore& app) : app_(app) {
     setWindowTitle(ProgramTitle());
+    setWindowIcon(ProgramIcon());
     mdiArea_ = new QMdiArea(this);
     setCentralWidget(mdiArea_);
 }
@@ -163,6 +168,7 @@ bool CKivFrame::CreateToolBars() {
     styleBar_ = new CKivStyleBar(app_, *this, this);
     bars_.push_back(styleBar_);
     if (!styleBar_->Create(run)) return false;
+    for (CKivSelectorBar* bar : SelectorBars()) bar->SetKeyboardReturn([this] { ReturnKeyboard(); });
     if (!definitions) return true;
     std::uint32_t id = ID_FIRST_DEFINED_BAR;
     for (const ToolBarEntry& entry : definitions->GetToolBars()) {
@@ -181,6 +187,54 @@ void CKivFrame::DockBeside(CKivTextToolBar* bar, CKivTextToolBar* previous) {
     // A bar added to a side joins the end of its last row: beside the bar before it when that
     // bar is on the same side.
     addToolBar(ToArea(dockSequence_.Next(ToSide(toolBarArea(previous)))), bar);
+}
+
+std::array<CKivSelectorBar*, 4> CKivFrame::SelectorBars() const {
+    return {commandBar_, snapBar_, layerBar_, styleBar_};
+}
+
+void CKivFrame::WrapBars() {
+    // The width of a window not shown yet means nothing.
+    if (!isVisible()) return;
+    const int spacing = std::max(0, layout()->spacing());
+    std::vector<int> measure{width()};
+    for (const CKivTextToolBar* bar : bars_)
+        measure.insert(measure.end(), {bar->isHidden() ? -1 : bar->sizeHint().width(),
+                                       static_cast<int>(toolBarArea(bar)), bar->isFloating()});
+    if (measure == wrapMeasure_) return;
+    wrapMeasure_ = measure;
+
+    // The rows this made before are made again for the width of now.
+    for (QToolBar* bar : wrapped_)
+        if (toolBarBreak(bar)) removeToolBarBreak(bar);
+    wrapped_.clear();
+    layout()->activate();
+    const int room = width() - spacing;
+    for (Qt::ToolBarArea area : {Qt::TopToolBarArea, Qt::BottomToolBarArea}) {
+        std::vector<CKivTextToolBar*> row;
+        for (CKivTextToolBar* bar : bars_)
+            if (!bar->isHidden() && !bar->isFloating() && toolBarArea(bar) == area)
+                row.push_back(bar);
+        // The bars stand where the user put them: rows and order are read off the screen.
+        std::stable_sort(row.begin(), row.end(), [](const QWidget* a, const QWidget* b) {
+            return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+        });
+        int used = 0;
+        const QWidget* previous = nullptr;
+        for (CKivTextToolBar* bar : row) {
+            const int wide = bar->sizeHint().width() + spacing;
+            if (previous == nullptr || bar->y() != previous->y()) {
+                used = wide;
+            } else if (used + wide > room) {
+                insertToolBarBreak(bar);
+                wrapped_.push_back(bar);
+                used = wide;
+            } else {
+                used += wide;
+            }
+            previous = bar;
+        }
+    }
 }
 
 CKivTextToolBar* CKivFrame::FindBar(std::uint32_t id) const {
@@ -325,9 +379,10 @@ void CKivFrame::UpdateCommandUI() {
             if (!action->isSeparator() && !qobject_cast<QWidgetAction*>(action))
                 UpdateAction(action);
     // Settings change behind the bars' back too: imports, undo, the settings sheets.
-    for (CKivSelectorBar* bar : std::initializer_list<CKivSelectorBar*>{
-             commandBar_, snapBar_, layerBar_, styleBar_})
+    for (CKivSelectorBar* bar : SelectorBars())
         if (bar != nullptr) bar->Refresh();
+    // A list grown for a longer entry, or a bar shown again, may no longer fit its row.
+    WrapBars();
     if (const CKivInst* inst = app_.GetInst()) {
         statusBar_->SetPaneTextFit(kPaneSelect - kPaneCursor + 1, KivSelectPaneText(inst->Mode));
         statusBar_->SetPaneTextFit(kPaneArea - kPaneCursor + 1, KivAreaPaneText(inst->Mode));
@@ -492,6 +547,14 @@ void CKivFrame::SetDocumentState(bool document) {
     for (QAction* key : document ? documentKeys_ : frameKeys_) key->setEnabled(true);
 }
 
+void CKivFrame::ReturnKeyboard() {
+    QMdiSubWindow* window = mdiArea_->activeSubWindow();
+    if (window != nullptr && window->widget() != nullptr)
+        window->widget()->setFocus(Qt::OtherFocusReason);
+    else
+        mdiArea_->setFocus(Qt::OtherFocusReason);
+}
+
 void CKivFrame::AttachDocumentKeys(QMdiSubWindow* window) {
     if (window == nullptr) return;
     QWidget* target = window->widget() != nullptr ? window->widget() : window;
@@ -537,6 +600,16 @@ void CKivFrame::LoadBarState() {
         QByteArray::fromStdString(text.Str()), QByteArray::AbortOnBase64DecodingErrors);
     // The toolkit checks the arrangement it reads and leaves the bars alone when it is damaged.
     if (decoded) restoreState(*decoded, kBarStateVersion);
+}
+
+void CKivFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    WrapBars();
+}
+
+void CKivFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    WrapBars();
 }
 
 void CKivFrame::closeEvent(QCloseEvent* event) {

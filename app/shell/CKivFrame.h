@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,7 @@ class CKivCfPaper;
 class CKivCommandBar;
 class CKivDoc;
 class CKivLayerBar;
+class CKivSelectorBar;
 class CKivSnapBar;
 class CKivStyleBar;
 class CKivPoint;
@@ -25,6 +27,7 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QToolBar;
 struct AcceleratorEntry;
 struct MenuEntry;
 
@@ -117,10 +120,18 @@ protected:
     // Stores the bar arrangement and the placement, then closes the drawings; a drawing that
     // refuses to close keeps the program open.
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool CreateToolBars();
+    // The four bars of lists, null before they are made.
+    std::array<CKivSelectorBar*, 4> SelectorBars() const;
     void DockBeside(CKivTextToolBar* bar, CKivTextToolBar* previous);
+    // Starts a new row of bars at the top or bottom before a bar that would not fit beside the
+    // bars before it: the toolkit would squeeze the row and hide buttons behind an arrow. The
+    // rows it made are made anew when the width or the bars change.
+    void WrapBars();
     void OnViewToolbar();
     bool AllBarsShown() const;
     void BuildMenus();
@@ -135,6 +146,8 @@ private:
     // The open drawing windows at the end of the Window menu, the active one checked.
     void ListWindows(QMenu* menu);
     void SetDocumentState(bool document);
+    // The keyboard to the active drawing window (its keys act only there), else to the frame.
+    void ReturnKeyboard();
     CommandTarget* ActiveTarget() const;
     void UpdateAction(QAction* action) const;
 
@@ -154,5 +167,8 @@ private:
     std::vector<QAction*> documentKeys_;
     std::vector<QAction*> recentFileActions_;  // of both File menus
     bool documentState_ = false;
+    // The bars WrapBars started a row with, and what it measured then.
+    std::vector<QToolBar*> wrapped_;
+    std::vector<int> wrapMeasure_;
     QTimer idleTimer_;
 };

@@ -39,7 +39,10 @@ CKivSelectorBar::CKivSelectorBar(CKivAppCore& app, KivSelectorHost& host, QWidge
     connect(this, &QToolBar::topLevelChanged, this, [this] { ApplyLayout(); });
 }
 
-CKivSelectorBar::~CKivSelectorBar() = default;
+CKivSelectorBar::~CKivSelectorBar() {
+    // The lists outlive this part of the bar.
+    for (List& list : lists_) list.combo->SetPopupClosed({});
+}
 
 int CKivSelectorBar::CreateBar(std::uint32_t id, const std::vector<std::uint32_t>& buttons,
                                const std::vector<Slot>& lists,
@@ -70,9 +73,11 @@ int CKivSelectorBar::CreateBar(std::uint32_t id, const std::vector<std::uint32_t
         insertAction(list.button, list.listAction);
         lists_.push_back(list);
     }
-    for (std::size_t i = 0; i < lists_.size(); ++i)
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
         connect(lists_[i].combo, &QComboBox::activated, this,
                 [this, i](int index) { OnChosen(lists_[i], index); });
+        lists_[i].combo->SetPopupClosed([this] { GiveKeyboardBack(); });
+    }
     ApplyLayout();
     return 1;
 }
@@ -132,6 +137,15 @@ void CKivSelectorBar::OnChosen(List& list, int index) {
     list.lastChosen = index;
     const KivSelectorChoice choice = KivChooseSelector(list.slot.listId, index, Context());
     if (choice.command != 0) host_.PostCommand(choice.command);
+    GiveKeyboardBack();
+}
+
+void CKivSelectorBar::GiveKeyboardBack() {
+    // The closing drop-down hands the keyboard back to its list on the way out: the keyboard
+    // moves on after that.
+    if (giveBack_)
+        QMetaObject::invokeMethod(this, [giveBack = giveBack_] { giveBack(); },
+                                  Qt::QueuedConnection);
 }
 
 // --- The four bars -------------------------------------------------------------------------------

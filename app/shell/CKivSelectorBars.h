@@ -42,6 +42,10 @@ public:
     // hold now; a list whose drop-down is open is left alone until it closes. The main window
     // calls it when idle.
     void Refresh();
+    // Where the keyboard goes once a list is done with: after a choice (by mouse or keys) and
+    // when its drop-down closes, so that the keys of the drawing work again at once. It runs
+    // after the event that ended the list, once the drop-down has let the keyboard go.
+    void SetKeyboardReturn(std::function<void()> giveBack) { giveBack_ = std::move(giveBack); }
 
 protected:
     // app and host must outlive the bar.
@@ -75,12 +79,14 @@ private:
         bool enabled = false;
     };
     void OnChosen(List& list, int index);
+    void GiveKeyboardBack();
     // Fills the list unless it shows the entries already.
     void Show(List& list, const QStringList& entries, int selected, bool enabled, bool always);
     void ApplyLayout();
 
     std::vector<List> lists_;
     int layout_ = 0;
+    std::function<void()> giveBack_;
 };
 
 // The recent commands: choosing one runs it as a menu choice does.

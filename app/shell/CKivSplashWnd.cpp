@@ -9,24 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/engine/KivDib.h"
 #include "app/shell/ProgramBitmaps.h"
+#include "app/shell/QtProgramImages.h"
 
 namespace {
 
 bool g_enabled = false;
 CKivSplashWnd* g_splash = nullptr;
-
-std::optional<QImage> SplashBitmap() {
-    const std::optional<std::vector<std::uint8_t>> dib = KivDibFromFile(ProgramBitmap(kSplashBitmap));
-    if (!dib) return std::nullopt;
-    const std::optional<KivDibImage> decoded = KivDecodeDib(*dib);
-    if (!decoded) return std::nullopt;
-    QImage image(decoded->width, decoded->height, QImage::Format_RGB32);
-    for (int y = 0; y < decoded->height; ++y)
-        for (int x = 0; x < decoded->width; ++x) image.setPixel(x, y, decoded->At(x, y));
-    return image;
-}
 
 }  // namespace
 
@@ -47,7 +36,7 @@ CKivSplashWnd* CKivSplashWnd::Current() { return g_splash; }
 
 void CKivSplashWnd::ShowSplashScreen(QWidget* parent) {
     if (!g_enabled || g_splash) return;
-    std::optional<QImage> bitmap = SplashBitmap();
+    std::optional<QImage> bitmap = ProgramImage(kSplashBitmap);
     if (!bitmap) return;
     g_splash = new CKivSplashWnd(parent, std::move(*bitmap));
     g_splash->show();

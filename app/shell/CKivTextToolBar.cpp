@@ -1,5 +1,6 @@
 #include "app/shell/CKivTextToolBar.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFontDatabase>
 #include <QPainter>
@@ -161,4 +162,11 @@ int CKivBarCombo::Create(const QRect& rect, QWidget* parent, std::uint32_t id) {
     id_ = id;
     show();
     return 1;
+}
+
+void CKivBarCombo::hidePopup() {
+    // The toolkit calls this whenever the box hides, open or not.
+    const bool open = view()->isVisible();
+    QComboBox::hidePopup();
+    if (open && closed_) closed_();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "base/CKivStream.h"
@@ -89,7 +90,12 @@ public:
     // command id; 1 (the toolkit cannot refuse).
     int Create(const QRect& rect, QWidget* parent, std::uint32_t id);
     std::uint32_t GetId() const { return id_; }
+    // Called whenever the drop-down closes, by a choice, Esc or a click elsewhere.
+    void SetPopupClosed(std::function<void()> closed) { closed_ = std::move(closed); }
+
+    void hidePopup() override;
 
 private:
     std::uint32_t id_ = 0;
+    std::function<void()> closed_;
 };

@@ -10,7 +10,7 @@ QtAtomWidget::QtAtomWidget(int background, QWidget* control)
     : QWidget(control), preview_(background), control_(control) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (control_) {
-        setGeometry(control_->rect());
+        setGeometry(control_->contentsRect());
         control_->installEventFilter(this);
     }
 }
@@ -73,6 +73,7 @@ void QtAtomWidget::paintEvent(QPaintEvent* event) {
 }
 
 bool QtAtomWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == control_ && event->type() == QEvent::Resize) setGeometry(control_->rect());
+    if (watched == control_ && event->type() == QEvent::Resize)
+        setGeometry(control_->contentsRect());
     return QWidget::eventFilter(watched, event);
 }

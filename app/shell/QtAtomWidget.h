@@ -14,8 +14,9 @@ class KivCanvas;
 // Shows an atom preview. The picture is painted into an image of the widget's size, which is kept
 // between repaints so that the exclusive-or cross can be moved by drawing on it alone.
 //
-// Given a control, the widget lays itself over it as a child that fills the control's area and
-// follows its size: a dialog places its preview where its form has a placeholder control.
+// Given a control, the widget lays itself over it as a child that fills the control's area inside
+// its frame and follows its size: a dialog places its preview where its form has a placeholder
+// control, whose outline stays in sight and holds the picture and its cross.
 class QtAtomWidget final : public QWidget {
 public:
     // background: a colour value (red in the low byte), or -1 for the control's own background.

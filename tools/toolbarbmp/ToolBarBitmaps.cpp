@@ -678,6 +678,24 @@ Canvas Splash() {
     return c;
 }
 
+// The program's icon on its windows: a sheet of squared paper with a part and its dimension,
+// as the start-up picture shows it.
+Canvas Icon() {
+    const Color blue = 0x203080;
+    Canvas c(32, 32, kWhite);
+    for (int x = 4; x < 31; x += 4) c.Line(x, 2, x, 29, 0xd8e4f4);
+    for (int y = 4; y < 30; y += 4) c.Line(2, y, 29, y, 0xd8e4f4);
+    c.Fill(3, 3, 28, 6, blue);
+    c.Frame(6, 10, 25, 22, kInk);
+    c.Circle(15.5, 16, 4, kMark);
+    c.Line(6, 26, 25, 26, blue);
+    c.Head(6, 26, -1, 0, blue, 2);
+    c.Head(25, 26, 1, 0, blue, 2);
+    c.Frame(0, 0, 31, 31, blue);
+    c.Frame(1, 1, 30, 30, blue);
+    return c;
+}
+
 // ---- Bitmap files -------------------------------------------------------------------------
 
 void Put16(std::vector<std::uint8_t>& out, unsigned v) {
@@ -797,6 +815,8 @@ int main(int argc, char** argv) {
         }
         source += CArray("kSplash", Bitmap(Splash(), true));
         lookup += "    case kSplashBitmap: return kSplash;\n";
+        source += CArray("kIcon", Bitmap(Icon(), true));
+        lookup += "    case kProgramIcon: return kIcon;\n";
         source += "\n}  // namespace\n\nstd::span<const std::uint8_t> ProgramBitmap(unsigned id) {\n"
                   "    switch (id) {\n" + lookup +
                   "    default: return {};\n    }\n}\n";

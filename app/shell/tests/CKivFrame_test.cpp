@@ -29,7 +29,9 @@
 #include "app/shell/CKivStatusBar.h"
 #include "app/shell/CKivTextToolBar.h"
 #include "app/shell/CommandTarget.h"
+#include "app/shell/ProgramBitmaps.h"
 #include "app/shell/QtKeys.h"
+#include "app/shell/QtProgramImages.h"
 #include "base/CKivPoint.h"
 #include "model/settings/CKivCfPaper.h"
 #include "model/tests/KivSettingsProfile.h"
@@ -195,13 +197,44 @@ TEST_F(CKivFrameTest, OpensWithItsBarsMenusAndPanes) {
                   status.GetPane(1)->contentsMargins().left() +
                   status.GetPane(1)->contentsMargins().right() + 2 * status.GetPane(1)->frameWidth());
 
+    // The program's own icon on the main window and the drawing windows, not the toolkit's.
+    const QImage icon = ProgramImage(kProgramIcon).value_or(QImage());
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    const auto shows = [&](const QWidget& window) {
+        return window.windowIcon().pixmap(32, 32).toImage().convertToFormat(icon.format()) == icon;
+    };
+    EXPECT_TRUE(shows(frame));
+
     // The picture of the main window with a drawing window open.
     OpenDrawingWindow()->parentWidget()->resize(640, 400);
+    EXPECT_TRUE(shows(*frame.GetMdiArea()->activeSubWindow()));
     frame.resize(1600, 900);
     QApplication::processEvents();
     const QString shot = KIV_TEST_SCREENSHOT;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
     EXPECT_TRUE(frame.grab().save(shot, "PNG"));
+}
+
+TEST_F(CKivFrameTest, EveryButtonOfTheBarsIsInSightOnCommonScreens) {
+    Start();
+    CKivFrame& frame = *Frame();
+    for (QSize screen : {QSize(1366, 768), QSize(1920, 1080), QSize(1024, 768)}) {
+        SCOPED_TRACE(screen.width());
+        frame.resize(screen);
+        QApplication::processEvents();
+        for (CKivTextToolBar* bar : frame.GetBars()) {
+            SCOPED_TRACE(bar->GetBarId());
+            // The toolkit's arrow for what does not fit shows only when buttons are hidden.
+            const auto* more = bar->findChild<QWidget*>("qt_toolbar_ext_button");
+            EXPECT_TRUE(more == nullptr || !more->isVisible());
+            for (QAction* action : bar->actions()) {
+                const QWidget* button = bar->widgetForAction(action);
+                if (action->isVisible() && !action->isSeparator() && button != nullptr) {
+                    EXPECT_TRUE(button->isVisible()) << action->toolTip().toStdString();
+                }
+            }
+        }
+    }
 }
 
 TEST_F(CKivFrameTest, ButtonsShowTheirToolTipsPromptsAndStates) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFrame>
 #include <QImage>
 #include <memory>
 
@@ -114,6 +115,29 @@ TEST_F(QtAtomWidgetTest, CoversTheControlAndFollowsItsSize) {
     QApplication::processEvents();
     EXPECT_EQ(widget.geometry(), QRect(0, 0, 120, 70));
     EXPECT_EQ(widget.Picture().size(), QSize(120, 70));
+}
+
+TEST_F(QtAtomWidgetTest, PictureAndCrossStayInsideTheFrameOfTheirCell) {
+    QFrame cell;
+    cell.setFrameShape(QFrame::Box);
+    cell.resize(120, 90);
+    QtAtomWidget widget(0xffffff, &cell);
+    EXPECT_EQ(widget.geometry(), cell.contentsRect());
+    SetSquare(widget);
+    widget.SetCross(CKivPoint(0, 0));
+    cell.show();
+    QApplication::processEvents();
+    // The outline of the cell is drawn in one colour all round: nothing of the cross on it.
+    const QImage shown = cell.grab().toImage();
+    const QRgb outline = shown.pixel(0, 0);
+    for (int x = 0; x < shown.width(); ++x) {
+        EXPECT_EQ(shown.pixel(x, 0), outline) << x;
+        EXPECT_EQ(shown.pixel(x, shown.height() - 1), outline) << x;
+    }
+    for (int y = 0; y < shown.height(); ++y) {
+        EXPECT_EQ(shown.pixel(0, y), outline) << y;
+        EXPECT_EQ(shown.pixel(shown.width() - 1, y), outline) << y;
+    }
 }
 
 }  // namespace

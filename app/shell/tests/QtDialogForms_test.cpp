@@ -1,6 +1,7 @@
 // The dialog forms of the tree as the user meets them: every plug-in dialog opens centred over
-// the main window with the focus on its first field, no label anywhere shows a literal "&", and
-// the spin arrows of the copy counts step the number in their edit.
+// the main window with the focus on its first field, no label anywhere shows a literal "&", Tab
+// goes from field to field in reading order, and the spin arrows of the copy counts step the
+// number in their edit without being a stop of Tab.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -19,11 +21,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <string_view>
+#include <vector>
 
 #include "app/engine/CKivAppCore.h"
+#include "app/engine/command/CKivMenuDefinition.h"
 #include "app/engine/dialog/CKivPlugInDialog.h"
 #include "app/shell/QtPlugInDialog.h"
 #include "app/shell/tests/KivViewTestKit.h"
+#include "platform/Cp932.h"
 
 namespace {
 
@@ -41,6 +48,14 @@ std::map<QString, QByteArray> Forms(const QString& under) {
     return forms;
 }
 
+// The form's widgets as the toolkit builds them from the form; null when it cannot.
+std::unique_ptr<QWidget> Load(QByteArray form) {
+    QBuffer buffer(&form);
+    buffer.open(QIODevice::ReadOnly);
+    QUiLoader loader;
+    return std::unique_ptr<QWidget>(loader.load(&buffer));
+}
+
 // A label shows its "&" unless a buddy takes the mnemonic; "&&" is an "&" on purpose.
 bool ShowsAmpersand(const QLabel& label) {
     QString text = label.text();
@@ -55,6 +70,108 @@ QStringList AmpersandLabels(const QWidget& top) {
     return found;
 }
 
+// The command id of a control: its "id" property, or the number of its name "c<id>".
+int ControlId(const QWidget& w) {
+    bool ok = false;
+    const int id = w.property("id").toInt(&ok);
+    if (ok) return id;
+    const QString name = w.objectName();
+    return name.startsWith('c') ? name.mid(1).toInt() : 0;
+}
+
+// The dialog's own buttons (OK, Cancel, the escape button, Help, Apply) come after its fields,
+// wherever they stand.
+bool IsDialogButton(const QWidget& w) {
+    const int id = ControlId(w);
+    return qobject_cast<const QPushButton*>(&w) != nullptr &&
+           ((id >= 1 && id <= 3) || id == 9 || id == 12321);
+}
+
+struct Stop {
+    QString name;
+    QRect place;  // in the form's coordinates
+    bool dialogButton;
+};
+
+// Whether Tab from a to b goes back against reading order: up to an earlier line, unless into
+// a column wholly to the right (the next group), or left along the same line.
+bool GoesBack(const QRect& a, const QRect& b) {
+    const bool up = b.bottom() < a.top();
+    const bool down = b.top() > a.bottom();
+    if (up) return !(b.left() > a.right());
+    return !down && b.right() < a.left();
+}
+
+// Presses Tab where the keyboard is until the focus comes back to where it started.
+std::vector<Stop> TabStops(QWidget& top) {
+    std::vector<Stop> stops;
+    QWidget* first = QApplication::focusWidget();
+    for (QWidget* at = first; at != nullptr && stops.size() < 64;) {
+        stops.push_back({at->objectName(), QRect(at->mapTo(&top, QPoint(0, 0)), at->size()),
+                         IsDialogButton(*at)});
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        if (at == first) break;
+    }
+    return stops;
+}
+
+TEST(QtDialogForms, TabGoesFromFieldToFieldInReadingOrder) {
+    int argc = 1;
+    char name[] = "tavKiv";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    for (const auto& [path, bytes] : Forms(".")) {
+        SCOPED_TRACE(path.toStdString());
+        const std::unique_ptr<QWidget> top = Load(bytes);
+        ASSERT_NE(top, nullptr);
+        top->show();
+        top->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(top.get()));
+        const std::vector<Stop> stops = TabStops(*top);
+        if (stops.empty()) continue;  // nothing to type into
+        ASSERT_LT(stops.size(), 64u) << "Tab never comes back to the first field";
+
+        std::set<QString> reached;
+        for (const Stop& stop : stops) reached.insert(stop.name);
+        // Spin arrows beside an edit step it; typing goes to the edit.
+        for (const QAbstractSpinBox* spin : top->findChildren<QAbstractSpinBox*>()) {
+            if (spin->property("spinBuddy").isValid()) {
+                EXPECT_FALSE(reached.count(spin->objectName()))
+                    << spin->objectName().toStdString();
+            }
+        }
+        for (std::size_t i = 1; i < stops.size(); ++i) {
+            const Stop& from = stops[i - 1];
+            const Stop& to = stops[i];
+            EXPECT_FALSE(from.dialogButton && !to.dialogButton)
+                << "the dialog's " << from.name.toStdString() << " before "
+                << to.name.toStdString();
+            if (from.dialogButton != to.dialogButton) continue;
+            EXPECT_FALSE(GoesBack(from.place, to.place))
+                << from.name.toStdString() << " -> " << to.name.toStdString();
+        }
+    }
+}
+
+TEST(QtDialogForms, TheSunShadowDialogIsCalledAsItsCommand) {
+    int argc = 1;
+    char name[] = "tavKiv";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    const CKivMenuDefinition definition(CKivStream(std::string_view(
+        kiv::platform::Utf8ToCp932(KIV_TEST_PROGRAM_FOLDER "/tavKiv.imn"))));
+    const CommandEntry* command = nullptr;
+    for (const CommandEntry& entry : definition.GetCommands())
+        if (entry.plugin.Str() == "A_ShadowHours.so") command = &entry;
+    ASSERT_NE(command, nullptr);
+    const std::unique_ptr<QWidget> dialog =
+        Load(Forms("plugins/architecture").at("plugins/architecture/A_ShadowHours/104.ui"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle().toStdString(),
+              kiv::platform::Cp932ToUtf8(command->display.Str()));
+}
+
 TEST(QtDialogForms, NoLabelOfAnyFormShowsALiteralAmpersand) {
     int argc = 1;
     char name[] = "tavKiv";
@@ -64,12 +181,8 @@ TEST(QtDialogForms, NoLabelOfAnyFormShowsALiteralAmpersand) {
     EXPECT_GT(forms.size(), 30u);
     for (const auto& [path, bytes] : forms) {
         SCOPED_TRACE(path.toStdString());
-        QByteArray data = bytes;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        QUiLoader loader;
-        const std::unique_ptr<QWidget> top(loader.load(&buffer));
-        ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+        const std::unique_ptr<QWidget> top = Load(bytes);
+        ASSERT_NE(top, nullptr);
         EXPECT_EQ(AmpersandLabels(*top).join(" | ").toStdString(), "");
     }
 }
@@ -89,11 +202,14 @@ protected:
         KivShellDrawingTest::TearDown();
     }
 
-    // Opens the form as the plug-in's dialog over the main window; look sees it shown.
-    void Open(const QByteArray& form, const std::function<void(QtPlugInDialog&)>& look) {
+    // Opens the form as the plug-in's dialog over the main window; look sees it shown. fill
+    // sets its fields before it shows, as the plug-in does.
+    void Open(const QByteArray& form, const std::function<void(QtPlugInDialog&)>& look,
+              const std::function<void(QtPlugInDialog&)>& fill = {}) {
         QtPlugInDialog window(owner_.get());
         CKivPlugInDialog dialog(*core_->GetCommandEngine(), 0);
         ASSERT_TRUE(window.Create(std::string_view(form.constData(), form.size()), dialog));
+        if (fill) fill(window);
         bool looked = false;
         QTimer::singleShot(0, [&] {
             looked = true;
@@ -135,6 +251,30 @@ TEST_F(QtDialogFormsTest, EveryPlugInDialogOpensOverTheMainWindowOnItsFirstField
             EXPECT_EQ(AmpersandLabels(*dialog).join(" | ").toStdString(), "");
         });
     }
+}
+
+TEST_F(QtDialogFormsTest, TabTakesTheTypedGridCountsFromXToY) {
+    const QByteArray form = Forms("plugins/standard").at("plugins/standard/E_ArrayMatrix/156.ui");
+    auto edit = [](QtPlugInDialog& window, int id) {
+        return qobject_cast<QLineEdit*>(window.Control(id));
+    };
+    Open(
+        form,
+        [&](QtPlugInDialog& window) {
+            // Typed where the dialog put the keyboard: 3, Tab, 2.
+            QDialog* dialog = window.Window();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            for (Qt::Key key : {Qt::Key_3, Qt::Key_Tab, Qt::Key_2}) {
+                ASSERT_NE(dialog->focusWidget(), nullptr);
+                QTest::keyClick(dialog->focusWidget(), key);
+            }
+            EXPECT_EQ(edit(window, 1030)->text(), "3");
+            EXPECT_EQ(edit(window, 1029)->text(), "2");
+        },
+        [&](QtPlugInDialog& window) {
+            edit(window, 1030)->setText("1");
+            edit(window, 1029)->setText("1");
+        });
 }
 
 TEST_F(QtDialogFormsTest, TheCopyCountsStepWithTheirSpinArrows) {

@@ -171,6 +171,13 @@ TEST_F(QtPartsDialogsTest, APickedGroupIsRegisteredAndAnExistingNameIsAskedFirst
                 name->setFocus();
                 name->selectAll();
                 QTest::keyClicks(name, "door.xdf");
+                // The file the part goes to, as the dialog shows it: a path of this system.
+                auto* separator = dialog->findChild<QLabel*>("slash");
+                ASSERT_NE(separator, nullptr);
+                EXPECT_EQ((Find<QLabel>(c, CKivPartsDialog::kFolder)->text() + separator->text() +
+                           name->text())
+                              .toStdString(),
+                          saved.string());
                 // The question, if any, comes once this dialog has ended.
                 if (overwrite)
                     QTimer::singleShot(0, [&] { overwrite(QApplication::activeModalWidget()); });

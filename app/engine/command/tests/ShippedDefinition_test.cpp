@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <set>
@@ -196,16 +195,12 @@ TEST_F(ShippedDefinition, KeysAndButtonsNameDefinedCommands) {
     }
 }
 
-// The plug-ins are built one by one; until all are, the missing ones are listed, not failed.
-TEST_F(ShippedDefinition, ListsThePluginsNotBuiltYet) {
-    std::string missing;
+// A command whose plug-in is not in the program folder could not be run from its menu item.
+TEST_F(ShippedDefinition, HasThePluginOfEveryCommandInTheProgramFolder) {
     for (const CommandEntry& entry : definition_.GetCommands()) {
-        if (!fs::exists(kProgramFolder / entry.plugin.Str())) missing += " " + entry.plugin.Str();
-    }
-    if (!missing.empty()) {
-        RecordProperty("missing_plugins", missing);
-        std::printf("[   NOTE   ] plug-ins not in %s yet:%s\n", kProgramFolder.c_str(),
-                    missing.c_str());
+        if (entry.plugin.IsEmpty()) continue;  // the program's own commands
+        EXPECT_TRUE(fs::is_regular_file(kProgramFolder / entry.plugin.Str()))
+            << entry.plugin.Str() << " is not in " << kProgramFolder;
     }
 }
 

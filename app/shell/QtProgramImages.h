@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <optional>
+
+// The program's own pictures (ProgramBitmaps.h) as the toolkit's images; none when the program
+// lacks the picture or cannot read it.
+std::optional<QImage> ProgramImage(unsigned id);
+
+// The program's icon, for its main window and the drawings' windows: without it the toolkit
+// shows its own.
+QIcon ProgramIcon();

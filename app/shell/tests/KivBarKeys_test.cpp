@@ -1,0 +1,181 @@
+// The keyboard after the lists of the tool bars, in the real program: once a list has done its
+// work (a choice by mouse or keys, or Esc in its open drop-down), the drawing's keys act at once.
+// Keys go where a keyboard would send them; the test sets no focus.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/engine/command/KivCommandIds.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/shell/CKivApp.h"
+#include "app/shell/CKivFrame.h"
+#include "app/shell/CKivSelectorBars.h"
+#include "app/shell/CKivSplashWnd.h"
+#include "app/shell/CKivView.h"
+#include "app/shell/QtDocumentTemplate.h"
+#include "model/tests/KivSettingsProfile.h"
+
+namespace {
+
+// Where a key pressed now arrives: the open drop-down, else the widget with the focus.
+QWidget* KeyboardTarget() {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+    if (QWidget* focus = QApplication::focusWidget()) return focus;
+    return QApplication::activeWindow();
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget* target = KeyboardTarget();
+    ASSERT_NE(target, nullptr) << "no window takes keys";
+    QTest::keyClick(target, key, modifiers);
+}
+
+enum class Way { Mouse, Keys, Escape };
+
+class KivBarKeysTest : public KivSettingsProfile {
+protected:
+    void SetUp() override {
+        KivSettingsProfile::SetUp();
+        WriteProfile("[Tool]\r\nBackupFlag=0\r\n[File]\r\nPlanFolder=" + folder_.string() +
+                     "\r\n");
+        app_ = std::make_unique<CKivApp>(argc_, argv_, CKivStream(KIV_TEST_PROGRAM_FOLDER "/"));
+        app_->SetDocumentTemplate(std::make_unique<QtDocumentTemplate>());
+    }
+    void TearDown() override {
+        app_.reset();
+        KivSettingsProfile::TearDown();
+    }
+
+    // Starts the program (a new drawing opens), runs the steps, then ends it.
+    void Run(const std::function<void()>& steps) {
+        bool ran = false;
+        QTimer::singleShot(0, app_.get(), [&] {
+            EXPECT_TRUE(QTest::qWaitFor([] { return CKivSplashWnd::Current() == nullptr; }));
+            EXPECT_TRUE(QTest::qWaitFor([this] {
+                return QApplication::activeWindow() == app_->GetFrame();
+            }));
+            steps();
+            ran = true;
+            if (CKivView* view = ActiveView()) view->GetDocument().SetModifiedFlag(0);
+            app_->GetFrame()->RunCommand(ID_APP_EXIT);
+        });
+        QTimer::singleShot(60000, app_.get(), [&] { app_->exit(2); });
+        EXPECT_EQ(app_->Run(), 0);
+        EXPECT_TRUE(ran);
+    }
+
+    CKivView* ActiveView() const {
+        QMdiSubWindow* window = app_->GetMdiArea()->activeSubWindow();
+        return window != nullptr ? dynamic_cast<CKivView*>(window->widget()) : nullptr;
+    }
+
+    // Presses Ctrl+O where the keyboard is: true when the Open dialog came (it is cancelled).
+    bool CtrlOOpensTheOpenDialog() {
+        bool opened = false;
+        auto* watch = new QTimer(app_.get());
+        QObject::connect(watch, &QTimer::timeout, watch, [watch, &opened] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) return;
+            opened = true;
+            watch->stop();
+            watch->deleteLater();
+            dialog->reject();
+        });
+        watch->start(20);
+        Press(Qt::Key_O, Qt::ControlModifier);
+        // A key that did nothing leaves the watch running: it goes with the test's end.
+        QTest::qWait(100);
+        if (!opened) {
+            watch->stop();
+            watch->deleteLater();
+        }
+        return opened;
+    }
+
+    // Opens the list's drop-down with the mouse and ends it the way given; the index the list
+    // shows afterwards.
+    int UseList(CKivBarCombo& list, Way way, int row) {
+        QTest::mouseClick(&list, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.view()->isVisible(); }));
+        QTest::qWait(100);  // the drop-down is seen before the next key or click
+        switch (way) {
+        case Way::Mouse: {
+            QAbstractItemView& entries = *list.view();
+            const QPoint entry = entries.visualRect(entries.model()->index(row, 0)).center();
+            // A person reads the entries first: the drop-down takes no release that quickly.
+            QTest::mouseMove(entries.viewport(), entry);
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
+            QTest::mouseClick(entries.viewport(), Qt::LeftButton, {}, entry);
+            break;
+        }
+        case Way::Keys:
+            for (int i = list.currentIndex(); i < row; ++i) Press(Qt::Key_Down);
+            Press(Qt::Key_Return);
+            break;
+        case Way::Escape:
+            Press(Qt::Key_Escape);
+            break;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.view()->isVisible(); }));
+        QTest::qWait(50);  // a person reads the bar before the next key
+        return list.currentIndex();
+    }
+
+    std::unique_ptr<CKivApp> app_;
+
+private:
+    int argc_ = 1;
+    char name_[16] = "tavKiv";
+    char* argv_[2] = {name_, nullptr};
+};
+
+TEST_F(KivBarKeysTest, KeysOfTheDrawingActAtOnceAfterAListOfTheBars) {
+    Run([&] {
+        ASSERT_NE(ActiveView(), nullptr);
+        CKivFrame& frame = *app_->GetFrame();
+        const struct {
+            const char* what;
+            CKivSelectorBar* bar;
+            std::uint32_t list;
+            Way way;
+        } cases[] = {
+            {"layer by mouse", frame.GetLayerBar(), ID_WRITE_LAYER, Way::Mouse},
+            {"scale by keys", frame.GetLayerBar(), ID_SCALE, Way::Keys},
+            {"line type by mouse", frame.GetStyleBar(), ID_LINE_TYPE, Way::Mouse},
+            {"snap mode by keys", frame.GetSnapBar(), ID_POINT_DETECT, Way::Keys},
+            {"line type, Esc", frame.GetStyleBar(), ID_LINE_TYPE, Way::Escape},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            CKivBarCombo& list = *c.bar->GetCombo(c.list);
+            ASSERT_GT(list.count(), 1);
+            const int before = list.currentIndex();
+            const int row = before + 1 < list.count() ? before + 1 : 0;
+            const int shown = UseList(list, c.way, row);
+            if (c.way == Way::Escape) {
+                EXPECT_EQ(shown, before);
+            } else {
+                EXPECT_EQ(shown, row);
+                EXPECT_EQ(c.bar->GetLastChosen(c.list), row);
+            }
+            EXPECT_TRUE(CtrlOOpensTheOpenDialog());
+            // Back from the dialog, the keyboard is in the drawing.
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return QApplication::activeModalWidget() == nullptr &&
+                       QApplication::activeWindow() == &frame;
+            }));
+        }
+        EXPECT_EQ(ActiveView()->GetDocument().Style.LinePattern, 1);
+    });
+}
+
+}  // namespace
