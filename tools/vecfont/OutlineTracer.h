@@ -28,7 +28,11 @@ public:
     bool Has(char32_t c) const;
     // The glyph's lines in pixels of the raster, x right and y down from the em's top-left
     // corner, each pixel's centre at +0.5; empty for a glyph without ink.
+    // Lines that hold together as the glyph's ink does: one connected piece of lines for each
+    // piece of ink, every junction a point the lines meeting there share.
     std::vector<TraceLine> Trace(char32_t c) const;
+    // How many separate pieces the glyph's outline makes on the raster; 0 without ink.
+    int Pieces(char32_t c) const;
 
 private:
     struct Face;

@@ -24,7 +24,10 @@
 //   that needs more is simplified until it fits.
 //
 // Usage: vecfont_gen <latin.jhf> <gothic.ttf> <its Debian copyright file> <output base path>
-// writes <base>.vid, <base>.vdt and NOTICE in the folder of <base>.
+//        [<pieces file>]
+// writes <base>.vid, <base>.vdt and NOTICE in the folder of <base>. The pieces file, for the
+// tests, lists each traced glyph as its CP932 code in hex and the number of separate pieces of
+// its outline, one glyph a line: the strokes of the glyph should hold together just as much.
 
 #include <iconv.h>
 
@@ -36,6 +39,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -208,6 +212,13 @@ int TableIndex(uint16_t code) {
     return row < 0 || column < 0 ? -1 : row * kColumns + column;
 }
 
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) Fail("cannot write " + path);
+}
+
 class FontBuilder {
 public:
     bool Holds(uint16_t code) const { return glyphs_.count(code) != 0; }
@@ -239,13 +250,6 @@ public:
     }
 
 private:
-    static void WriteFile(const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) Fail("cannot write " + path);
-    }
-
     std::map<uint16_t, Strokes> glyphs_;
 };
 
@@ -314,43 +318,50 @@ Strokes ToCell(const std::vector<TraceLine>& lines, double tolerance) {
     const double unit = 50.0 / kRaster;
     auto cell = [](double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 50); };
     Strokes out;
+    auto add = [&](const Stroke& s) {
+        const bool again = std::any_of(out.begin(), out.end(), [&](const Stroke& o) {
+            return (o.x1 == s.x1 && o.y1 == s.y1 && o.x2 == s.x2 && o.y2 == s.y2) ||
+                   (o.x1 == s.x2 && o.y1 == s.y2 && o.x2 == s.x1 && o.y2 == s.y1);
+        });
+        if (!again) out.push_back(s);
+    };
+    // Lines that meet share their end points exactly, and each point rounds to the cell alike,
+    // so lines that meet on the raster still meet in the cell.
+    std::vector<std::pair<int, int>> shrunk;
     for (const TraceLine& line : lines) {
         const TraceLine kept = Simplified(line, tolerance / unit);
+        bool drawn = false;
         for (std::size_t k = 1; k < kept.size(); ++k) {
             const Stroke s{cell(kept[k - 1].x * unit), cell(kept[k - 1].y * unit),
                            cell(kept[k].x * unit), cell(kept[k].y * unit)};
             if (s.x1 == s.x2 && s.y1 == s.y2) continue;
-            const bool again = std::any_of(out.begin(), out.end(), [&](const Stroke& o) {
-                return (o.x1 == s.x1 && o.y1 == s.y1 && o.x2 == s.x2 && o.y2 == s.y2) ||
-                       (o.x1 == s.x2 && o.y1 == s.y2 && o.x2 == s.x1 && o.y2 == s.y1);
-            });
-            if (!again) out.push_back(s);
+            add(s);
+            drawn = true;
         }
+        if (!drawn && !kept.empty())
+            shrunk.emplace_back(cell(kept.front().x * unit), cell(kept.front().y * unit));
     }
-    // A dot shorter than the cell's resolution is kept as the shortest stroke there is.
-    if (out.empty())
-        for (const TraceLine& line : lines)
-            if (!line.empty()) {
-                const int x = cell(line.front().x * unit), y = cell(line.front().y * unit);
-                out.push_back({x, y, x < 50 ? x + 1 : x - 1, y});
-                break;
-            }
+    // A line shorter than the cell's resolution is kept as the shortest stroke there is,
+    // unless it lies where another stroke ends, which then stands for it.
+    for (const auto& [x, y] : shrunk) {
+        const bool held = std::any_of(out.begin(), out.end(), [&](const Stroke& o) {
+            return (o.x1 == x && o.y1 == y) || (o.x2 == x && o.y2 == y);
+        });
+        if (!held) add({x, y, x < 50 ? x + 1 : x - 1, y});
+    }
     return out;
 }
 
 // The strokes of a traced glyph within the record's limit: simplified more coarsely until they
-// fit, and as a last resort without their shortest strokes, but never without strokes.
-Strokes Fitted(const std::vector<TraceLine>& lines) {
-    Strokes out;
+// fit. Leaving strokes out would break the glyph apart, so a glyph that cannot be made to fit
+// stops the build.
+Strokes Fitted(const std::vector<TraceLine>& lines, char32_t c) {
     for (double tolerance : kTolerances) {
-        out = ToCell(lines, tolerance);
+        Strokes out = ToCell(lines, tolerance);
         if (out.size() <= static_cast<std::size_t>(kMaxStrokes)) return out;
     }
-    auto length = [](const Stroke& s) { return std::hypot(s.x2 - s.x1, s.y2 - s.y1); };
-    std::stable_sort(out.begin(), out.end(),
-                     [&](const Stroke& a, const Stroke& b) { return length(a) > length(b); });
-    out.resize(kMaxStrokes);
-    return out;
+    Fail("the glyph of U+" + std::to_string(uint32_t(c)) + " needs more strokes than a glyph "
+         "may hold");
 }
 
 std::string Paragraph(const std::string& path, const std::string& head) {
@@ -385,7 +396,7 @@ std::string Notice(const OutlineTracer& gothic, const std::string& fontPath,
            Paragraph(copyright, "License:");
 }
 
-void AddTraced(FontBuilder& font, const OutlineTracer& gothic) {
+void AddTraced(FontBuilder& font, const OutlineTracer& gothic, std::ostream& pieces) {
     iconv_t cd = iconv_open("UTF-32LE", "CP932");
     if (cd == reinterpret_cast<iconv_t>(-1)) Fail("no CP932 conversion");
     for (int lead = 0x81; lead <= 0xEF; ++lead) {
@@ -407,7 +418,8 @@ void AddTraced(FontBuilder& font, const OutlineTracer& gothic) {
             // The ideographic space is the one character without ink.
             if (lines.empty() && c != U'\u3000')
                 Fail("the glyph of U+" + std::to_string(uint32_t(c)) + " has no ink");
-            font.Put(code, Fitted(lines));
+            font.Put(code, Fitted(lines, c));
+            pieces << std::hex << code << ' ' << std::dec << gothic.Pieces(c) << '\n';
         }
     }
     iconv_close(cd);
@@ -415,17 +427,19 @@ void AddTraced(FontBuilder& font, const OutlineTracer& gothic) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
+    if (argc != 5 && argc != 6) {
         std::cerr << "usage: vecfont_gen <latin.jhf> <gothic.ttf> <its copyright file> "
-                     "<output base path>\n";
+                     "<output base path> [<pieces file>]\n";
         return 2;
     }
     try {
         FontBuilder font;
         AddLatin(font, ParseJhf(argv[1]));
         const OutlineTracer gothic(argv[2], kRaster);
-        AddTraced(font, gothic);
+        std::ostringstream pieces;
+        AddTraced(font, gothic, pieces);
         font.Write(argv[4], Notice(gothic, argv[2], argv[3]));
+        if (argc == 6) WriteFile(argv[5], pieces.str());
     } catch (const std::exception& e) {
         std::cerr << "vecfont_gen: " << e.what() << "\n";
         return 1;
