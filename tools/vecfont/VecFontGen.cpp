@@ -26,8 +26,9 @@
 // Usage: vecfont_gen <latin.jhf> <gothic.ttf> <its Debian copyright file> <output base path>
 //        [<pieces file>]
 // writes <base>.vid, <base>.vdt and NOTICE in the folder of <base>. The pieces file, for the
-// tests, lists each traced glyph as its CP932 code in hex and the number of separate pieces of
-// its outline, one glyph a line: the strokes of the glyph should hold together just as much.
+// tests, lists each glyph as its CP932 code in hex and the number of separate pieces of its
+// source (the outline of a traced glyph, the lines of a Latin one), one glyph a line: the
+// strokes of the glyph should hold together just as much.
 
 #include <iconv.h>
 
@@ -45,6 +46,7 @@
 #include <vector>
 
 #include "OutlineTracer.h"
+#include "Pieces.h"
 
 namespace {
 
@@ -167,6 +169,59 @@ Strokes ToStrokes(const std::vector<Polyline>& lines, double sx, double sy, doub
     return out;
 }
 
+// The face's lines end on other lines (the bar of an A, the arms of a K) at points that lie on
+// them only as closely as the face's coarse grid allows; scaled and rounded to the cell, the
+// end and the line it touches would round apart. Each such end is moved onto the line it
+// touches, and that line gets a vertex there, so both round to the very same point.
+std::vector<Polyline> Joined(std::vector<Polyline> lines) {
+    constexpr double kReach = 0.5;  // face units: half a step of its grid
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (bool front : {true, false}) {
+            if (lines[i].size() < 2) continue;
+            const Pt p = front ? lines[i].front() : lines[i].back();
+            bool done = false;
+            for (std::size_t j = 0; j < lines.size() && !done; ++j)
+                for (std::size_t k = 0; k + 1 < lines[j].size() && !done; ++k) {
+                    const Pt a = lines[j][k], b = lines[j][k + 1];
+                    // Not the segment the end itself belongs to.
+                    if (j == i && (front ? k == 0 : k + 2 == lines[i].size())) continue;
+                    const double dx = b.x - a.x, dy = b.y - a.y, span = dx * dx + dy * dy;
+                    if (span == 0) continue;
+                    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / span,
+                                                0.0, 1.0);
+                    const Pt q{a.x + t * dx, a.y + t * dy};
+                    if (std::hypot(p.x - q.x, p.y - q.y) > kReach) continue;
+                    done = true;
+                    const Pt at = t == 0 ? a : t == 1 ? b : q;
+                    (front ? lines[i].front() : lines[i].back()) = at;
+                    if (t > 0 && t < 1)
+                        lines[j].insert(lines[j].begin() + std::ptrdiff_t(k) + 1, at);
+                }
+        }
+    return lines;
+}
+
+// How many separate pieces the lines make: lines that share a point or cross are one.
+int LinePieces(const std::vector<Polyline>& lines) {
+    auto turn = [](Pt a, Pt b, Pt c) {
+        const double v = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        return (v > 0) - (v < 0);
+    };
+    auto meet = [&](const Polyline& u, const Polyline& v) {
+        for (const Pt& p : u)
+            for (const Pt& q : v)
+                if (p.x == q.x && p.y == q.y) return true;
+        for (std::size_t k = 1; k < u.size(); ++k)
+            for (std::size_t m = 1; m < v.size(); ++m)
+                if (turn(u[k - 1], u[k], v[m - 1]) * turn(u[k - 1], u[k], v[m]) < 0 &&
+                    turn(v[m - 1], v[m], u[k - 1]) * turn(v[m - 1], v[m], u[k]) < 0)
+                    return true;
+        return false;
+    };
+    return Pieces(lines.size(),
+                  [&](std::size_t i, std::size_t j) { return meet(lines[i], lines[j]); });
+}
+
 Strokes LatinStrokes(const HersheyGlyph& g, const char* what) {
     double lo = 0, hi = 0;
     bool any = false;
@@ -253,36 +308,41 @@ private:
     std::map<uint16_t, Strokes> glyphs_;
 };
 
-void AddLatin(FontBuilder& font, const std::vector<HersheyGlyph>& latin) {
+void AddLatin(FontBuilder& font, const std::vector<HersheyGlyph>& latin, std::ostream& pieces) {
     // The face holds the 95 printable ASCII characters from the blank on, in code order.
     if (latin.size() < 95) Fail("the Latin face has fewer than 95 glyphs");
     auto glyph = [&](char c) -> const HersheyGlyph& { return latin[c - ' ']; };
+    auto put = [&](uint16_t code, HersheyGlyph g, const char* what) {
+        g.lines = Joined(std::move(g.lines));
+        font.Put(code, LatinStrokes(g, what));
+        pieces << std::hex << code << ' ' << std::dec << LinePieces(g.lines) << '\n';
+    };
     for (char c = '0'; c <= '9'; ++c)
-        font.Put(static_cast<uint16_t>(0x824F + (c - '0')), LatinStrokes(glyph(c), "digit"));
+        put(static_cast<uint16_t>(0x824F + (c - '0')), glyph(c), "digit");
     for (char c = 'A'; c <= 'Z'; ++c)
-        font.Put(static_cast<uint16_t>(0x8260 + (c - 'A')), LatinStrokes(glyph(c), "capital"));
+        put(static_cast<uint16_t>(0x8260 + (c - 'A')), glyph(c), "capital");
     for (char c = 'a'; c <= 'z'; ++c)
-        font.Put(static_cast<uint16_t>(0x8281 + (c - 'a')), LatinStrokes(glyph(c), "letter"));
+        put(static_cast<uint16_t>(0x8281 + (c - 'a')), glyph(c), "letter");
     for (const LatinPlace& p : kLatinPunctuation)
         for (uint16_t code : p.codes)
-            if (code != 0) font.Put(code, LatinStrokes(glyph(p.c), "punctuation"));
+            if (code != 0) put(code, glyph(p.c), "punctuation");
 
     // The yen sign: a Y with two bars across its stem.
     HersheyGlyph yen = glyph('Y');
     yen.lines.push_back({{-6, -1}, {6, -1}});
     yen.lines.push_back({{-6, 3}, {6, 3}});
-    font.Put(0x818F, LatinStrokes(yen, "yen sign"));
+    put(0x818F, yen, "yen sign");
     // The overline, at the height of the capitals.
     HersheyGlyph overline;
     overline.left = -10;
     overline.right = 10;
     overline.lines.push_back({{-9, -12}, {9, -12}});
-    font.Put(0x8150, LatinStrokes(overline, "overline"));
+    put(0x8150, overline, "overline");
     HersheyGlyph caret;
     caret.left = -8;
     caret.right = 8;
     caret.lines.push_back({{-6, -5}, {0, -11}, {6, -5}});
-    font.Put(0x814F, LatinStrokes(caret, "caret"));
+    put(0x814F, caret, "caret");
 }
 
 // The outline font's raster: pixels across the em. Fine enough that the narrowest gaps of
@@ -434,9 +494,9 @@ int main(int argc, char** argv) {
     }
     try {
         FontBuilder font;
-        AddLatin(font, ParseJhf(argv[1]));
-        const OutlineTracer gothic(argv[2], kRaster);
         std::ostringstream pieces;
+        AddLatin(font, ParseJhf(argv[1]), pieces);
+        const OutlineTracer gothic(argv[2], kRaster);
         AddTraced(font, gothic, pieces);
         font.Write(argv[4], Notice(gothic, argv[2], argv[3]));
         if (argc == 6) WriteFile(argv[5], pieces.str());
