@@ -157,15 +157,15 @@ Ink Label(const Bitmap& b) {
 
 // The skeleton as a graph. Its nodes are the places where lines end or meet: each group of
 // touching pixels that are not plain links in a line (ends, forks, and the pixels the caller
-// pins) is one node, at the middle of its pixels. A fork of a thinned stroke is often two or
-// three pixels wide, so cutting it into links of a pixel each would leave the lines meeting
-// there a pixel apart once they are rounded to the cell; one node for the whole group gives
-// every line that meets there the very same end point. Edges run from node to node over the
-// pixels between.
+// pins) is one node. A fork of a thinned stroke is often two or three pixels wide, so cutting
+// it into links of a pixel each would leave the lines meeting there a pixel apart once they
+// are rounded to the cell; one node for the whole group gives every line that meets there the
+// very same end point. Edges run from node to node over the pixels between.
 struct Node {
     TracePt at{0, 0};
     int pixel = 0;  // one of its pixels, to find its piece of ink
     int ends = 0;   // how many edge ends it holds; a free end holds one
+    bool pinned = false;
 };
 struct Edge {
     int a = 0, z = 0;  // nodes
@@ -198,16 +198,16 @@ Graph Follow(const Bitmap& b, std::vector<uint8_t>& pinned) {
     auto group = [&](int x0, int y0) {
         const int id = static_cast<int>(g.nodes.size());
         g.nodes.push_back({});
-        std::vector<std::pair<int, int>> todo{{x0, y0}};
+        std::vector<std::pair<int, int>> todo{{x0, y0}}, pixels;
         node[std::size_t(index(x0, y0))] = id;
         double sx = 0, sy = 0;
-        int count = 0;
         while (!todo.empty()) {
             const auto [x, y] = todo.back();
             todo.pop_back();
+            pixels.emplace_back(x, y);
+            g.nodes[std::size_t(id)].pinned |= pinned[std::size_t(index(x, y))] != 0;
             sx += x;
             sy += y;
-            ++count;
             for (int k = 0; k < 8; ++k) {
                 const int qx = x + kDx[k], qy = y + kDy[k];
                 int& mark = node[std::size_t(index(qx, qy))];
@@ -217,10 +217,18 @@ Graph Follow(const Bitmap& b, std::vector<uint8_t>& pinned) {
                 }
             }
         }
-        g.nodes[std::size_t(id)].at = point(0, 0);
-        g.nodes[std::size_t(id)].at.x += sx / count;
-        g.nodes[std::size_t(id)].at.y += sy / count;
-        g.nodes[std::size_t(id)].pixel = index(x0, y0);
+        // The node stands on the group's pixel nearest its middle: a pixel of the strokes
+        // themselves, so that a straight stroke through a fork stays straight.
+        sx /= double(pixels.size());
+        sy /= double(pixels.size());
+        auto away = [&](const std::pair<int, int>& p) {
+            return std::hypot(p.first - sx, p.second - sy);
+        };
+        const auto [x, y] = *std::min_element(
+            pixels.begin(), pixels.end(),
+            [&](const auto& p, const auto& q) { return away(p) < away(q); });
+        g.nodes[std::size_t(id)].at = point(x, y);
+        g.nodes[std::size_t(id)].pixel = index(x, y);
     };
     for (int y = 1; y < n - 1; ++y)
         for (int x = 1; x < n - 1; ++x)
@@ -285,13 +293,6 @@ Graph Follow(const Bitmap& b, std::vector<uint8_t>& pinned) {
     return g;
 }
 
-double Length(const TraceLine& line) {
-    double sum = 0;
-    for (std::size_t k = 1; k < line.size(); ++k)
-        sum += std::hypot(line[k].x - line[k - 1].x, line[k].y - line[k - 1].y);
-    return sum;
-}
-
 }  // namespace
 
 struct OutlineTracer::Face {
@@ -321,6 +322,78 @@ std::string OutlineTracer::Family() const {
 bool OutlineTracer::Has(char32_t c) const { return FT_Get_Char_Index(face_->face, c) != 0; }
 
 namespace {
+
+double Length(const TraceLine& line) {
+    double sum = 0;
+    for (std::size_t k = 1; k < line.size(); ++k)
+        sum += std::hypot(line[k].x - line[k - 1].x, line[k].y - line[k - 1].y);
+    return sum;
+}
+
+// Where strokes meet, the thinned lines bend towards a point off their centre lines: the
+// middle of the widest ink there, below the bar of a T. Each fork moves to where the straight
+// runs of its lines meet, the point nearest them all, and the lines lose the bend: their
+// pixels within reach of the fork give way to one straight piece.
+void Straighten(Graph& g, double reach) {
+    struct Run {
+        std::size_t edge;
+        bool atStart;
+    };
+    std::vector<std::vector<Run>> runs(g.nodes.size());
+    for (std::size_t k = 0; k < g.edges.size(); ++k) {
+        const Edge& e = g.edges[k];
+        if (e.gone || e.a == e.z) continue;
+        runs[std::size_t(e.a)].push_back({k, true});
+        runs[std::size_t(e.z)].push_back({k, false});
+    }
+    for (std::size_t at = 0; at < g.nodes.size(); ++at) {
+        // A pinned node holds the hatching of a filled shape on its rim: it stays.
+        if (runs[at].size() < 3 || g.nodes[at].pinned) continue;
+        const TracePt old = g.nodes[at].at;
+        // The point nearest, in least squares, to the straight runs of its lines, taken from
+        // twice the reach off the fork to five times.
+        double sxx = 0, sxy = 0, syy = 0, bx = 0, by = 0;
+        for (const Run& r : runs[at]) {
+            TraceLine line = g.Line(g.edges[r.edge]);
+            if (!r.atStart) std::reverse(line.begin(), line.end());
+            // Short of the line's other end too, which may bend the same way.
+            const double to = std::min(5 * reach, Length(line) - 2 * reach);
+            std::size_t near = 0, far = 0;
+            double walked = 0;
+            for (std::size_t k = 1; k < line.size(); ++k) {
+                walked += std::hypot(line[k].x - line[k - 1].x, line[k].y - line[k - 1].y);
+                if (walked >= 2 * reach && near == 0) near = k;
+                if (walked <= to) far = k;
+            }
+            if (near == 0 || far <= near) continue;
+            const double dx = line[far].x - line[near].x, dy = line[far].y - line[near].y;
+            const double span = std::hypot(dx, dy);
+            if (span < 1.0) continue;
+            const double nx = -dy / span, ny = dx / span;  // the line's normal
+            sxx += nx * nx;
+            sxy += nx * ny;
+            syy += ny * ny;
+            const double c = nx * line[near].x + ny * line[near].y;
+            bx += nx * c;
+            by += ny * c;
+        }
+        const double det = sxx * syy - sxy * sxy;
+        if (det < 0.1) continue;  // the runs are all but parallel: no point to meet at
+        const TracePt meet{(syy * bx - sxy * by) / det, (sxx * by - sxy * bx) / det};
+        if (std::hypot(meet.x - old.x, meet.y - old.y) > reach) continue;
+        g.nodes[at].at = meet;
+        for (const Run& r : runs[at]) {
+            TraceLine& between = g.edges[r.edge].between;
+            auto close = [&](const TracePt& p) {
+                return std::hypot(p.x - old.x, p.y - old.y) < 1.5 * reach;
+            };
+            if (r.atStart)
+                while (!between.empty() && close(between.front())) between.erase(between.begin());
+            else
+                while (!between.empty() && close(between.back())) between.pop_back();
+        }
+    }
+}
 
 // The glyph's ink: the pixels at least half covered by its outline.
 std::optional<Bitmap> Render(FT_Face face, int raster, char32_t c) {
@@ -471,6 +544,8 @@ std::vector<TraceLine> OutlineTracer::Trace(char32_t c) const {
         --a.ends;
         --z.ends;
     }
+
+    Straighten(g, half);
 
     // Thinning wears a dot (a middle dot, a full stop) down to a pixel or two: such a piece is
     // drawn as a ring round the middle of its ink instead, so that it keeps its size.
