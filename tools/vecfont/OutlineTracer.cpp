@@ -330,6 +330,64 @@ double Length(const TraceLine& line) {
     return sum;
 }
 
+// Twigs and blobs that the thinning leaves at forks go; half: half a stroke's width.
+void Prune(Graph& g, double half) {
+    std::vector<double> length(g.edges.size());
+    for (std::size_t k = 0; k < g.edges.size(); ++k) length[k] = Length(g.Line(g.edges[k]));
+    auto free = [&](const Edge& e, int at) {  // the node at the other end, if that end is free
+        const int other = e.a == at ? e.z : e.a;
+        return e.a != e.z && g.nodes[std::size_t(other)].ends == 1 ? other : -1;
+    };
+    // The flat end of a thick stroke thins to a fork with two twigs, one to each of its
+    // corners: both make way for one line from the fork to the middle of the end.
+    std::vector<std::vector<std::size_t>> twigs(g.nodes.size());
+    for (std::size_t k = 0; k < g.edges.size(); ++k)
+        for (int at : {g.edges[k].a, g.edges[k].z})
+            if (length[k] <= half + 1.0 && free(g.edges[k], at) >= 0 &&
+                g.nodes[std::size_t(at)].ends == 3)
+                twigs[std::size_t(at)].push_back(k);
+    for (std::size_t at = 0; at < twigs.size(); ++at) {
+        if (twigs[at].size() != 2) continue;
+        Edge& p = g.edges[twigs[at][0]];
+        Edge& q = g.edges[twigs[at][1]];
+        const TracePt u = g.nodes[std::size_t(free(p, int(at)))].at;
+        const TracePt v = g.nodes[std::size_t(free(q, int(at)))].at;
+        p.gone = q.gone = true;
+        Node end;
+        end.at = {(u.x + v.x) / 2, (u.y + v.y) / 2};
+        end.pixel = g.nodes[at].pixel;
+        end.ends = 1;
+        g.nodes[at].ends -= 1;
+        Edge tip;
+        tip.a = int(at);
+        tip.z = static_cast<int>(g.nodes.size());
+        g.nodes.push_back(end);
+        length.push_back(std::hypot(end.at.x - g.nodes[at].at.x, end.at.y - g.nodes[at].at.y));
+        g.edges.push_back(std::move(tip));
+    }
+    // Corners of a thick stroke leave short twigs from a fork towards the outer corner: a line
+    // from a fork to a free end no longer than half a stroke is such a twig, and goes, shortest
+    // first, as long as its fork keeps two other lines. A loop of a few pixels on one node is
+    // the remnant of a blob at a fork and goes too. Neither holds anything together.
+    std::vector<std::size_t> order(g.edges.size());
+    for (std::size_t k = 0; k < g.edges.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t p, std::size_t q) { return length[p] < length[q]; });
+    for (std::size_t k : order) {
+        Edge& e = g.edges[k];
+        if (e.gone) continue;
+        Node& a = g.nodes[std::size_t(e.a)];
+        Node& z = g.nodes[std::size_t(e.z)];
+        const bool loop = e.a == e.z && length[k] < 4.0;
+        const bool spur = e.a != e.z && length[k] <= half + 1.0 &&
+                          ((a.ends == 1 && z.ends >= 3) || (z.ends == 1 && a.ends >= 3));
+        if (!loop && !spur) continue;
+        e.gone = true;
+        --a.ends;
+        --z.ends;
+    }
+}
+
 // Where strokes meet, the thinned lines bend towards a point off their centre lines: the
 // middle of the widest ink there, below the bar of a T. Each fork moves to where the straight
 // runs of its lines meet, the point nearest them all, and the lines lose the bend: their
@@ -490,61 +548,7 @@ std::vector<TraceLine> OutlineTracer::Trace(char32_t c) const {
         g.edges.push_back(std::move(bar));
     }
 
-    // Corners of a thick stroke leave short twigs from a fork towards the outer corner: a line
-    // from a fork to a free end no longer than half a stroke is such a twig, and goes, shortest
-    // first, as long as its fork keeps two other lines. A loop of a few pixels on one node is
-    // the remnant of a blob at a fork and goes too. Neither holds anything together.
-    std::vector<double> length(g.edges.size());
-    for (std::size_t k = 0; k < g.edges.size(); ++k) length[k] = Length(g.Line(g.edges[k]));
-    auto free = [&](const Edge& e, int at) {  // the node at the other end, if that end is free
-        const int other = e.a == at ? e.z : e.a;
-        return e.a != e.z && g.nodes[std::size_t(other)].ends == 1 ? other : -1;
-    };
-    // The flat end of a thick stroke thins to a fork with two twigs, one to each of its
-    // corners: both make way for one line from the fork to the middle of the end.
-    std::vector<std::vector<std::size_t>> twigs(g.nodes.size());
-    for (std::size_t k = 0; k < g.edges.size(); ++k)
-        for (int at : {g.edges[k].a, g.edges[k].z})
-            if (length[k] <= half + 1.0 && free(g.edges[k], at) >= 0 &&
-                g.nodes[std::size_t(at)].ends == 3)
-                twigs[std::size_t(at)].push_back(k);
-    for (std::size_t at = 0; at < twigs.size(); ++at) {
-        if (twigs[at].size() != 2) continue;
-        Edge& p = g.edges[twigs[at][0]];
-        Edge& q = g.edges[twigs[at][1]];
-        const TracePt u = g.nodes[std::size_t(free(p, int(at)))].at;
-        const TracePt v = g.nodes[std::size_t(free(q, int(at)))].at;
-        p.gone = q.gone = true;
-        Node end;
-        end.at = {(u.x + v.x) / 2, (u.y + v.y) / 2};
-        end.pixel = g.nodes[at].pixel;
-        end.ends = 1;
-        g.nodes[at].ends -= 1;
-        Edge tip;
-        tip.a = int(at);
-        tip.z = static_cast<int>(g.nodes.size());
-        g.nodes.push_back(end);
-        length.push_back(std::hypot(end.at.x - g.nodes[at].at.x, end.at.y - g.nodes[at].at.y));
-        g.edges.push_back(std::move(tip));
-    }
-    std::vector<std::size_t> order(g.edges.size());
-    for (std::size_t k = 0; k < g.edges.size(); ++k) order[k] = k;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t p, std::size_t q) { return length[p] < length[q]; });
-    for (std::size_t k : order) {
-        Edge& e = g.edges[k];
-        if (e.gone) continue;
-        Node& a = g.nodes[std::size_t(e.a)];
-        Node& z = g.nodes[std::size_t(e.z)];
-        const bool loop = e.a == e.z && length[k] < 4.0;
-        const bool spur = e.a != e.z && length[k] <= half + 1.0 &&
-                          ((a.ends == 1 && z.ends >= 3) || (z.ends == 1 && a.ends >= 3));
-        if (!loop && !spur) continue;
-        e.gone = true;
-        --a.ends;
-        --z.ends;
-    }
-
+    Prune(g, half);
     Straighten(g, half);
 
     // Thinning wears a dot (a middle dot, a full stop) down to a pixel or two: such a piece is

@@ -5,7 +5,8 @@
 #include <vector>
 
 // Centre lines of the glyphs of an outline font: each glyph is rendered into a square raster as
-// large as its em, thinned to a one-pixel skeleton and followed into polylines. A glyph that is
+// large as its em, thinned to a one-pixel skeleton and followed into polylines that meet at
+// shared points wherever the glyph's strokes meet. A glyph that is
 // a filled shape (a black circle or square) has no useful centre line; its outline and a
 // hatching across its inside are traced instead, so it still reads as filled.
 struct TracePt {
