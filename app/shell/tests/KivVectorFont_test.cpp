@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,7 +18,8 @@
 #include "tools/vecfont/Pieces.h"
 
 // The shipped vector font, glyph by glyph: what Japanese drafters write must draw strokes, within
-// the character's cell, and the whole font is drawn onto one sheet for review.
+// the character's cell, holding together as the glyph they are made from, and the whole font is
+// drawn onto one sheet for review.
 namespace {
 
 std::string Code(unsigned code) {
@@ -158,9 +160,10 @@ TEST_F(KivVectorFontTest, EveryGlyphStaysInItsCellAndTheSheetShowsThemAll) {
     EXPECT_TRUE(sheet.save(QString::fromStdString(out.string())));
 }
 
-// A glyph holds together as its outline does: strokes meet where the outline's strokes meet,
-// and no piece of a stroke lies loose. The generator counts each glyph's outline pieces on the
-// raster it traces from, which sees gaps down to a hundredth of the em.
+// A glyph holds together as its source does: strokes meet where the outline's strokes meet,
+// and no piece of a stroke lies loose. The generator counts each glyph's pieces in its source:
+// a traced glyph's outline on the raster it is traced from, which sees gaps down to a
+// hundredth of the em, or the lines of a Latin glyph.
 TEST_F(KivVectorFontTest, EveryGlyphMakesAsManyPiecesAsItsOutline) {
     ASSERT_TRUE(font.IsLoaded());
     std::ifstream list(KIV_TEST_GLYPH_PIECES);
