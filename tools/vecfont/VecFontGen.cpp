@@ -207,15 +207,18 @@ int LinePieces(const std::vector<Polyline>& lines) {
         const double v = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         return (v > 0) - (v < 0);
     };
+    auto on = [&](Pt a, Pt b, Pt p) {  // p on the segment from a to b
+        return turn(a, b, p) == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
+               std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+    };
     auto meet = [&](const Polyline& u, const Polyline& v) {
-        for (const Pt& p : u)
-            for (const Pt& q : v)
-                if (p.x == q.x && p.y == q.y) return true;
         for (std::size_t k = 1; k < u.size(); ++k)
-            for (std::size_t m = 1; m < v.size(); ++m)
-                if (turn(u[k - 1], u[k], v[m - 1]) * turn(u[k - 1], u[k], v[m]) < 0 &&
-                    turn(v[m - 1], v[m], u[k - 1]) * turn(v[m - 1], v[m], u[k]) < 0)
+            for (std::size_t m = 1; m < v.size(); ++m) {
+                const Pt a = u[k - 1], b = u[k], c = v[m - 1], d = v[m];
+                if ((turn(a, b, c) * turn(a, b, d) < 0 && turn(c, d, a) * turn(c, d, b) < 0) ||
+                    on(a, b, c) || on(a, b, d) || on(c, d, a) || on(c, d, b))
                     return true;
+            }
         return false;
     };
     return Pieces(lines.size(),
