@@ -24,7 +24,11 @@
 //   that needs more is simplified until it fits.
 //
 // Usage: vecfont_gen <latin.jhf> <gothic.ttf> <its Debian copyright file> <output base path>
-// writes <base>.vid, <base>.vdt and NOTICE in the folder of <base>.
+//        [<pieces file>]
+// writes <base>.vid, <base>.vdt and NOTICE in the folder of <base>. The pieces file, for the
+// tests, lists each glyph as its CP932 code in hex and the number of separate pieces of its
+// source (the outline of a traced glyph, the lines of a Latin one), one glyph a line: the
+// strokes of the glyph should hold together just as much.
 
 #include <iconv.h>
 
@@ -36,11 +40,13 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "OutlineTracer.h"
+#include "Pieces.h"
 
 namespace {
 
@@ -163,6 +169,62 @@ Strokes ToStrokes(const std::vector<Polyline>& lines, double sx, double sy, doub
     return out;
 }
 
+// The face's lines end on other lines (the bar of an A, the arms of a K) at points that lie on
+// them only as closely as the face's coarse grid allows; scaled and rounded to the cell, the
+// end and the line it touches would round apart. Each such end is moved onto the line it
+// touches, and that line gets a vertex there, so both round to the very same point.
+std::vector<Polyline> Joined(std::vector<Polyline> lines) {
+    constexpr double kReach = 0.5;  // face units: half a step of its grid
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (bool front : {true, false}) {
+            if (lines[i].size() < 2) continue;
+            const Pt p = front ? lines[i].front() : lines[i].back();
+            bool done = false;
+            for (std::size_t j = 0; j < lines.size() && !done; ++j)
+                for (std::size_t k = 0; k + 1 < lines[j].size() && !done; ++k) {
+                    const Pt a = lines[j][k], b = lines[j][k + 1];
+                    // Not the segment the end itself belongs to.
+                    if (j == i && (front ? k == 0 : k + 2 == lines[i].size())) continue;
+                    const double dx = b.x - a.x, dy = b.y - a.y, span = dx * dx + dy * dy;
+                    if (span == 0) continue;
+                    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / span,
+                                                0.0, 1.0);
+                    const Pt q{a.x + t * dx, a.y + t * dy};
+                    if (std::hypot(p.x - q.x, p.y - q.y) > kReach) continue;
+                    done = true;
+                    const Pt at = t == 0 ? a : t == 1 ? b : q;
+                    (front ? lines[i].front() : lines[i].back()) = at;
+                    if (t > 0 && t < 1)
+                        lines[j].insert(lines[j].begin() + std::ptrdiff_t(k) + 1, at);
+                }
+        }
+    return lines;
+}
+
+// How many separate pieces the lines make: lines that share a point or cross are one.
+int LinePieces(const std::vector<Polyline>& lines) {
+    auto turn = [](Pt a, Pt b, Pt c) {
+        const double v = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        return (v > 0) - (v < 0);
+    };
+    auto on = [&](Pt a, Pt b, Pt p) {  // p on the segment from a to b
+        return turn(a, b, p) == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
+               std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+    };
+    auto meet = [&](const Polyline& u, const Polyline& v) {
+        for (std::size_t k = 1; k < u.size(); ++k)
+            for (std::size_t m = 1; m < v.size(); ++m) {
+                const Pt a = u[k - 1], b = u[k], c = v[m - 1], d = v[m];
+                if ((turn(a, b, c) * turn(a, b, d) < 0 && turn(c, d, a) * turn(c, d, b) < 0) ||
+                    on(a, b, c) || on(a, b, d) || on(c, d, a) || on(c, d, b))
+                    return true;
+            }
+        return false;
+    };
+    return Pieces(lines.size(),
+                  [&](std::size_t i, std::size_t j) { return meet(lines[i], lines[j]); });
+}
+
 Strokes LatinStrokes(const HersheyGlyph& g, const char* what) {
     double lo = 0, hi = 0;
     bool any = false;
@@ -208,6 +270,13 @@ int TableIndex(uint16_t code) {
     return row < 0 || column < 0 ? -1 : row * kColumns + column;
 }
 
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) Fail("cannot write " + path);
+}
+
 class FontBuilder {
 public:
     bool Holds(uint16_t code) const { return glyphs_.count(code) != 0; }
@@ -239,46 +308,44 @@ public:
     }
 
 private:
-    static void WriteFile(const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) Fail("cannot write " + path);
-    }
-
     std::map<uint16_t, Strokes> glyphs_;
 };
 
-void AddLatin(FontBuilder& font, const std::vector<HersheyGlyph>& latin) {
+void AddLatin(FontBuilder& font, const std::vector<HersheyGlyph>& latin, std::ostream& pieces) {
     // The face holds the 95 printable ASCII characters from the blank on, in code order.
     if (latin.size() < 95) Fail("the Latin face has fewer than 95 glyphs");
     auto glyph = [&](char c) -> const HersheyGlyph& { return latin[c - ' ']; };
+    auto put = [&](uint16_t code, HersheyGlyph g, const char* what) {
+        g.lines = Joined(std::move(g.lines));
+        font.Put(code, LatinStrokes(g, what));
+        pieces << std::hex << code << ' ' << std::dec << LinePieces(g.lines) << '\n';
+    };
     for (char c = '0'; c <= '9'; ++c)
-        font.Put(static_cast<uint16_t>(0x824F + (c - '0')), LatinStrokes(glyph(c), "digit"));
+        put(static_cast<uint16_t>(0x824F + (c - '0')), glyph(c), "digit");
     for (char c = 'A'; c <= 'Z'; ++c)
-        font.Put(static_cast<uint16_t>(0x8260 + (c - 'A')), LatinStrokes(glyph(c), "capital"));
+        put(static_cast<uint16_t>(0x8260 + (c - 'A')), glyph(c), "capital");
     for (char c = 'a'; c <= 'z'; ++c)
-        font.Put(static_cast<uint16_t>(0x8281 + (c - 'a')), LatinStrokes(glyph(c), "letter"));
+        put(static_cast<uint16_t>(0x8281 + (c - 'a')), glyph(c), "letter");
     for (const LatinPlace& p : kLatinPunctuation)
         for (uint16_t code : p.codes)
-            if (code != 0) font.Put(code, LatinStrokes(glyph(p.c), "punctuation"));
+            if (code != 0) put(code, glyph(p.c), "punctuation");
 
     // The yen sign: a Y with two bars across its stem.
     HersheyGlyph yen = glyph('Y');
     yen.lines.push_back({{-6, -1}, {6, -1}});
     yen.lines.push_back({{-6, 3}, {6, 3}});
-    font.Put(0x818F, LatinStrokes(yen, "yen sign"));
+    put(0x818F, yen, "yen sign");
     // The overline, at the height of the capitals.
     HersheyGlyph overline;
     overline.left = -10;
     overline.right = 10;
     overline.lines.push_back({{-9, -12}, {9, -12}});
-    font.Put(0x8150, LatinStrokes(overline, "overline"));
+    put(0x8150, overline, "overline");
     HersheyGlyph caret;
     caret.left = -8;
     caret.right = 8;
     caret.lines.push_back({{-6, -5}, {0, -11}, {6, -5}});
-    font.Put(0x814F, LatinStrokes(caret, "caret"));
+    put(0x814F, caret, "caret");
 }
 
 // The outline font's raster: pixels across the em. Fine enough that the narrowest gaps of
@@ -314,43 +381,50 @@ Strokes ToCell(const std::vector<TraceLine>& lines, double tolerance) {
     const double unit = 50.0 / kRaster;
     auto cell = [](double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 50); };
     Strokes out;
+    auto add = [&](const Stroke& s) {
+        const bool again = std::any_of(out.begin(), out.end(), [&](const Stroke& o) {
+            return (o.x1 == s.x1 && o.y1 == s.y1 && o.x2 == s.x2 && o.y2 == s.y2) ||
+                   (o.x1 == s.x2 && o.y1 == s.y2 && o.x2 == s.x1 && o.y2 == s.y1);
+        });
+        if (!again) out.push_back(s);
+    };
+    // Lines that meet share their end points exactly, and each point rounds to the cell alike,
+    // so lines that meet on the raster still meet in the cell.
+    std::vector<std::pair<int, int>> shrunk;
     for (const TraceLine& line : lines) {
         const TraceLine kept = Simplified(line, tolerance / unit);
+        bool drawn = false;
         for (std::size_t k = 1; k < kept.size(); ++k) {
             const Stroke s{cell(kept[k - 1].x * unit), cell(kept[k - 1].y * unit),
                            cell(kept[k].x * unit), cell(kept[k].y * unit)};
             if (s.x1 == s.x2 && s.y1 == s.y2) continue;
-            const bool again = std::any_of(out.begin(), out.end(), [&](const Stroke& o) {
-                return (o.x1 == s.x1 && o.y1 == s.y1 && o.x2 == s.x2 && o.y2 == s.y2) ||
-                       (o.x1 == s.x2 && o.y1 == s.y2 && o.x2 == s.x1 && o.y2 == s.y1);
-            });
-            if (!again) out.push_back(s);
+            add(s);
+            drawn = true;
         }
+        if (!drawn && !kept.empty())
+            shrunk.emplace_back(cell(kept.front().x * unit), cell(kept.front().y * unit));
     }
-    // A dot shorter than the cell's resolution is kept as the shortest stroke there is.
-    if (out.empty())
-        for (const TraceLine& line : lines)
-            if (!line.empty()) {
-                const int x = cell(line.front().x * unit), y = cell(line.front().y * unit);
-                out.push_back({x, y, x < 50 ? x + 1 : x - 1, y});
-                break;
-            }
+    // A line shorter than the cell's resolution is kept as the shortest stroke there is,
+    // unless it lies where another stroke ends, which then stands for it.
+    for (const auto& [x, y] : shrunk) {
+        const bool held = std::any_of(out.begin(), out.end(), [&](const Stroke& o) {
+            return (o.x1 == x && o.y1 == y) || (o.x2 == x && o.y2 == y);
+        });
+        if (!held) add({x, y, x < 50 ? x + 1 : x - 1, y});
+    }
     return out;
 }
 
 // The strokes of a traced glyph within the record's limit: simplified more coarsely until they
-// fit, and as a last resort without their shortest strokes, but never without strokes.
-Strokes Fitted(const std::vector<TraceLine>& lines) {
-    Strokes out;
+// fit. Leaving strokes out would break the glyph apart, so a glyph that cannot be made to fit
+// stops the build.
+Strokes Fitted(const std::vector<TraceLine>& lines, char32_t c) {
     for (double tolerance : kTolerances) {
-        out = ToCell(lines, tolerance);
+        Strokes out = ToCell(lines, tolerance);
         if (out.size() <= static_cast<std::size_t>(kMaxStrokes)) return out;
     }
-    auto length = [](const Stroke& s) { return std::hypot(s.x2 - s.x1, s.y2 - s.y1); };
-    std::stable_sort(out.begin(), out.end(),
-                     [&](const Stroke& a, const Stroke& b) { return length(a) > length(b); });
-    out.resize(kMaxStrokes);
-    return out;
+    Fail("the glyph of U+" + std::to_string(uint32_t(c)) + " needs more strokes than a glyph "
+         "may hold");
 }
 
 std::string Paragraph(const std::string& path, const std::string& head) {
@@ -385,7 +459,7 @@ std::string Notice(const OutlineTracer& gothic, const std::string& fontPath,
            Paragraph(copyright, "License:");
 }
 
-void AddTraced(FontBuilder& font, const OutlineTracer& gothic) {
+void AddTraced(FontBuilder& font, const OutlineTracer& gothic, std::ostream& pieces) {
     iconv_t cd = iconv_open("UTF-32LE", "CP932");
     if (cd == reinterpret_cast<iconv_t>(-1)) Fail("no CP932 conversion");
     for (int lead = 0x81; lead <= 0xEF; ++lead) {
@@ -407,7 +481,8 @@ void AddTraced(FontBuilder& font, const OutlineTracer& gothic) {
             // The ideographic space is the one character without ink.
             if (lines.empty() && c != U'\u3000')
                 Fail("the glyph of U+" + std::to_string(uint32_t(c)) + " has no ink");
-            font.Put(code, Fitted(lines));
+            font.Put(code, Fitted(lines, c));
+            pieces << std::hex << code << ' ' << std::dec << gothic.Pieces(c) << '\n';
         }
     }
     iconv_close(cd);
@@ -415,17 +490,19 @@ void AddTraced(FontBuilder& font, const OutlineTracer& gothic) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
+    if (argc != 5 && argc != 6) {
         std::cerr << "usage: vecfont_gen <latin.jhf> <gothic.ttf> <its copyright file> "
-                     "<output base path>\n";
+                     "<output base path> [<pieces file>]\n";
         return 2;
     }
     try {
         FontBuilder font;
-        AddLatin(font, ParseJhf(argv[1]));
+        std::ostringstream pieces;
+        AddLatin(font, ParseJhf(argv[1]), pieces);
         const OutlineTracer gothic(argv[2], kRaster);
-        AddTraced(font, gothic);
+        AddTraced(font, gothic, pieces);
         font.Write(argv[4], Notice(gothic, argv[2], argv[3]));
+        if (argc == 6) WriteFile(argv[5], pieces.str());
     } catch (const std::exception& e) {
         std::cerr << "vecfont_gen: " << e.what() << "\n";
         return 1;

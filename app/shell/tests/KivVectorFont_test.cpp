@@ -2,7 +2,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,9 +15,11 @@
 #include "model/settings/CKivVec.h"
 #include "model/tests/KivVecStrokes.h"
 #include "platform/Cp932.h"
+#include "tools/vecfont/Pieces.h"
 
 // The shipped vector font, glyph by glyph: what Japanese drafters write must draw strokes, within
-// the character's cell, and the whole font is drawn onto one sheet for review.
+// the character's cell, holding together as the glyph they are made from, and the whole font is
+// drawn onto one sheet for review.
 namespace {
 
 std::string Code(unsigned code) {
@@ -33,6 +39,32 @@ std::vector<unsigned> TableCharacters() {
     for (unsigned code = 0x8140; code <= 0xEFFC; ++code)
         if (IsCharacter(code)) codes.push_back(code);
     return codes;
+}
+
+// Segments of a glyph drawn at one drawing unit per grid unit of the cell: every end then lies
+// on a half unit, so twice its coordinates are whole numbers and meeting is decided exactly.
+struct Segment {
+    long x1, y1, x2, y2;
+};
+
+long Turn(long ax, long ay, long bx, long by, long cx, long cy) {
+    const long v = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    return (v > 0) - (v < 0);
+}
+
+bool Within(long a, long b, long v) { return std::min(a, b) <= v && v <= std::max(a, b); }
+
+// 1 when the segments share at least one point.
+bool Meet(const Segment& s, const Segment& t) {
+    const long a = Turn(s.x1, s.y1, s.x2, s.y2, t.x1, t.y1);
+    const long b = Turn(s.x1, s.y1, s.x2, s.y2, t.x2, t.y2);
+    const long c = Turn(t.x1, t.y1, t.x2, t.y2, s.x1, s.y1);
+    const long d = Turn(t.x1, t.y1, t.x2, t.y2, s.x2, s.y2);
+    if (a * b < 0 && c * d < 0) return true;
+    return (a == 0 && Within(s.x1, s.x2, t.x1) && Within(s.y1, s.y2, t.y1)) ||
+           (b == 0 && Within(s.x1, s.x2, t.x2) && Within(s.y1, s.y2, t.y2)) ||
+           (c == 0 && Within(t.x1, t.x2, s.x1) && Within(t.y1, t.y2, s.y1)) ||
+           (d == 0 && Within(t.x1, t.x2, s.x2) && Within(t.y1, t.y2, s.y2));
 }
 
 class KivVectorFontTest : public testing::Test {
@@ -126,6 +158,40 @@ TEST_F(KivVectorFontTest, EveryGlyphStaysInItsCellAndTheSheetShowsThemAll) {
     const std::filesystem::path out(KIV_TEST_GLYPH_SHEET);
     std::filesystem::create_directories(out.parent_path());
     EXPECT_TRUE(sheet.save(QString::fromStdString(out.string())));
+}
+
+// A glyph holds together as its source does: strokes meet where the outline's strokes meet,
+// and no piece of a stroke lies loose. The generator counts each glyph's pieces in its source:
+// a traced glyph's outline on the raster it is traced from, which sees gaps down to a
+// hundredth of the em, or the lines of a Latin glyph.
+TEST_F(KivVectorFontTest, EveryGlyphMakesAsManyPiecesAsItsOutline) {
+    ASSERT_TRUE(font.IsLoaded());
+    std::ifstream list(KIV_TEST_GLYPH_PIECES);
+    ASSERT_TRUE(list) << KIV_TEST_GLYPH_PIECES;
+    CKivFont unit;
+    unit.width = 12.5;
+    unit.height = 25;
+    int glyphs = 0, one = 0;
+    std::ostringstream wrong;
+    int mismatches = 0;
+    unsigned code = 0;
+    int outline = 0;
+    while (list >> std::hex >> code >> std::dec >> outline) {
+        ++glyphs;
+        one += outline == 1;
+        std::vector<Segment> segments;
+        for (const CKivLine& s : KivVecStrokes(font, CKivPoint(0, 0), Code(code), unit))
+            segments.push_back({std::lround(2 * s.p1.x), std::lround(2 * s.p1.y),
+                                std::lround(2 * s.p2.x), std::lround(2 * s.p2.y)});
+        const int drawn = Pieces(segments.size(), [&](std::size_t i, std::size_t j) {
+            return Meet(segments[i], segments[j]);
+        });
+        if (drawn != outline && ++mismatches <= 40)
+            wrong << ' ' << std::hex << code << std::dec << ':' << drawn << '/' << outline;
+    }
+    EXPECT_GT(glyphs, 7000);
+    EXPECT_GT(one, 1000);  // the kana and most kanji are one piece
+    EXPECT_EQ(mismatches, 0) << "code:strokes' pieces/outline's pieces" << wrong.str();
 }
 
 }  // namespace
