@@ -322,6 +322,18 @@ void KivDisplayIndex::BuildGrid(Layer& index) {
     } else {
         return;
     }
+    // Cells narrower than most elements would list each in many of them, or put it in the list
+    // every query reads: a cell is at least as wide and high as half the elements are across.
+    xs.clear();
+    for (const Entry& e : index.entries) {
+        const double across = std::max(e.x2 - e.x1, e.y2 - e.y1);
+        if (e.object != nullptr && std::isfinite(across)) xs.push_back(across);
+    }
+    const double typical = xs.empty() ? 0.0 : Quantile(xs, 0.5);
+    if (typical > 0.0) {
+        if (w / nx < typical) nx = std::max(1, static_cast<int>(w / typical));
+        if (h / ny < typical) ny = std::max(1, static_cast<int>(h / typical));
+    }
     index.nx = nx;
     index.ny = ny;
     index.x0 = x0;
