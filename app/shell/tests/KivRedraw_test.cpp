@@ -107,6 +107,20 @@ protected:
         }
         d.Layer.WriteAux = 2;
         d.UpdateLayers();
+        // Short lines under everything else, as a step of their own before the others.
+        for (int i = 0; i < background_; ++i) {
+            const CKivPoint a = AnyPoint();
+            auto* line = new CKivObLine(&d.GetInst(), &d);
+            line->Set(CKivLine(a, a + CKivPoint(Size(3 + Pick(8)), Size(Pick(8)))),
+                      Pick(4) == 0 ? 1 : 0, CKivArrow(), i % 2, "");
+            d.HistoryAdd(line);
+            CKivList<CKivObject*> changed;
+            d.DisplayAppend(line, changed);
+        }
+        if (background_ > 0) {
+            LX_dbset_count(&d);
+            d.UpdateAllViews();
+        }
         for (int i = 0; i < 30; ++i) Write();
     }
 
@@ -308,6 +322,7 @@ protected:
     }
 
     std::mt19937 random_{20261217};
+    int background_ = 0;  // short lines under the drawing, set by a derived fixture
 };
 
 TEST_F(KivRedrawSequenceTest, AnySequenceOfActionsShowsWhatAFullRepaintDraws) {
@@ -318,25 +333,19 @@ TEST_F(KivRedrawSequenceTest, AnySequenceOfActionsShowsWhatAFullRepaintDraws) {
 // The same on a drawing whose layers are long enough for the index over the display lists to
 // lay out cells: every edit is taken into the index where it happens, and the display lists are
 // never read whole again.
-TEST_F(KivRedrawSequenceTest, EditsOfALargeDrawingShowWhatAFullRepaintDrawsWithoutReadingItAgain) {
-    CKivDoc& d = *Doc();
-    for (int i = 0; i < 1500; ++i) {
-        const CKivPoint a = AnyPoint();
-        auto* line = new CKivObLine(&d.GetInst(), &d);
-        line->Set(CKivLine(a, a + CKivPoint(Size(3 + Pick(8)), Size(Pick(8)))), Pick(4) == 0 ? 1 : 0,
-                  CKivArrow(), i % 2, "");
-        d.HistoryAdd(line);
-        CKivList<CKivObject*> changed;
-        d.DisplayAppend(line, changed);
-    }
-    LX_dbset_count(&d);
-    d.UpdateAllViews();
+class KivRedrawLargeSequenceTest : public KivRedrawSequenceTest {
+protected:
+    KivRedrawLargeSequenceTest() { background_ = 1500; }
+};
+
+TEST_F(KivRedrawLargeSequenceTest, EditsShowWhatAFullRepaintDrawsWithoutReadingTheDrawingAgain) {
     view_->Snapshot();
     Repainted(other_);
-    const int builds = d.GetDisplayIndex().GetBuildCount();
+    const int builds = Doc()->GetDisplayIndex().GetBuildCount();
     ASSERT_GT(builds, 0);
     ASSERT_NO_FATAL_FAILURE(RunSequence());
-    EXPECT_EQ(d.GetDisplayIndex().GetBuildCount(), builds);
+    EXPECT_EQ(Doc()->GetDisplayIndex().GetBuildCount(), builds);
+    EXPECT_GT(Doc()->DisplayCount(), 1000);
     Save(view_->Snapshot(), "redraw-large-sequence.png");
 }
 
