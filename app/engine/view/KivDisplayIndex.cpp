@@ -272,7 +272,10 @@ void KivDisplayIndex::Build(Layer& index, const CKivLayer* layer) {
     index.layer = layer;
     index.journal = layer->GetJournalGeneration();
     index.journalRead = layer->GetJournal().size();
-    index.entries.reserve(static_cast<std::size_t>(list->GetCount()));
+    // Room for the elements an editing session adds: a long list copied whole at the first
+    // addition would cost that edit as much as reading the list.
+    const auto count = static_cast<std::size_t>(list->GetCount());
+    index.entries.reserve(count + count / 8 + 64);
     for (CKivNode* position = list->GetHeadPosition(); position;) {
         index.entries.push_back({0.0, 0.0, 0.0, 0.0, list->GetNext(position)});
         SetBound(index, static_cast<std::uint32_t>(index.entries.size() - 1));
@@ -291,6 +294,7 @@ void KivDisplayIndex::BuildGrid(Layer& index) {
     index.large.clear();
     index.waste = 0;
     index.gridLive = index.live;
+    index.stamp.reserve(index.entries.capacity());
     index.stamp.assign(index.entries.size(), 0);
     index.query = 0;
     if (index.live < kMinGrid) return;
