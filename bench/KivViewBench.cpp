@@ -22,12 +22,9 @@
 #include "app/engine/view/KivDisplayIndex.h"
 #include "app/engine/view/KivViewDocument.h"
 #include "app/shell/QtImageCanvas.h"
-#include "base/CKivArc.h"
 #include "base/CKivArrow.h"
-#include "base/CKivCircle.h"
 #include "base/CKivLine.h"
-#include "model/elements/CKivObArc.h"
-#include "model/elements/CKivObCircle.h"
+#include "bench/KivBenchDrawings.h"
 #include "model/elements/CKivObLine.h"
 #include "model/settings/CKivConfig.h"
 #include "model/settings/CKivInst.h"
@@ -120,40 +117,10 @@ BenchDocument& Kept(int n) {
 
 BenchDocument& Drawing(int n) { return Kept<NewDrawing>(n); }
 
-// n lines, circles and arcs in turn, solid, up to 6 mm across, over an A3 sheet and the sixteen
-// layers, read in that order as from a file (bench/random_drawing.py draws the same kind).
+// The mixed drawing (KivFillMixedDrawing) on the sixteen layers.
 std::unique_ptr<BenchDocument> NewMixedDrawing(int n) {
     auto document = std::make_unique<BenchDocument>();
-    CKivConfig& drawing = document->drawing;
-    drawing.Paper.PaperSize = CKivPoint(420.0, 297.0);
-    drawing.Layer.Get(kLayers - 1);
-    std::mt19937 random(11);
-    std::uniform_real_distribution<double> x(-210.0, 210.0), y(-148.5, 148.5);
-    std::uniform_real_distribution<double> d(-3.0, 3.0), r(0.05, 3.0), a(0.0, 360.0);
-    std::uniform_real_distribution<double> sweep(10.0, 350.0);
-    for (int i = 0; i < n; ++i) {
-        const CKivPoint p(x(random), y(random));
-        const int layer = i % kLayers;
-        CKivObject* element = nullptr;
-        if (i % 3 == 0) {
-            auto* line = new CKivObLine(&Inst(), &drawing);
-            line->Set(CKivLine(p, p + CKivPoint(d(random), d(random))), 0, CKivArrow(), layer,
-                      "tagLine");
-            element = line;
-        } else if (i % 3 == 1) {
-            auto* circle = new CKivObCircle(&Inst(), &drawing);
-            circle->Set(CKivCircle(p, r(random)), 0, layer, "tagCircle");
-            element = circle;
-        } else {
-            const double start = a(random), radius = r(random);
-            auto* arc = new CKivObArc(&Inst(), &drawing);
-            arc->Set(CKivArc(CKivCircle(p, radius), CKivAngle(start, 0),
-                             CKivAngle(start + sweep(random), 0)),
-                     0, CKivArrow(), layer, "tagArc");
-            element = arc;
-        }
-        Show(drawing, element);
-    }
+    KivFillMixedDrawing(document->drawing, Inst(), n, kLayers);
     return document;
 }
 

@@ -130,7 +130,14 @@ void CKivView::SetExtent(const CKivPoint& size) {
 
 void CKivView::PaintPicture(QImage& image, const QRect& area) {
     // What lies beyond the desk is the window's background, as the system erases a window.
-    image.fill(Qt::white);
+    // Only the area is drawn afresh: nothing else of the image is shown from this repaint.
+    if (area == image.rect()) {
+        image.fill(Qt::white);
+    } else {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(area, Qt::white);
+    }
     QtImageCanvas canvas(image);
     canvas.SetClipBox({area.left(), area.top(), area.right() + 1, area.bottom() + 1});
     renderer_.AttachCanvas(&canvas);

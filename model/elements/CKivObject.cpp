@@ -81,8 +81,9 @@ void CKivObject::Move(const CKivPoint& displacement) {
     CalcPoints();
     for (CKivNode* pos = atoms_.GetHeadPosition(); pos != nullptr;) *atoms_.GetNext(pos) += d;
     for (CKivNode* pos = terminals_.GetHeadPosition(); pos != nullptr;) *terminals_.GetNext(pos) += d;
+    const CKivRect before = bound_;
     bound_ = MakeBound();
-    BoundChanged();
+    BoundChanged(before);
 }
 
 void CKivObject::Magnify(const CKivPoint& base, const CKivPoint& factors) {
@@ -94,8 +95,9 @@ void CKivObject::Magnify(const CKivPoint& base, const CKivPoint& factors) {
     }
     // The scaled box is the bound only of shapes that scale as their corners do; a text turns
     // under unequal factors and a circle keeps its roundness.
+    const CKivRect before = bound_;
     bound_ = MakeBound();
-    BoundChanged();
+    BoundChanged(before);
 }
 
 void CKivObject::Roll(const CKivPoint& centre, const CKivAngle& a) {
@@ -106,8 +108,9 @@ void CKivObject::Roll(const CKivPoint& centre, const CKivAngle& a) {
         terminals_.GetNext(pos)->Roll(c, a);
     }
     // A turned box is no box: bound the turned definition afresh.
+    const CKivRect before = bound_;
     bound_ = MakeBound();
-    BoundChanged();
+    BoundChanged(before);
 }
 
 void CKivObject::Mirror(const CKivLine& axis) {
@@ -117,8 +120,9 @@ void CKivObject::Mirror(const CKivLine& axis) {
     for (CKivNode* pos = terminals_.GetHeadPosition(); pos != nullptr;) {
         terminals_.GetNext(pos)->Mirror(l);
     }
+    const CKivRect before = bound_;
     bound_ = MakeBound();
-    BoundChanged();
+    BoundChanged(before);
 }
 
 void CKivObject::CloneObject(CKivConfig*, const CKivPoint&, CKivList<CKivObject*>&) const {}
@@ -165,8 +169,9 @@ void CKivObject::RedoAfterAppend(CKivList<CKivObject*>& changed) {
 void CKivObject::SetObject() {
     CalcPoints();
     MakeAtom();
+    const CKivRect before = bound_;
     bound_ = MakeBound();
-    BoundChanged();
+    BoundChanged(before);
 }
 
 void CKivObject::Clear() {
@@ -224,7 +229,7 @@ void CKivObject::PlaceCopy(CKivObject& copy, const CKivPoint& offset) const {
     copy.Magnify(offset, CKivPoint(k, k));
 }
 
-void CKivObject::BoundChanged() {
-    if (config_ != nullptr) config_->BoundChanged(*this);
-    if (holder_ != nullptr && holder_ != config_) holder_->BoundChanged(*this);
+void CKivObject::BoundChanged(const CKivRect& before) {
+    if (config_ != nullptr) config_->BoundChanged(*this, before);
+    if (holder_ != nullptr && holder_ != config_) holder_->BoundChanged(*this, before);
 }

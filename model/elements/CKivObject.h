@@ -167,8 +167,9 @@ private:
     friend class CKivConfig;
     friend class CKivLayer;
 
-    // Tells the drawings that hold or show the object that their cached bounds may be stale.
-    void BoundChanged();
+    // Tells the drawings that hold or show the object that its bound was `before` and is bound_
+    // now, for their cached bounds.
+    void BoundChanged(const CKivRect& before);
 
     // What a repaint reads of every element (its table, kind, layer and bound) comes first, in
     // one cache line; the narrow fields sit together so that an element carries no padding

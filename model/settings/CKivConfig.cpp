@@ -346,10 +346,19 @@ void CKivConfig::RebuildNumberIndex() const {
     for (CKivNode* pos = history_.GetHeadPosition(); pos != nullptr;) IndexNumber(history_.GetNext(pos));
 }
 
-void CKivConfig::BoundChanged(const CKivObject& object) {
+void CKivConfig::BoundChanged(const CKivObject& object, const CKivRect& before) {
     if (!displayRectValid_) return;
     const CKivLayer* layer = DisplayLayer(object);
-    if (layer != nullptr && layer->IsDisplayed(&object)) displayRectValid_ = false;
+    if (layer == nullptr || !layer->IsDisplayed(&object)) return;
+    // An element moved inside the union leaves it as it was but for where it went: the union
+    // is taken again only when the bound it had reached one of its edges.
+    const CKivRect& u = displayRect_;
+    const bool inner = before.p1.x > u.p1.x && before.p1.y > u.p1.y && before.p2.x < u.p2.x &&
+                       before.p2.y < u.p2.y;
+    if (before.IsNull() || inner)
+        CacheExtend(object.GetBound());
+    else
+        displayRectValid_ = false;
 }
 
 std::vector<std::pair<const CKivLayer*, int>> CKivConfig::DisplayShape() const {

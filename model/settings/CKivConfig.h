@@ -190,7 +190,7 @@ private:
     void RebuildNumberIndex() const;
     // Called by objects whose number or bound changed.
     void NumberChanged() { numberIndexValid_ = false; }
-    void BoundChanged(const CKivObject& object);
+    void BoundChanged(const CKivObject& object, const CKivRect& before);
 
     // One (layer, display count) pair per layer of the table: the display as the cached bound
     // last saw it, so that a table replaced behind the drawing's back is noticed.

@@ -53,6 +53,10 @@ std::unordered_set<std::uint64_t>& LiveKeys() {
 std::uint64_t lastKey = 0;
 std::uint64_t lastStamp = 0;
 
+// A journal longer than this starts again: a reader that far behind reads the list anew, at a
+// cost no greater than that of the changes it missed.
+constexpr std::size_t kJournalLength = 4096;
+
 std::uint64_t TakeKey() {
     LiveKeys().insert(++lastKey);
     return lastKey;
@@ -60,7 +64,7 @@ std::uint64_t TakeKey() {
 
 }  // namespace
 
-CKivLayer::CKivLayer() : key_(TakeKey()), stamp_(++lastStamp) {}
+CKivLayer::CKivLayer() : key_(TakeKey()), stamp_(++lastStamp), journalGeneration_(stamp_) {}
 
 CKivLayer::CKivLayer(const CKivLayer& other)
     : name_(other.name_),
@@ -70,11 +74,13 @@ CKivLayer::CKivLayer(const CKivLayer& other)
       show_(other.show_),
       search_(other.search_),
       key_(TakeKey()),
-      stamp_(++lastStamp) {
+      stamp_(++lastStamp),
+      journalGeneration_(stamp_) {
     CopyDisplay(other);
 }
 
-CKivLayer::CKivLayer(const CKivStream& text) : key_(TakeKey()), stamp_(++lastStamp) {
+CKivLayer::CKivLayer(const CKivStream& text)
+    : key_(TakeKey()), stamp_(++lastStamp), journalGeneration_(stamp_) {
     CKivStream rest(text);
     const LayerValues v = ReadValues(rest);
     color_ = v.color;
@@ -106,6 +112,7 @@ void CKivLayer::CopyDisplay(const CKivLayer& other) {
     for (CKivNode* p = other.objects_.GetHeadPosition(); p != nullptr;)
         Append(other.objects_.GetNext(p));
     Changed();
+    RestartJournal();
 }
 
 void CKivLayer::Append(CKivObject* object) {
@@ -120,6 +127,19 @@ void CKivLayer::Append(CKivObject* object) {
 }
 
 void CKivLayer::Changed() { stamp_ = ++lastStamp; }
+
+void CKivLayer::Record(const CKivObject* object, bool added) {
+    if (journal_.size() >= kJournalLength) {
+        RestartJournal();
+        return;
+    }
+    journal_.push_back({object, added});
+}
+
+void CKivLayer::RestartJournal() {
+    journal_.clear();
+    journalGeneration_ = ++lastStamp;
+}
 
 int CKivLayer::IsDisplayed(const CKivObject* object) const {
     if (object == nullptr) return 0;
@@ -140,6 +160,7 @@ int CKivLayer::DisplayAdd(CKivObject* object) {
     if (object == nullptr || IsDisplayed(object)) return 0;
     Append(object);
     Changed();
+    Record(object, true);
     return 1;
 }
 
@@ -156,6 +177,7 @@ int CKivLayer::DisplayRemove(const CKivObject* object) {
         others_.erase(found);
     }
     Changed();
+    Record(object, false);
     return 1;
 }
 
@@ -169,6 +191,7 @@ void CKivLayer::DisplayClear() {
         key_ = TakeKey();
     }
     Changed();
+    RestartJournal();
 }
 
 CKivStream CKivLayer::ToText() const {

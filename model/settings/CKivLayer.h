@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "base/CKivColor.h"
 #include "base/CKivList.h"
@@ -62,6 +63,20 @@ public:
     int IsListed(const CKivObject* object) const;
     // Changes with every change of the display list, and is never the same for two layers.
     std::uint64_t GetDisplayStamp() const { return stamp_; }
+
+    // One change of the display list: an element put at its end, or taken off.
+    struct DisplayChange {
+        const CKivObject* object;
+        bool added;
+    };
+    // The changes of the display list in order since the journal began, so that whoever keeps
+    // something per displayed element catches up with an edit in the time the edit took rather
+    // than by reading the whole list again. The journal begins afresh (with another, never
+    // repeated generation) when the list is cleared or copied and when it grows long; a reader
+    // that finds another generation than it read last reads the whole list. A change names an
+    // element only by its address: one taken off may be gone since.
+    std::uint64_t GetJournalGeneration() const { return journalGeneration_; }
+    const std::vector<DisplayChange>& GetJournal() const { return journal_; }
     // Appends the element: 1, or 0 (nothing changed) when it is already there or null.
     int DisplayAdd(CKivObject* object);
     // Takes the element off: 1, or 0 when it was not there.
@@ -75,6 +90,8 @@ private:
     // Appends an element not yet on the list.
     void Append(CKivObject* object);
     void Changed();
+    void Record(const CKivObject* object, bool added);
+    void RestartJournal();
 
     CKivStream name_;
     CKivColor color_;
@@ -88,6 +105,8 @@ private:
     // The nodes of listed elements that keep another live layer's node.
     std::unordered_map<const CKivObject*, CKivNode*> others_;
     std::uint64_t stamp_;
+    std::vector<DisplayChange> journal_;
+    std::uint64_t journalGeneration_;
     // The listed addresses as of listedStamp_, for IsListed.
     mutable std::unordered_set<const CKivObject*> listed_;
     mutable std::uint64_t listedStamp_ = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/elements/CKivObject.h"
@@ -205,4 +206,53 @@ TEST(CKivDisplayer, StartsFromTheLayersFlagsAndSharesTheLayer) {
     EXPECT_EQ(copy.GetLayer(), &hidden);
     EXPECT_EQ(view.IsDisplay(), 0);  // the flags are the view's own, not the layer's
     EXPECT_EQ(hidden.IsShow(), 0);
+}
+
+namespace {
+
+// What a reader of the journal sees: (element, added) in order.
+std::vector<std::pair<int, bool>> Changes(const CKivLayer& layer) {
+    std::vector<std::pair<int, bool>> out;
+    for (const CKivLayer::DisplayChange& c : layer.GetJournal()) {
+        int i = 0;
+        while (Element(i) != c.object) ++i;
+        out.emplace_back(i, c.added);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Readers of the journal follow the list change by change; whatever they cannot follow that
+// way (a clear, a copy, a journal grown long) comes with another generation.
+TEST(CKivLayer, JournalsEveryChangeOfTheDisplayList) {
+    CKivLayer layer;
+    const std::uint64_t start = layer.GetJournalGeneration();
+    layer.DisplayAdd(Element(0));
+    layer.DisplayAdd(Element(1));
+    layer.DisplayAdd(Element(0));     // already there: no change
+    layer.DisplayRemove(Element(0));
+    layer.DisplayRemove(Element(2));  // not there: no change
+    layer.DisplayAdd(Element(0));
+    EXPECT_EQ(Changes(layer),
+              (std::vector<std::pair<int, bool>>{{0, true}, {1, true}, {0, false}, {0, true}}));
+    EXPECT_EQ(layer.GetJournalGeneration(), start);
+
+    const CKivLayer copy(layer);
+    EXPECT_TRUE(copy.GetJournal().empty());
+    EXPECT_NE(copy.GetJournalGeneration(), start);
+
+    layer.DisplayClear();
+    EXPECT_TRUE(layer.GetJournal().empty());
+    const std::uint64_t cleared = layer.GetJournalGeneration();
+    EXPECT_NE(cleared, start);
+    EXPECT_NE(cleared, copy.GetJournalGeneration());
+
+    // A long run of changes starts the journal again rather than growing it without end.
+    for (int round = 0; round < 3000; ++round) {
+        layer.DisplayAdd(Element(0));
+        layer.DisplayRemove(Element(0));
+    }
+    EXPECT_NE(layer.GetJournalGeneration(), cleared);
+    EXPECT_LT(layer.GetJournal().size(), 6000u);
 }

@@ -189,7 +189,7 @@ void CKivDoc::DrawTree(const CKivObject* object, int mode) {
     }
     // Every element that goes on or off display, or changes where it stands, passes here: the
     // index learns it on the same road as the views.
-    index_.Invalidate(object->GetLayer());
+    index_.Update(*this, *object);
     DrawObject(object, mode);
 }
 

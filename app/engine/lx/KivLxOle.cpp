@@ -290,7 +290,7 @@ void LX_resize_ole(CKivObject* ole, CKivRect* rect) {
         element.Set(CKivRect(ToPaper(d, rect->p1), ToPaper(d, rect->p2)), element.GetLayer(), tag);
         // Changed where it stands: the index learns its new frame at once, for picks and for
         // the repaint the resizing command asks for when it is done (LX_update_view).
-        d.GetDisplayIndex().Invalidate(element.GetLayer());
+        d.GetDisplayIndex().Update(d, element);
         // No undo step records the change, but it must still be saved: without the flag,
         // closing the drawing would drop it without asking.
         d.SetModifiedFlag();

@@ -607,8 +607,17 @@ void CKivRenderer::FillRect(const CKivRect& rect) {
         !Overlap(ordered, view_.GetVisibleRect(), seen))
         return;
     const KivPixel a = ToPixel(seen.p1), b = ToPixel(seen.p2);
-    canvas_->Rectangle({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-                        std::max(a.y, b.y) + 1});
+    // A repaint of a part of the window fills only that part: the sides beyond it are drawn a
+    // pixel outside it, so that the pen's outline falls where no pixel of the part lies and the
+    // part comes out as a fill of the whole rectangle leaves it.
+    const KivPixelBox clip = canvas_->ClipBox();
+    const KivPixelBox box = {std::max(std::min(a.x, b.x), clip.left - 1),
+                             std::max(std::min(a.y, b.y), clip.top - 1),
+                             std::min(std::max(a.x, b.x) + 1, clip.right + 1),
+                             std::min(std::max(a.y, b.y) + 1, clip.bottom + 1)};
+    if (box.left < clip.right && clip.left < box.right && box.top < clip.bottom &&
+        clip.top < box.bottom)
+        canvas_->Rectangle(box);
 }
 
 void CKivRenderer::DrawRectOutline(const CKivRect& rect) {

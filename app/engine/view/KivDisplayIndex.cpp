@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/engine/view/KivPaintBound.h"
 #include "base/CKivList.h"
@@ -33,8 +34,13 @@ bool Finite(const CKivRect& r) {
            std::isfinite(r.p2.y);
 }
 
-bool SameBound(const CKivRect& a, const CKivRect& b) {
-    return a.p1.x == b.p1.x && a.p1.y == b.p1.y && a.p2.x == b.p2.x && a.p2.y == b.p2.y;
+constexpr std::uint32_t kNoEntry = 0xFFFFFFFFu;
+constexpr double kNoBound = std::numeric_limits<double>::quiet_NaN();
+
+std::size_t Hash(const CKivObject* object) {
+    std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object) >> 3);
+    h *= 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
 // The value below which `fraction` of the values lie.
@@ -56,13 +62,160 @@ void KivDisplayIndex::Invalidate(int number) {
         layers_[static_cast<std::size_t>(number)] = Layer();
 }
 
+void KivDisplayIndex::Update(const CKivConfig& drawing, const CKivObject& object) {
+    const int number = object.GetLayer();
+    if (number < 0 || number >= static_cast<int>(layers_.size())) return;
+    Layer& index = layers_[static_cast<std::size_t>(number)];
+    const CKivLayer* layer = drawing.Layer.GetAt(number);
+    if (index.layer == nullptr) return;  // not built: the next query reads the list
+    if (layer == nullptr || !Current(index, layer) || !CatchUp(index, layer)) {
+        index.layer = nullptr;
+        return;
+    }
+    const std::uint32_t entry = Find(index, &object);
+    if (entry == kNoEntry) return;
+    const Entry before = index.entries[entry];
+    SetBound(index, entry);
+    const Entry& after = index.entries[entry];
+    if (before.x1 == after.x1 && before.y1 == after.y1 && before.x2 == after.x2 &&
+        before.y2 == after.y2)
+        return;
+    // Its places in the cells it left stay behind; the bound a query tests passes them over.
+    Place(index, entry);
+    Tidy(index);
+}
+
 bool KivDisplayIndex::Current(const Layer& index, const CKivLayer* layer) {
-    const CKivList<CKivObject*>* list = layer->GetObjectList();
-    if (index.layer != layer || index.count != list->GetCount() || index.head != list->GetHead())
+    return index.layer == layer && index.journal == layer->GetJournalGeneration();
+}
+
+std::size_t KivDisplayIndex::Slot(const Layer& index, const CKivObject* object) {
+    const std::size_t mask = index.places.size() - 1;
+    for (std::size_t s = Hash(object) & mask;; s = (s + 1) & mask) {
+        const std::uint32_t e = index.places[s];
+        if (e == 0 || index.entries[e - 1].object == object) return s;
+    }
+}
+
+std::uint32_t KivDisplayIndex::Find(const Layer& index, const CKivObject* object) {
+    if (index.places.empty()) return kNoEntry;
+    const std::uint32_t e = index.places[Slot(index, object)];
+    return e == 0 ? kNoEntry : e - 1;
+}
+
+void KivDisplayIndex::Forget(Layer& index, std::uint32_t entry) {
+    // Out of the table by moving back whatever of the run after it would no longer be found.
+    const std::size_t mask = index.places.size() - 1;
+    std::size_t hole = Slot(index, index.entries[entry].object);
+    for (std::size_t s = (hole + 1) & mask; index.places[s] != 0; s = (s + 1) & mask) {
+        const std::size_t home = Hash(index.entries[index.places[s] - 1].object) & mask;
+        const bool between = hole <= s ? (hole < home && home <= s) : (hole < home || home <= s);
+        if (!between) {
+            index.places[hole] = index.places[s];
+            hole = s;
+        }
+    }
+    index.places[hole] = 0;
+    // A bound of no number meets no box: its places in the cells are passed over.
+    index.entries[entry] = {kNoBound, kNoBound, kNoBound, kNoBound, nullptr};
+    --index.live;
+    ++index.waste;
+}
+
+void KivDisplayIndex::Rehash(Layer& index) {
+    std::size_t size = 16;
+    while (size * 7 < (index.live + 1) * 10) size *= 2;
+    index.places.assign(size, 0);
+    for (std::size_t e = 0; e < index.entries.size(); ++e) {
+        if (index.entries[e].object == nullptr) continue;
+        index.places[Slot(index, index.entries[e].object)] = static_cast<std::uint32_t>(e + 1);
+    }
+}
+
+void KivDisplayIndex::Append(Layer& index, const CKivObject* object) {
+    if ((index.live + 1) * 10 > index.places.size() * 7) {
+        ++index.live;  // Rehash sizes for the one coming
+        Rehash(index);
+        --index.live;
+    }
+    index.entries.push_back({kNoBound, kNoBound, kNoBound, kNoBound, object});
+    index.stamp.push_back(0);
+    index.places[Slot(index, object)] = static_cast<std::uint32_t>(index.entries.size());
+    ++index.live;
+}
+
+void KivDisplayIndex::SetBound(Layer& index, std::uint32_t entry) {
+    Entry& e = index.entries[entry];
+    CKivRect b;
+    if (!KivPaintBound(*e.object, b)) b = e.object->GetBound();
+    e.x1 = std::min(b.p1.x, b.p2.x);
+    e.y1 = std::min(b.p1.y, b.p2.y);
+    e.x2 = std::max(b.p1.x, b.p2.x);
+    e.y2 = std::max(b.p1.y, b.p2.y);
+}
+
+void KivDisplayIndex::Place(Layer& index, std::uint32_t entry) {
+    ++index.waste;
+    if (index.nx == 0) return;  // the entries are read whole
+    const Entry& e = index.entries[entry];
+    if (!std::isfinite(e.x1) || !std::isfinite(e.y1) || !std::isfinite(e.x2) ||
+        !std::isfinite(e.y2)) {
+        index.large.push_back(entry);
+        return;
+    }
+    const int cx0 = CellX(index, e.x1), cx1 = CellX(index, e.x2);
+    const int cy0 = CellY(index, e.y1), cy1 = CellY(index, e.y2);
+    if (static_cast<long>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxSpan) {
+        index.large.push_back(entry);
+        return;
+    }
+    if (index.cellLinks.empty())
+        index.cellLinks.assign(static_cast<std::size_t>(index.nx) * index.ny, -1);
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        for (int cx = cx0; cx <= cx1; ++cx) {
+            std::int32_t& first = index.cellLinks[static_cast<std::size_t>(cy) * index.nx + cx];
+            index.links.push_back({entry, first});
+            first = static_cast<std::int32_t>(index.links.size() - 1);
+        }
+    }
+}
+
+bool KivDisplayIndex::CatchUp(Layer& index, const CKivLayer* layer) {
+    const std::vector<CKivLayer::DisplayChange>& journal = layer->GetJournal();
+    if (index.journal != layer->GetJournalGeneration() || index.journalRead > journal.size())
         return false;
-    const CKivObject* tail = list->GetTail();
-    if (index.tail != tail) return false;
-    return tail == nullptr || SameBound(index.tailBound, tail->GetBound());
+    if (index.journalRead == journal.size()) return true;
+    // The changes name elements by address, and one taken off may be gone since: an element is
+    // read only once the whole run is taken in, when it is known to be on display.
+    const std::size_t first = index.entries.size();
+    for (std::size_t i = index.journalRead; i < journal.size(); ++i) {
+        const CKivLayer::DisplayChange& change = journal[i];
+        const std::uint32_t entry = Find(index, change.object);
+        if (entry != kNoEntry) Forget(index, entry);
+        if (change.added) Append(index, change.object);
+    }
+    index.journalRead = journal.size();
+    for (std::size_t e = first; e < index.entries.size(); ++e) {
+        if (index.entries[e].object == nullptr) continue;
+        SetBound(index, static_cast<std::uint32_t>(e));
+        Place(index, static_cast<std::uint32_t>(e));
+    }
+    Tidy(index);
+    return true;
+}
+
+void KivDisplayIndex::Tidy(Layer& index) {
+    // A list grown to twice what it was when the cells were last laid out (or found not worth
+    // laying out) gets them afresh.
+    const bool gridWanted = index.nx == 0 && index.live >= 2 * std::max(index.gridLive, kMinGrid);
+    if (!gridWanted && index.waste <= std::max(index.gridLive, kMinGrid)) return;
+    // Each of these rebuilds follows at least as many changes as there are elements.
+    std::size_t kept = 0;
+    for (const Entry& e : index.entries)
+        if (e.object != nullptr) index.entries[kept++] = e;
+    index.entries.resize(kept);
+    Rehash(index);
+    BuildGrid(index);
 }
 
 bool KivDisplayIndex::TakesInAll(const CKivConfig& drawing, const CKivRect& rect) {
@@ -117,24 +270,34 @@ void KivDisplayIndex::Build(Layer& index, const CKivLayer* layer) {
     index.orderLayer = orderLayer;
     index.orderStamp = orderStamp;
     index.layer = layer;
-    index.count = list->GetCount();
-    index.head = list->GetHead();
-    index.tail = list->GetTail();
-    if (index.tail != nullptr) index.tailBound = index.tail->GetBound();
-    index.displayStamp = layer->GetDisplayStamp();
-    index.entries.reserve(static_cast<std::size_t>(index.count));
+    index.journal = layer->GetJournalGeneration();
+    index.journalRead = layer->GetJournal().size();
+    // Room for the elements an editing session adds: a long list copied whole at the first
+    // addition would cost that edit as much as reading the list.
+    const auto count = static_cast<std::size_t>(list->GetCount());
+    index.entries.reserve(count + count / 8 + 64);
     for (CKivNode* position = list->GetHeadPosition(); position;) {
-        const CKivObject* object = list->GetNext(position);
-        CKivRect b;
-        if (!KivPaintBound(*object, b)) b = object->GetBound();
-        index.entries.push_back({std::min(b.p1.x, b.p2.x), std::min(b.p1.y, b.p2.y),
-                                 std::max(b.p1.x, b.p2.x), std::max(b.p1.y, b.p2.y), object});
+        index.entries.push_back({0.0, 0.0, 0.0, 0.0, list->GetNext(position)});
+        SetBound(index, static_cast<std::uint32_t>(index.entries.size() - 1));
     }
-    index.stamp.assign(index.entries.size(), 0);
-    if (index.entries.size() >= kMinGrid) BuildGrid(index);
+    index.live = index.entries.size();
+    Rehash(index);
+    BuildGrid(index);
 }
 
 void KivDisplayIndex::BuildGrid(Layer& index) {
+    index.nx = index.ny = 0;
+    index.cellStart.clear();
+    index.cellItems.clear();
+    index.cellLinks.clear();
+    index.links.clear();
+    index.large.clear();
+    index.waste = 0;
+    index.gridLive = index.live;
+    index.stamp.reserve(index.entries.capacity());
+    index.stamp.assign(index.entries.size(), 0);
+    index.query = 0;
+    if (index.live < kMinGrid) return;
     std::vector<double> xs, ys;
     xs.reserve(index.entries.size());
     ys.reserve(index.entries.size());
@@ -150,7 +313,7 @@ void KivDisplayIndex::BuildGrid(Layer& index) {
     const double y0 = Quantile(ys, kOutlierFraction), y1 = Quantile(ys, 1.0 - kOutlierFraction);
     // A cluster of no width on an axis (all elements on one line) gets one cell across it.
     const double w = x1 - x0, h = y1 - y0;
-    const double cells = std::min(kMaxCells, static_cast<double>(index.entries.size()) / 2.0);
+    const double cells = std::min(kMaxCells, static_cast<double>(index.live) / 2.0);
     int nx = 1, ny = 1;
     if (w > 0.0 && h > 0.0) {
         nx = static_cast<int>(std::lround(std::sqrt(cells * w / h)));
@@ -162,6 +325,18 @@ void KivDisplayIndex::BuildGrid(Layer& index) {
         ny = std::clamp(static_cast<int>(cells), 1, kMaxCellsPerAxis);
     } else {
         return;
+    }
+    // Cells narrower than most elements would list each in many of them, or put it in the list
+    // every query reads: a cell is at least as wide and high as half the elements are across.
+    xs.clear();
+    for (const Entry& e : index.entries) {
+        const double across = std::max(e.x2 - e.x1, e.y2 - e.y1);
+        if (e.object != nullptr && std::isfinite(across)) xs.push_back(across);
+    }
+    const double typical = xs.empty() ? 0.0 : Quantile(xs, 0.5);
+    if (typical > 0.0) {
+        if (w / nx < typical) nx = std::max(1, static_cast<int>(w / typical));
+        if (h / ny < typical) ny = std::max(1, static_cast<int>(h / typical));
     }
     index.nx = nx;
     index.ny = ny;
@@ -176,6 +351,7 @@ void KivDisplayIndex::BuildGrid(Layer& index) {
     std::vector<std::uint8_t> inGrid(index.entries.size(), 0);
     for (std::size_t i = 0; i < index.entries.size(); ++i) {
         const Entry& e = index.entries[i];
+        if (e.object == nullptr) continue;
         if (!std::isfinite(e.x1) || !std::isfinite(e.y1) || !std::isfinite(e.x2) ||
             !std::isfinite(e.y2)) {
             index.large.push_back(static_cast<std::uint32_t>(i));
@@ -228,23 +404,18 @@ void KivDisplayIndex::Query(const CKivConfig& drawing, int number, const CKivRec
             out.push_back(list->GetNext(position));
         return;
     }
-    if (!Current(index, layer)) Build(index, layer);
+    if (!Current(index, layer) || !CatchUp(index, layer)) Build(index, layer);
 
     const int cx0 = index.nx > 0 && Finite(b) ? CellX(index, b.p1.x) : 0;
     const int cx1 = index.nx > 0 && Finite(b) ? CellX(index, b.p2.x) : 0;
     const int cy0 = index.nx > 0 && Finite(b) ? CellY(index, b.p1.y) : 0;
     const int cy1 = index.nx > 0 && Finite(b) ? CellY(index, b.p2.y) : 0;
     const long span = static_cast<long>(cx1 - cx0 + 1) * (cy1 - cy0 + 1);
-    // Entries of a list changed since (in ways the checks above miss) may name elements since
-    // deleted: those are looked for by address alone.
-    const bool exact = index.displayStamp == layer->GetDisplayStamp();
-    const auto shown = [&](const CKivObject* object) { return exact || layer->IsListed(object); };
     // Without a grid, or when the box takes in a good part of it, reading the entries in order
     // is cheaper than gathering and sorting.
     if (index.nx == 0 || !Finite(b) || span * 4 >= static_cast<long>(index.nx) * index.ny) {
         for (const Entry& e : index.entries)
-            if (Meets(e.x1, e.y1, e.x2, e.y2, b) && shown(e.object))
-                out.push_back(e.object);
+            if (Meets(e.x1, e.y1, e.x2, e.y2, b)) out.push_back(e.object);
         return;
     }
     if (++index.query == 0) {  // the stamps wrapped: start them afresh
@@ -252,23 +423,28 @@ void KivDisplayIndex::Query(const CKivConfig& drawing, int number, const CKivRec
         index.query = 1;
     }
     found_.clear();
+    // An entry placed again after it moved is met in more than one place: each is taken once.
+    const auto take = [&](std::uint32_t i) {
+        if (index.stamp[i] == index.query) return;
+        index.stamp[i] = index.query;
+        const Entry& e = index.entries[i];
+        if (Meets(e.x1, e.y1, e.x2, e.y2, b)) found_.push_back(i);
+    };
+    const bool linked = !index.cellLinks.empty();
     for (int cy = cy0; cy <= cy1; ++cy) {
         for (int cx = cx0; cx <= cx1; ++cx) {
             const std::size_t cell = static_cast<std::size_t>(cy) * index.nx + cx;
-            for (std::uint32_t k = index.cellStart[cell]; k < index.cellStart[cell + 1]; ++k) {
-                const std::uint32_t i = index.cellItems[k];
-                if (index.stamp[i] == index.query) continue;
-                index.stamp[i] = index.query;
-                const Entry& e = index.entries[i];
-                if (Meets(e.x1, e.y1, e.x2, e.y2, b)) found_.push_back(i);
+            for (std::uint32_t k = index.cellStart[cell]; k < index.cellStart[cell + 1]; ++k)
+                take(index.cellItems[k]);
+            if (!linked) continue;
+            for (std::int32_t k = index.cellLinks[cell]; k >= 0;) {
+                const Link& link = index.links[static_cast<std::size_t>(k)];
+                take(link.entry);
+                k = link.next;
             }
         }
     }
-    for (std::uint32_t i : index.large) {
-        const Entry& e = index.entries[i];
-        if (Meets(e.x1, e.y1, e.x2, e.y2, b)) found_.push_back(i);
-    }
+    for (std::uint32_t i : index.large) take(i);
     std::sort(found_.begin(), found_.end());
-    for (std::uint32_t i : found_)
-        if (shown(index.entries[i].object)) out.push_back(index.entries[i].object);
+    for (std::uint32_t i : found_) out.push_back(index.entries[i].object);
 }

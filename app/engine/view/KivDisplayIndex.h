@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,14 +18,15 @@ class CKivObject;
 // meets, or, when it spans many cells, in a short list that every query reads.
 //
 // The document owns the one index of its drawing, and every view, pick and snap asks it. It
-// keeps copies of the bounds and is rebuilt, layer by layer, when it sees that a display list
-// has changed (another layer table, another count, another first or last element, or another
-// bound of the last one: an element put on display always goes to the end of its list) or when
-// it is told: the document tells it of every element that an edit changes where it stands.
-// Whatever it missed, it never hands out an element that is no longer on the display list, so a
-// stale entry cannot reach a deleted one. A layer's index is built on the first query that needs
-// it: one taking in the whole display reads the display list itself, so the first picture of a
-// drawing shown whole pays for no index.
+// keeps copies of the bounds. A layer's index is built on the first query that needs it (one
+// taking in the whole display reads the display list itself, so the first picture of a drawing
+// shown whole pays for no index) and from then on follows the layer's journal of display
+// changes: an element put on display or taken off costs about what one query costs, however
+// long the list. An element that changes where it stands while it stays on display is the
+// caller's to report (Update); the document does for every element an edit draws or erases.
+// The cells only gain entries between builds: once what they hold that is no longer true
+// outweighs what is, the layer's grid is laid out again from the copies, without reading an
+// element.
 class KIV_CORE_API KivDisplayIndex {
 public:
     KivDisplayIndex();
@@ -42,7 +44,10 @@ public:
     void Invalidate();
     // Only the index of one layer.
     void Invalidate(int number);
-    // How many layer indexes were built so far.
+    // The element may stand elsewhere now, or be on display or off it: its layer's index, if
+    // built, takes its paint bound afresh. It must be alive.
+    void Update(const CKivConfig& drawing, const CKivObject& object);
+    // How many layer indexes were built from their display lists so far.
     int GetBuildCount() const { return builds_; }
 
     // An element of a remembered order, with a mark of up to three bits that whoever walked the
@@ -73,19 +78,26 @@ public:
     void Remember(const CKivConfig& drawing, int number, std::vector<Marked>& order);
 
 private:
+    // An element with its paint bound, normalised; object null once it left the display.
     struct Entry {
         double x1, y1, x2, y2;
         const CKivObject* object;
     };
+    // An entry placed in a cell after the grid was built, chained to the cell's others.
+    struct Link {
+        std::uint32_t entry;
+        std::int32_t next;
+    };
     struct Layer {
         const CKivLayer* layer = nullptr;
-        int count = -1;
-        const CKivObject* head = nullptr;
-        const CKivObject* tail = nullptr;
-        CKivRect tailBound;
-        // The list's stamp when the entries were taken: while it holds, every entry is displayed.
-        std::uint64_t displayStamp = 0;
-        std::vector<Entry> entries;  // display order
+        // The layer's journal generation and how much of it the entries take in.
+        std::uint64_t journal = 0;
+        std::size_t journalRead = 0;
+        std::vector<Entry> entries;  // display order, with holes where elements left
+        std::size_t live = 0;
+        // Where each displayed element's entry is: an open-addressed table of entry number + 1
+        // (0 free), keyed by the element's address; a power of two long.
+        std::vector<std::uint32_t> places;
         // The display list as a walk of the whole of it last found it, and the list's stamp.
         std::vector<Marked> order;
         const CKivLayer* orderLayer = nullptr;
@@ -95,16 +107,33 @@ private:
         int nx = 0, ny = 0;
         std::vector<std::uint32_t> cellStart;  // nx * ny + 1 offsets into cellItems
         std::vector<std::uint32_t> cellItems;
+        std::vector<std::int32_t> cellLinks;   // per cell, the first link placed since (-1 none)
+        std::vector<Link> links;
         std::vector<std::uint32_t> large;      // entries spanning too many cells
+        // Places in the cells and the large list that no longer hold, and entries placed since
+        // the grid was built: what a query reads beyond what it needs.
+        std::size_t waste = 0;
+        std::size_t gridLive = 0;              // the live entries when the grid was built
         std::vector<std::uint32_t> stamp;      // the last query that took each entry
         std::uint32_t query = 0;
     };
 
     static bool Current(const Layer& index, const CKivLayer* layer);
     void Build(Layer& index, const CKivLayer* layer);
+    // Brings the entries up to the layer's journal; false when it cannot (build instead).
+    static bool CatchUp(Layer& index, const CKivLayer* layer);
     static void BuildGrid(Layer& index);
+    // Drops the holes and lays the grid out again when reading past waste costs more than that.
+    static void Tidy(Layer& index);
     static int CellX(const Layer& index, double x);
     static int CellY(const Layer& index, double y);
+    static std::size_t Slot(const Layer& index, const CKivObject* object);
+    static std::uint32_t Find(const Layer& index, const CKivObject* object);
+    static void Forget(Layer& index, std::uint32_t entry);
+    static void Rehash(Layer& index);
+    static void Append(Layer& index, const CKivObject* object);
+    static void SetBound(Layer& index, std::uint32_t entry);
+    static void Place(Layer& index, std::uint32_t entry);
 
     std::vector<Layer> layers_;
     std::vector<std::uint32_t> found_;  // scratch of Query

@@ -33,6 +33,7 @@
 #include "base/CKivLine.h"
 #include "base/CKivList.h"
 #include "base/CKivStream.h"
+#include "model/elements/CKivObLine.h"
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivInst.h"
 #include "model/settings/CKivLayer.h"
@@ -106,6 +107,20 @@ protected:
         }
         d.Layer.WriteAux = 2;
         d.UpdateLayers();
+        // Short lines under everything else, as a step of their own before the others.
+        for (int i = 0; i < background_; ++i) {
+            const CKivPoint a = AnyPoint();
+            auto* line = new CKivObLine(&d.GetInst(), &d);
+            line->Set(CKivLine(a, a + CKivPoint(Size(3 + Pick(8)), Size(Pick(8)))),
+                      Pick(4) == 0 ? 1 : 0, CKivArrow(), i % 2, "");
+            d.HistoryAdd(line);
+            CKivList<CKivObject*> changed;
+            d.DisplayAppend(line, changed);
+        }
+        if (background_ > 0) {
+            LX_dbset_count(&d);
+            d.UpdateAllViews();
+        }
         for (int i = 0; i < 30; ++i) Write();
     }
 
@@ -279,33 +294,59 @@ protected:
         }
     }
 
+    // Runs random actions for a few seconds (20 at least), each followed by a check that the
+    // window shows what a full repaint draws.
+    void RunSequence() {
+        // The rectangle command runs throughout: its cross-hair and rubber band follow the mouse.
+        ASSERT_TRUE(view_->OnCommand(kBoxCommand));
+        const auto start = std::chrono::steady_clock::now();
+        const auto budget = std::chrono::seconds(3);
+        int steps = 0;
+        std::vector<std::string> done;
+        while (std::chrono::steady_clock::now() - start < budget || steps < 20) {
+            if (Pick(3) == 0) QTest::mouseMove(view_->viewport(), AnyPixel());
+            done.push_back(Act());
+            ++steps;
+            if (Pick(4) == 0) QApplication::processEvents();  // a paint now and then
+            const QImage shown = view_->Snapshot();
+            const QImage full = Repainted(other_);
+            if (shown != full) {
+                Save(shown, "redraw-shown.png");
+                Save(full, "redraw-full.png");
+                std::string trail;
+                for (const std::string& s : done) trail += s + " ";
+                FAIL() << "step " << steps << ": " << trail;
+            }
+        }
+        EXPECT_GE(steps, 20);
+    }
+
     std::mt19937 random_{20261217};
+    int background_ = 0;  // short lines under the drawing, set by a derived fixture
 };
 
 TEST_F(KivRedrawSequenceTest, AnySequenceOfActionsShowsWhatAFullRepaintDraws) {
-    // The rectangle command runs throughout: its cross-hair and rubber band follow the mouse.
-    ASSERT_TRUE(view_->OnCommand(kBoxCommand));
-    const auto start = std::chrono::steady_clock::now();
-    const auto budget = std::chrono::seconds(3);
-    int steps = 0;
-    std::vector<std::string> done;
-    while (std::chrono::steady_clock::now() - start < budget || steps < 20) {
-        if (Pick(3) == 0) QTest::mouseMove(view_->viewport(), AnyPixel());
-        done.push_back(Act());
-        ++steps;
-        if (Pick(4) == 0) QApplication::processEvents();  // a paint now and then, between steps
-        const QImage shown = view_->Snapshot();
-        const QImage full = Repainted(other_);
-        if (shown != full) {
-            Save(shown, "redraw-shown.png");
-            Save(full, "redraw-full.png");
-            std::string trail;
-            for (const std::string& s : done) trail += s + " ";
-            FAIL() << "step " << steps << ": " << trail;
-        }
-    }
-    EXPECT_GE(steps, 20);
+    ASSERT_NO_FATAL_FAILURE(RunSequence());
     Save(view_->Snapshot(), "redraw-sequence.png");
+}
+
+// The same on a drawing whose layers are long enough for the index over the display lists to
+// lay out cells: every edit is taken into the index where it happens, and the display lists are
+// never read whole again.
+class KivRedrawLargeSequenceTest : public KivRedrawSequenceTest {
+protected:
+    KivRedrawLargeSequenceTest() { background_ = 1500; }
+};
+
+TEST_F(KivRedrawLargeSequenceTest, EditsShowWhatAFullRepaintDrawsWithoutReadingTheDrawingAgain) {
+    view_->Snapshot();
+    Repainted(other_);
+    const int builds = Doc()->GetDisplayIndex().GetBuildCount();
+    ASSERT_GT(builds, 0);
+    ASSERT_NO_FATAL_FAILURE(RunSequence());
+    EXPECT_EQ(Doc()->GetDisplayIndex().GetBuildCount(), builds);
+    EXPECT_GT(Doc()->DisplayCount(), 1000);
+    Save(view_->Snapshot(), "redraw-large-sequence.png");
 }
 
 TEST_F(KivRedrawTest, AnElementMovedInPlaceIsDrawnInEveryWindow) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "base/CKivLine.h"
@@ -102,14 +104,59 @@ TEST_F(KivDisplayIndexTest, SeesChangesOfTheDisplayLists) {
     EXPECT_TRUE(Query(0, box).empty());
     EXPECT_EQ(Query(0, CKivRect({299, 299}, {302, 302})).back(), other);
 
-    // A change in place of an element that stays on display is the caller's to report.
+    // A change in place of an element that stays on display is the caller's to report; it
+    // keeps its place in display order.
     Show(first);
     auto* middle =
         static_cast<KivTestSegment*>(const_cast<CKivObject*>(Query(0, {{99, 99}, {101, 101}})[0]));
     middle->SetLine(CKivLine(CKivPoint(-90, -90), CKivPoint(-80, -80)));
-    index.Invalidate();
+    index.Update(drawing, *middle);
     EXPECT_TRUE(Query(0, {{99, 99}, {101, 101}}).empty());
     EXPECT_EQ(Query(0, {{-95, -95}, {-85, -85}}), std::vector<const CKivObject*>{middle});
+    const CKivRect around({-100, -100}, {30, 30});
+    EXPECT_EQ(Query(0, around), Walk(0, around));
+    // Every change was taken in where it happened: the list was read once.
+    EXPECT_EQ(index.GetBuildCount(), 1);
+}
+
+// A long run of edits as a drafter makes them: elements taken off, put back at the end of the
+// list, moved while on display. Every answer is a walk's, in display order, and the list is
+// never read again, also once the cells are laid out afresh.
+TEST_F(KivDisplayIndexTest, FollowsARunOfEditsWithoutReadingTheListAgain) {
+    const CKivRect boxes[] = {{{-1, -1}, {55, 35}}, {{200, 100}, {260, 150}},
+                              {{-1e3, -1e3}, {1e3, 1e3}}, {{480, 380}, {520, 420}}};
+    std::vector<KivTestSegment*> shown, hidden;
+    const CKivList<CKivObject*>* list = drawing.Layer.GetAt(0)->GetObjectList();
+    for (CKivNode* p = list->GetHeadPosition(); p;)
+        shown.push_back(static_cast<KivTestSegment*>(list->GetNext(p)));
+    ASSERT_TRUE(Query(0, boxes[0]) == Walk(0, boxes[0]));
+    std::mt19937 random(3);
+    const auto pick = [&](std::vector<KivTestSegment*>& from) {
+        const std::size_t at = random() % from.size();
+        KivTestSegment* e = from[at];
+        from.erase(from.begin() + static_cast<std::ptrdiff_t>(at));
+        return e;
+    };
+    for (int step = 0; step < 2500; ++step) {
+        const unsigned what = random() % 3;
+        if (what == 0 || hidden.empty()) {
+            KivTestSegment* e = pick(shown);
+            Hide(e);
+            hidden.push_back(e);
+        } else if (what == 1) {
+            KivTestSegment* e = pick(hidden);
+            Show(e);
+            shown.push_back(e);
+        } else {
+            KivTestSegment* e = shown[random() % shown.size()];
+            const CKivPoint p((random() % 520) * 1.0, (random() % 420) * 1.0);
+            e->SetLine(CKivLine(p, p + CKivPoint(2, 1)));
+            index.Update(drawing, *e);
+        }
+        const CKivRect& box = boxes[step % 4];
+        ASSERT_EQ(Query(0, box), Walk(0, box)) << "step " << step;
+    }
+    EXPECT_EQ(index.GetBuildCount(), 1);
 }
 
 // The whole drawing in sight (fit-all) is answered from the display list without an index, and
@@ -132,8 +179,9 @@ TEST_F(KivDisplayIndexTest, TheWholeDisplayIsReadWithoutAnIndex) {
     EXPECT_EQ(index.GetBuildCount(), 1);
 }
 
-// Changes the checks cannot see: a middle element gone and a new one in its place, with the
-// first and last elements and the count as they were.
+// A middle element gone and a new one in its place, with the first and last elements and the
+// count as they were; then an element taken off, deleted, and another made, likely at the same
+// address: the index never hands out one that is off display.
 TEST_F(KivDisplayIndexTest, NeverHandsOutAnElementOffDisplay) {
     const CKivRect box({99, 99}, {104, 104});
     const std::vector<const CKivObject*> all = Query(0, {{-1e9, -1e9}, {1e9, 1e9}});
@@ -143,9 +191,20 @@ TEST_F(KivDisplayIndexTest, NeverHandsOutAnElementOffDisplay) {
     Hide(last);
     KivTestSegment* added = Add(CKivLine(CKivPoint(101, 101), CKivPoint(102, 102)), 0);
     Show(last);
-    EXPECT_TRUE(Query(0, box).empty());
-    index.Invalidate(0);
     EXPECT_EQ(Query(0, box), std::vector<const CKivObject*>{added});
+
+    const CKivRect here({5, 5}, {6, 6}), there({305, 305}, {306, 306});
+    auto passing = std::make_unique<KivTestSegment>(&drawing, CKivLine({5, 5}, {6, 6}), 0);
+    Show(passing.get());
+    EXPECT_EQ(Query(0, here).back(), passing.get());
+    Hide(passing.get());
+    passing.reset();
+    auto next = std::make_unique<KivTestSegment>(&drawing, CKivLine({305, 305}, {306, 306}), 0);
+    Show(next.get());
+    EXPECT_EQ(Query(0, there).back(), next.get());
+    EXPECT_EQ(Query(0, here), Walk(0, here));
+    Hide(next.get());
+    EXPECT_EQ(index.GetBuildCount(), 1);
 }
 
 }  // namespace
