@@ -21,7 +21,7 @@
 #include "app/shell/CKivSplashWnd.h"
 #include "app/shell/CKivView.h"
 #include "app/shell/QtDocumentTemplate.h"
-#include "model/tests/KivSettingsProfile.h"
+#include "app/shell/tests/KivProgramTest.h"
 
 namespace {
 
@@ -41,20 +41,8 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
 
 enum class Way { Mouse, Keys, Escape };
 
-class KivBarKeysTest : public KivSettingsProfile {
+class KivBarKeysTest : public KivProgramTest {
 protected:
-    void SetUp() override {
-        KivSettingsProfile::SetUp();
-        WriteProfile("[Tool]\r\nBackupFlag=0\r\n[File]\r\nPlanFolder=" + folder_.string() +
-                     "\r\n");
-        app_ = std::make_unique<CKivApp>(argc_, argv_, CKivStream(KIV_TEST_PROGRAM_FOLDER "/"));
-        app_->SetDocumentTemplate(std::make_unique<QtDocumentTemplate>());
-    }
-    void TearDown() override {
-        app_.reset();
-        KivSettingsProfile::TearDown();
-    }
-
     // Starts the program (a new drawing opens), runs the steps, then ends it.
     void Run(const std::function<void()>& steps) {
         bool ran = false;
@@ -73,10 +61,6 @@ protected:
         EXPECT_TRUE(ran);
     }
 
-    CKivView* ActiveView() const {
-        QMdiSubWindow* window = app_->GetMdiArea()->activeSubWindow();
-        return window != nullptr ? dynamic_cast<CKivView*>(window->widget()) : nullptr;
-    }
 
     // Presses Ctrl+O where the keyboard is: true when the Open dialog came (it is cancelled).
     bool CtrlOOpensTheOpenDialog() {
@@ -129,13 +113,6 @@ protected:
         QTest::qWait(50);  // a person reads the bar before the next key
         return list.currentIndex();
     }
-
-    std::unique_ptr<CKivApp> app_;
-
-private:
-    int argc_ = 1;
-    char name_[16] = "tavKiv";
-    char* argv_[2] = {name_, nullptr};
 };
 
 TEST_F(KivBarKeysTest, KeysOfTheDrawingActAtOnceAfterAListOfTheBars) {

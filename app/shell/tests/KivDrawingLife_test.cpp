@@ -35,7 +35,7 @@
 #include "app/shell/CKivView.h"
 #include "app/shell/QtDocumentTemplate.h"
 #include "model/elements/CKivObject.h"
-#include "model/tests/KivSettingsProfile.h"
+#include "app/shell/tests/KivProgramTest.h"
 #include "platform/ReplaceFile.h"
 
 namespace fs = std::filesystem;
@@ -55,23 +55,8 @@ int Lines(const CKivDoc& document) {
     return lines;
 }
 
-class KivDrawingLifeTest : public KivSettingsProfile {
+class KivDrawingLifeTest : public KivProgramTest {
 protected:
-    void SetUp() override {
-        KivSettingsProfile::SetUp();
-        // Nothing may be written into the program folder: no automatic backup. The drawings
-        // are kept in the test's folder.
-        WriteProfile("[Tool]\r\nBackupFlag=0\r\n[File]\r\nPlanFolder=" + folder_.string() +
-                     "\r\n");
-        app_ = std::make_unique<CKivApp>(argc_, argv_,
-                                         CKivStream(KIV_TEST_PROGRAM_FOLDER "/"));
-        app_->SetDocumentTemplate(std::make_unique<QtDocumentTemplate>());
-    }
-    void TearDown() override {
-        app_.reset();
-        KivSettingsProfile::TearDown();
-    }
-
     // Starts the program (a new drawing opens), runs the steps once it is up, and expects it
     // to end by itself afterwards (the steps end with the exit command).
     void Run(const std::function<void()>& steps) {
@@ -92,10 +77,6 @@ protected:
 
     CKivFrame& Frame() const { return *app_->GetFrame(); }
     QMdiArea& Area() const { return *app_->GetMdiArea(); }
-    CKivView* ActiveView() const {
-        QMdiSubWindow* window = Area().activeSubWindow();
-        return window != nullptr ? dynamic_cast<CKivView*>(window->widget()) : nullptr;
-    }
     CKivDoc* ActiveDocument() const {
         CKivView* view = ActiveView();
         return view != nullptr ? &view->GetDocument() : nullptr;
@@ -216,14 +197,8 @@ protected:
         return Lines(saved);
     }
 
-    std::unique_ptr<CKivApp> app_;
     QStringList questions_;
     QList<QMessageBox::Icon> icons_;  // of the boxes answered, in turn
-
-private:
-    int argc_ = 1;
-    char name_[16] = "tavKiv";
-    char* argv_[2] = {name_, nullptr};
 };
 
 TEST_F(KivDrawingLifeTest, SavesClosesAndReopensADrawing) {
