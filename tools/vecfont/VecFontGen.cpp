@@ -24,8 +24,8 @@
 //   that needs more is simplified until it fits.
 //
 // Usage: vecfont_gen <latin.jhf> <gothic.ttf> <its Debian copyright file> <output base path>
-//        [<pieces file>]
-// writes <base>.vid, <base>.vdt and NOTICE in the folder of <base>. The pieces file, for the
+//        [<components file>]
+// writes <base>.vid, <base>.vdt and NOTICE in the folder of <base>. The components file, for the
 // tests, lists each glyph as its CP932 code in hex and the number of separate pieces of its
 // source (the outline of a traced glyph, the lines of a Latin one), one glyph a line: the
 // strokes of the glyph should hold together just as much.
@@ -46,7 +46,7 @@
 #include <vector>
 
 #include "OutlineTracer.h"
-#include "Pieces.h"
+#include "ConnectedComponents.h"
 
 namespace {
 
@@ -221,7 +221,7 @@ int LinePieces(const std::vector<Polyline>& lines) {
             }
         return false;
     };
-    return Pieces(lines.size(),
+    return CountConnectedComponents(lines.size(),
                   [&](std::size_t i, std::size_t j) { return meet(lines[i], lines[j]); });
 }
 
@@ -492,7 +492,7 @@ void AddTraced(FontBuilder& font, const OutlineTracer& gothic, std::ostream& pie
 int main(int argc, char** argv) {
     if (argc != 5 && argc != 6) {
         std::cerr << "usage: vecfont_gen <latin.jhf> <gothic.ttf> <its copyright file> "
-                     "<output base path> [<pieces file>]\n";
+                     "<output base path> [<components file>]\n";
         return 2;
     }
     try {

@@ -15,7 +15,7 @@
 #include "model/settings/CKivVec.h"
 #include "model/tests/KivVecStrokes.h"
 #include "platform/Cp932.h"
-#include "tools/vecfont/Pieces.h"
+#include "tools/vecfont/ConnectedComponents.h"
 
 // The shipped vector font, glyph by glyph: what Japanese drafters write must draw strokes, within
 // the character's cell, holding together as the glyph they are made from, and the whole font is
@@ -166,8 +166,8 @@ TEST_F(KivVectorFontTest, EveryGlyphStaysInItsCellAndTheSheetShowsThemAll) {
 // hundredth of the em, or the lines of a Latin glyph.
 TEST_F(KivVectorFontTest, EveryGlyphMakesAsManyPiecesAsItsOutline) {
     ASSERT_TRUE(font.IsLoaded());
-    std::ifstream list(KIV_TEST_GLYPH_PIECES);
-    ASSERT_TRUE(list) << KIV_TEST_GLYPH_PIECES;
+    std::ifstream list(KIV_TEST_GLYPH_COMPONENTS);
+    ASSERT_TRUE(list) << KIV_TEST_GLYPH_COMPONENTS;
     CKivFont unit;
     unit.width = 12.5;
     unit.height = 25;
@@ -183,7 +183,7 @@ TEST_F(KivVectorFontTest, EveryGlyphMakesAsManyPiecesAsItsOutline) {
         for (const CKivLine& s : KivVecStrokes(font, CKivPoint(0, 0), Code(code), unit))
             segments.push_back({std::lround(2 * s.p1.x), std::lround(2 * s.p1.y),
                                 std::lround(2 * s.p2.x), std::lround(2 * s.p2.y)});
-        const int drawn = Pieces(segments.size(), [&](std::size_t i, std::size_t j) {
+        const int drawn = CountConnectedComponents(segments.size(), [&](std::size_t i, std::size_t j) {
             return Meet(segments[i], segments[j]);
         });
         if (drawn != outline && ++mismatches <= 40)

@@ -4,22 +4,22 @@
 #include <numeric>
 #include <vector>
 
-// How many separate pieces n things make, where meet(i, j) tells whether things i and j touch
-// and touching things are one piece with everything they touch.
+// How many separate groups n things make, where meet(i, j) tells whether things i and j touch
+// and touching things are one group with everything they touch.
 template <class Meet>
-int Pieces(std::size_t n, Meet meet) {
+int CountConnectedComponents(std::size_t n, Meet meet) {
     std::vector<std::size_t> root(n);
     std::iota(root.begin(), root.end(), std::size_t{0});
     auto find = [&](std::size_t k) {
         while (root[k] != k) k = root[k] = root[root[k]];
         return k;
     };
-    int pieces = static_cast<int>(n);
+    int groups = static_cast<int>(n);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j)
             if (find(i) != find(j) && meet(i, j)) {
                 root[find(i)] = find(j);
-                --pieces;
+                --groups;
             }
-    return pieces;
+    return groups;
 }
