@@ -172,12 +172,14 @@ CKivStream SaveFailureCause(int error, const std::vector<std::string>& files) {
     }
 }
 
-// Does the file of a CP932 path name have an extension (a '.' in the name, not in a folder)?
-bool HasExtension(std::string_view path) {
+// Where the extension of the file name of a CP932 path starts (its last '.'; a '.' in a folder
+// is none); npos when the name has none.
+std::size_t ExtensionStart(std::string_view path) {
+    std::size_t dot = std::string_view::npos;
     for (std::size_t i = FileNameStart(path); i < path.size();
          i += kiv::platform::CharLength(path, i))
-        if (path[i] == '.') return true;
-    return false;
+        if (path[i] == '.') dot = i;
+    return dot;
 }
 
 // An object the user still sees: neither it nor any group holding it deleted.
@@ -360,7 +362,7 @@ int CKivDoc::DoSave(const CKivStream* path, int replace) {
                 return 0;
             }
             // A name typed without an extension is a drawing's name: the open dialog lists it.
-            if (!HasExtension(cp932)) cp932 += extension.Str();
+            if (ExtensionStart(cp932) == std::string_view::npos) cp932 += extension.Str();
             name = CKivStream(std::string_view(cp932));
             // The dialog knows only the name chosen; the .xdf beside it may be a drawing's, a
             // part's or a bar shape's, and either file would be lost unasked.
@@ -441,11 +443,7 @@ CKivStream CKivDoc::ProposedSaveName(int replace) const {
 
 CKivStream CKivDoc::GetXdfPath(const CKivStream& kivPath) {
     const std::string_view path = kivPath.Str();
-    std::size_t dot = std::string_view::npos;
-    for (std::size_t i = FileNameStart(path); i < path.size();
-         i += kiv::platform::CharLength(path, i))
-        if (path[i] == '.') dot = i;
-    return CKivStream(path.substr(0, dot)) + ".xdf";
+    return CKivStream(path.substr(0, ExtensionStart(path))) + ".xdf";
 }
 
 void CKivDoc::SaveBackup() {

@@ -446,9 +446,14 @@ TEST_F(KivLxOleTest, InsertOffersAnExistingFileOrANewEmptyOneThatOpensForEditing
     docHost.answer = KivDocumentHost::Answer::No;
     docHost.newFile.reset();
     EXPECT_EQ(LX_dbset_ole(&doc, &rect, 0), nullptr);
+    // A "new" file named like one that is there: not emptied unless the user says so (this
+    // host answers No to the question).
+    docHost.newFile = MakeFile("keep.txt", "the user's notes");
+    EXPECT_EQ(LX_dbset_ole(&doc, &rect, 0), nullptr);
+    EXPECT_EQ(ReadFile(*docHost.newFile), "the user's notes");
     EXPECT_EQ(doc.HistoryCount(), history);
     EXPECT_EQ(doc.GetOleItems().size(), items);
-    EXPECT_EQ(docHost.questions, 4);
+    EXPECT_EQ(docHost.questions, 5);
     app_->RemoveDocument(&doc);
     KivOleEditWatch::Get().Clear();
 }
