@@ -22,8 +22,8 @@ public:
     static constexpr std::size_t kGrain = 8;
     // Larger blocks come from the system heap.
     static constexpr std::size_t kMaxBlock = 512;
-    // Blocks of this size and more start on a cache line (64 bytes).
-    static constexpr std::size_t kLineAlignFrom = 256;
+    // Blocks of this size and more start on a cache line (64 bytes): every element does.
+    static constexpr std::size_t kLineAlignFrom = 128;
 
     SmallPool();
     SmallPool(const SmallPool&) = delete;

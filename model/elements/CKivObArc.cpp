@@ -8,7 +8,9 @@
 #include "model/settings/CKivArchive.h"
 #include "model/settings/KivXdf4Line.h"
 
-CKivObArc::CKivObArc(CKivInst* inst, CKivConfig* config) : CKivObject(inst, config, OB_ARC) {}
+CKivObArc::CKivObArc(CKivInst* inst, CKivConfig* config) : CKivObject(inst, config, OB_ARC) {
+    MakeAtomsWhenAsked();
+}
 
 CKivObArc::~CKivObArc() = default;
 
@@ -36,9 +38,9 @@ CKivRect CKivObArc::MakeBound() const {
 
 void CKivObArc::MakeAtom() {
     Clear();
-    terminals_.AddTail(new CKivPoint(arc_.SP()));
-    terminals_.AddTail(new CKivPoint(arc_.EP()));
-    atoms_.AddTail(new CKivArc(arc_));
+    TerminalsToFill().AddTail(new CKivPoint(arc_.SP()));
+    TerminalsToFill().AddTail(new CKivPoint(arc_.EP()));
+    AtomsToFill().AddTail(new CKivArc(arc_));
 }
 
 int CKivObArc::Xdf4Load(CKivFile& file) {

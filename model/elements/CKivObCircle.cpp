@@ -10,7 +10,9 @@
 #include "model/settings/KivXdf4Line.h"
 
 CKivObCircle::CKivObCircle(CKivInst* inst, CKivConfig* config)
-    : CKivObject(inst, config, OB_CIRCLE) {}
+    : CKivObject(inst, config, OB_CIRCLE) {
+    MakeAtomsWhenAsked();
+}
 
 CKivObCircle::~CKivObCircle() = default;
 
@@ -30,7 +32,7 @@ CKivRect CKivObCircle::MakeBound() const { return circle_.GetBound(); }
 
 void CKivObCircle::MakeAtom() {
     Clear();
-    atoms_.AddTail(new CKivCircle(circle_));
+    AtomsToFill().AddTail(new CKivCircle(circle_));
 }
 
 int CKivObCircle::Xdf4Load(CKivFile& file) {

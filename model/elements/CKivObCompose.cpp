@@ -26,7 +26,7 @@ CKivObCompose::~CKivObCompose() = default;
 void CKivObCompose::Set(const CKivList<CKivObject*>& members, const CKivStream& tag) {
     CKivList<CKivObject*> given;
     given.AddTail(&members);  // members may be this group's own list
-    members_.RemoveAll();
+    Members().RemoveAll();
     for (CKivNode* pos = given.GetHeadPosition(); pos != nullptr;) Take(given.GetNext(pos));
     SetTag(tag);
     SetObject();
@@ -34,8 +34,8 @@ void CKivObCompose::Set(const CKivList<CKivObject*>& members, const CKivStream& 
 
 double CKivObCompose::Distance(const CKivPoint& p) const {
     double best = KIV_FAR;
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-        const double d = members_.GetNext(pos)->Distance(p);
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+        const double d = GetMember().GetNext(pos)->Distance(p);
         if (d < best) best = d;
     }
     return best;
@@ -43,8 +43,8 @@ double CKivObCompose::Distance(const CKivPoint& p) const {
 
 CKivRect CKivObCompose::MakeBound() const {
     CKivRect box;
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-        const CKivRect b = members_.GetNext(pos)->MakeBound();
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+        const CKivRect b = GetMember().GetNext(pos)->MakeBound();
         if (box.IsNull()) {
             box = b;
         } else {
@@ -56,8 +56,8 @@ CKivRect CKivObCompose::MakeBound() const {
 
 void CKivObCompose::SetDelete(CKivObject* record) {
     CKivObject::SetDelete(record);
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-        members_.GetNext(pos)->SetDelete(record);
+    for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
+        Members().GetNext(pos)->SetDelete(record);
     }
 }
 
@@ -97,9 +97,9 @@ int CKivObCompose::Xdf4Load(CKivFile& file) {
 }
 
 int CKivObCompose::Xdf4Save(CKivFile& file) const {
-    if (!file.PutString(KivXdf4Line({CKivStream(members_.GetCount())}))) return 0;
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-        const CKivStream number(members_.GetNext(pos)->GetNumber());
+    if (!file.PutString(KivXdf4Line({CKivStream(GetMember().GetCount())}))) return 0;
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+        const CKivStream number(GetMember().GetNext(pos)->GetNumber());
         if (!file.PutString(KivXdf4Line({number}))) return 0;
     }
     return CKivObject::Xdf4Save(file);
@@ -110,8 +110,8 @@ int CKivObCompose::IsInside(const CKivRect& r) const {
     const CKivRect common = bound & r;
     if (common == bound) return AREA_INSIDE;
     if (common.IsNull()) return AREA_OUTSIDE;
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-        if (members_.GetNext(pos)->IsInside(r) != AREA_OUTSIDE) return AREA_CROSS;
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+        if (GetMember().GetNext(pos)->IsInside(r) != AREA_OUTSIDE) return AREA_CROSS;
     }
     return AREA_OUTSIDE;
 }
@@ -120,16 +120,16 @@ int CKivObCompose::IsInside(const CKivRect& r) const {
 // which the first members' transforms would move under the later ones.
 void CKivObCompose::Move(const CKivPoint& offset) {
     const CKivPoint d(offset);
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-        members_.GetNext(pos)->Move(d);
+    for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
+        Members().GetNext(pos)->Move(d);
     }
     CKivObject::Move(d);
 }
 
 void CKivObCompose::Magnify(const CKivPoint& base, const CKivPoint& factors) {
     const CKivPoint b(base), f(factors);
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-        members_.GetNext(pos)->Magnify(b, f);
+    for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
+        Members().GetNext(pos)->Magnify(b, f);
     }
     CKivObject::Magnify(b, f);
 }
@@ -137,16 +137,16 @@ void CKivObCompose::Magnify(const CKivPoint& base, const CKivPoint& factors) {
 void CKivObCompose::Roll(const CKivPoint& centre, const CKivAngle& a) {
     const CKivPoint c(centre);
     const CKivAngle turn(a);
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-        members_.GetNext(pos)->Roll(c, turn);
+    for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
+        Members().GetNext(pos)->Roll(c, turn);
     }
     CKivObject::Roll(c, turn);
 }
 
 void CKivObCompose::Mirror(const CKivLine& axis) {
     const CKivLine l(axis);
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-        members_.GetNext(pos)->Mirror(l);
+    for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
+        Members().GetNext(pos)->Mirror(l);
     }
     CKivObject::Mirror(l);
 }
@@ -155,9 +155,9 @@ void CKivObCompose::CloneObject(CKivConfig* target, const CKivPoint& offset,
                                 CKivList<CKivObject*>& out) const {
     auto* copy = new CKivObCompose(GetInst(), target);
     CKivList<CKivObject*> copies;
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
         const int before = out.GetCount();
-        members_.GetNext(pos)->CloneObject(target, offset, out);
+        GetMember().GetNext(pos)->CloneObject(target, offset, out);
         // The last object appended is the copy of the member itself (a group appends its own
         // members' copies before it).
         if (out.GetCount() > before) copies.AddTail(out.GetTail());
@@ -168,9 +168,9 @@ void CKivObCompose::CloneObject(CKivConfig* target, const CKivPoint& offset,
 
 void CKivObCompose::Serialize(CKivArchive& ar) {
     if (ar.IsStoring()) {
-        ar << std::int32_t{members_.GetCount()};
-        for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-            ar << members_.GetNext(pos)->GetNumber();
+        ar << std::int32_t{Members().GetCount()};
+        for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
+            ar << Members().GetNext(pos)->GetNumber();
         }
         CKivObject::Serialize(ar);
         return;
@@ -198,14 +198,14 @@ void CKivObCompose::Serialize(CKivArchive& ar) {
 }
 
 void CKivObCompose::UndoObject() {
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-        members_.GetNext(pos)->SetOwner(nullptr);
+    for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
+        Members().GetNext(pos)->SetOwner(nullptr);
     }
 }
 
 void CKivObCompose::RedoObject() {
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-        members_.GetNext(pos)->SetOwner(this);
+    for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
+        Members().GetNext(pos)->SetOwner(this);
     }
 }
 
@@ -218,12 +218,12 @@ int CKivObCompose::CanTake(const CKivObject* object) const {
 
 void CKivObCompose::Take(CKivObject* object) {
     object->SetOwner(this);
-    members_.AddTail(object);
+    Members().AddTail(object);
 }
 
 void CKivObCompose::Release() {
-    while (members_.GetCount() > 0) {
-        CKivObject* member = members_.RemoveHead();
+    while (Members().GetCount() > 0) {
+        CKivObject* member = Members().RemoveHead();
         if (member->GetOwner() == this) member->SetOwner(nullptr);
     }
 }

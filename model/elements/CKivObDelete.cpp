@@ -8,24 +8,24 @@ CKivObDelete::CKivObDelete(CKivInst* inst, CKivConfig* config)
 CKivObDelete::~CKivObDelete() = default;
 
 void CKivObDelete::Set(const CKivList<CKivObject*>& objects) {
-    members_.AddTail(&objects);
+    Members().AddTail(&objects);
     ModifyList(this);
 }
 
 void CKivObDelete::ModifyList(CKivObject* record) const {
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-        members_.GetNext(pos)->SetDelete(record);
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+        GetMember().GetNext(pos)->SetDelete(record);
     }
 }
 
 void CKivObDelete::UndoObject() { ModifyList(nullptr); }
 
 void CKivObDelete::UndoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), members_, changed);
+    KivMembersOnDisplay(GetConfig(), Members(), changed);
 }
 
 void CKivObDelete::RedoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), members_, changed);
+    KivMembersOffDisplay(GetConfig(), Members(), changed);
 }
 
 void CKivObDelete::RedoObject() { ModifyList(this); }

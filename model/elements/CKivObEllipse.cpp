@@ -14,22 +14,22 @@ CKivObEllipse::CKivObEllipse(CKivInst* inst, CKivConfig* config)
 
 CKivObEllipse::~CKivObEllipse() = default;
 
-double CKivObEllipse::Distance(const CKivPoint& p) const { return KivChainDistance(atoms_, p); }
+double CKivObEllipse::Distance(const CKivPoint& p) const { return KivChainDistance(GetAtoms(), p); }
 
-CKivPoint CKivObEllipse::MiddlePoint() const { return KivChainMiddle(atoms_, ellipse_.SP()); }
+CKivPoint CKivObEllipse::MiddlePoint() const { return KivChainMiddle(GetAtoms(), ellipse_.SP()); }
 
 CKivPoint CKivObEllipse::CenterPoint() const { return ellipse_.oval.centre; }
 
-CKivPoint CKivObEllipse::NearPoint(const CKivPoint& p) const { return KivChainNear(atoms_, p); }
+CKivPoint CKivObEllipse::NearPoint(const CKivPoint& p) const { return KivChainNear(GetAtoms(), p); }
 
-CKivRect CKivObEllipse::MakeBound() const { return KivChainBound(atoms_); }
+CKivRect CKivObEllipse::MakeBound() const { return KivChainBound(GetAtoms()); }
 
 void CKivObEllipse::MakeAtom() {
     Clear();
-    ellipse_.Make(KivCircleDivide(GetInst()), atoms_);
-    if (atoms_.GetCount() == 0) return;
-    terminals_.AddTail(new CKivPoint(static_cast<const CKivLine*>(atoms_.GetHead())->p1));
-    terminals_.AddTail(new CKivPoint(static_cast<const CKivLine*>(atoms_.GetTail())->p2));
+    ellipse_.Make(KivCircleDivide(GetInst()), AtomsToFill());
+    if (AtomsToFill().GetCount() == 0) return;
+    TerminalsToFill().AddTail(new CKivPoint(static_cast<const CKivLine*>(AtomsToFill().GetHead())->p1));
+    TerminalsToFill().AddTail(new CKivPoint(static_cast<const CKivLine*>(AtomsToFill().GetTail())->p2));
 }
 
 int CKivObEllipse::Xdf4Load(CKivFile& file) {
@@ -100,8 +100,8 @@ void CKivObEllipse::CalcPoints() {
 }
 
 void CKivObEllipse::DrawAtoms(KivDrawAtoms& out) const {
-    KivChainDraw(atoms_, out);
-    KivShaftsDraw(atoms_, arrow_, startShaft_, endShaft_, KivArrowSize(GetConfig()), out);
+    KivChainDraw(GetAtoms(), out);
+    KivShaftsDraw(GetAtoms(), arrow_, startShaft_, endShaft_, KivArrowSize(GetConfig()), out);
 }
 
 void CKivObEllipse::Set(const CKivEllipse& ellipse, int pattern, const CKivArrow& arrow,

@@ -101,7 +101,7 @@ void CKivObLeader::CalcPoints() {
 void CKivObLeader::MakeAtom() {
     Clear();
     for (CKivNode* at = points_.GetHeadPosition(); at != nullptr;) {
-        terminals_.AddTail(new CKivPoint(*points_.GetNext(at)));
+        TerminalsToFill().AddTail(new CKivPoint(*points_.GetNext(at)));
     }
 }
 

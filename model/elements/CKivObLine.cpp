@@ -8,7 +8,9 @@
 #include "model/settings/CKivArchive.h"
 #include "model/settings/KivXdf4Line.h"
 
-CKivObLine::CKivObLine(CKivInst* inst, CKivConfig* config) : CKivObject(inst, config, OB_LINE) {}
+CKivObLine::CKivObLine(CKivInst* inst, CKivConfig* config) : CKivObject(inst, config, OB_LINE) {
+    MakeAtomsWhenAsked();
+}
 
 CKivObLine::~CKivObLine() = default;
 
@@ -32,9 +34,9 @@ CKivRect CKivObLine::MakeBound() const { return line_.GetBound(); }
 
 void CKivObLine::MakeAtom() {
     Clear();
-    terminals_.AddTail(new CKivPoint(line_.p1));
-    terminals_.AddTail(new CKivPoint(line_.p2));
-    atoms_.AddTail(new CKivLine(line_));
+    TerminalsToFill().AddTail(new CKivPoint(line_.p1));
+    TerminalsToFill().AddTail(new CKivPoint(line_.p2));
+    AtomsToFill().AddTail(new CKivLine(line_));
 }
 
 int CKivObLine::Xdf4Load(CKivFile& file) {

@@ -14,19 +14,19 @@ CKivObLoop::CKivObLoop(CKivInst* inst, CKivConfig* config) : CKivObject(inst, co
 
 CKivObLoop::~CKivObLoop() = default;
 
-double CKivObLoop::Distance(const CKivPoint& p) const { return KivChainDistance(atoms_, p); }
+double CKivObLoop::Distance(const CKivPoint& p) const { return KivChainDistance(GetAtoms(), p); }
 
-CKivPoint CKivObLoop::NearPoint(const CKivPoint& p) const { return KivChainNear(atoms_, p); }
+CKivPoint CKivObLoop::NearPoint(const CKivPoint& p) const { return KivChainNear(GetAtoms(), p); }
 
-CKivRect CKivObLoop::MakeBound() const { return KivChainBound(atoms_); }
+CKivRect CKivObLoop::MakeBound() const { return KivChainBound(GetAtoms()); }
 
 void CKivObLoop::MakeAtom() {
     Clear();
     const CKivList<CKivPoint*>& points = spline_.GetList();
     for (CKivNode* pos = points.GetHeadPosition(); pos != nullptr;) {
-        terminals_.AddTail(points.GetNext(pos)->Clone());
+        TerminalsToFill().AddTail(points.GetNext(pos)->Clone());
     }
-    spline_.MakeLoop(atoms_);
+    spline_.MakeLoop(AtomsToFill());
 }
 
 int CKivObLoop::Xdf4Load(CKivFile& file) {
@@ -89,7 +89,7 @@ void CKivObLoop::Serialize(CKivArchive& ar) {
     CKivObject::Serialize(ar);
 }
 
-void CKivObLoop::DrawAtoms(KivDrawAtoms& out) const { KivChainDraw(atoms_, out); }
+void CKivObLoop::DrawAtoms(KivDrawAtoms& out) const { KivChainDraw(GetAtoms(), out); }
 
 void CKivObLoop::Set(const CKivSpline& spline, int pattern, int layer, const CKivStream& tag) {
     spline_ = spline;

@@ -42,11 +42,11 @@ int CKivObMagnify::Set(const CKivList<CKivObject*>& objects, const CKivPoint& ba
     if (!Drawable(factors.x) || !Drawable(factors.y)) return 0;
     base_ = base;
     factors_ = factors;
-    members_.AddTail(&objects);
+    Members().AddTail(&objects);
     Remember();
     const auto round = [](const Former& f) { return IsRound(*f.element); };
     if (MirrorsUnevenly(factors_) && std::any_of(former_.begin(), former_.end(), round)) {
-        members_.RemoveAll();
+        Members().RemoveAll();
         former_.clear();
         groups_.clear();
         return 0;
@@ -59,8 +59,8 @@ void CKivObMagnify::Remember() {
     std::unordered_set<const CKivObject*> seen;
     // Groups nest as deep as a file makes them: walk with a stack of our own.
     std::vector<CKivObject*> stack;
-    for (CKivNode* pos = members_.GetTailPosition(); pos != nullptr;) {
-        stack.push_back(members_.GetPrev(pos));
+    for (CKivNode* pos = Members().GetTailPosition(); pos != nullptr;) {
+        stack.push_back(Members().GetPrev(pos));
     }
     while (!stack.empty()) {
         CKivObject* object = stack.back();
@@ -106,27 +106,27 @@ void CKivObMagnify::Restore() const {
 }
 
 void CKivObMagnify::ModifyList(const CKivPoint& f) const {
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-        members_.GetNext(pos)->Magnify(base_, f);
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+        GetMember().GetNext(pos)->Magnify(base_, f);
     }
 }
 
 void CKivObMagnify::UndoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), members_, changed);
+    KivMembersOffDisplay(GetConfig(), Members(), changed);
 }
 
 void CKivObMagnify::UndoObject() { Restore(); }
 
 void CKivObMagnify::UndoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), members_, changed);
+    KivMembersOnDisplay(GetConfig(), Members(), changed);
 }
 
 void CKivObMagnify::RedoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), members_, changed);
+    KivMembersOffDisplay(GetConfig(), Members(), changed);
 }
 
 void CKivObMagnify::RedoObject() { ModifyList(factors_); }
 
 void CKivObMagnify::RedoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), members_, changed);
+    KivMembersOnDisplay(GetConfig(), Members(), changed);
 }

@@ -9,7 +9,9 @@
 #include "model/settings/CKivInst.h"
 #include "model/settings/KivXdf4Line.h"
 
-CKivObMark::CKivObMark(CKivInst* inst, CKivConfig* config) : CKivObject(inst, config, OB_MARK) {}
+CKivObMark::CKivObMark(CKivInst* inst, CKivConfig* config) : CKivObject(inst, config, OB_MARK) {
+    MakeAtomsWhenAsked();
+}
 
 CKivObMark::~CKivObMark() = default;
 
@@ -30,7 +32,7 @@ CKivRect CKivObMark::MakeBound() const { return CKivRect(position_, position_); 
 
 void CKivObMark::MakeAtom() {
     Clear();
-    terminals_.AddTail(new CKivPoint(position_));
+    TerminalsToFill().AddTail(new CKivPoint(position_));
 }
 
 int CKivObMark::Xdf4Load(CKivFile& file) {

@@ -8,32 +8,32 @@ CKivObMove::~CKivObMove() = default;
 
 void CKivObMove::Set(const CKivList<CKivObject*>& objects, const CKivPoint& displacement) {
     displacement_ = displacement;
-    members_.AddTail(&objects);
+    Members().AddTail(&objects);
     ModifyList(displacement_);
 }
 
 void CKivObMove::ModifyList(const CKivPoint& d) const {
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-        members_.GetNext(pos)->Move(d);
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+        GetMember().GetNext(pos)->Move(d);
     }
 }
 
 void CKivObMove::UndoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), members_, changed);
+    KivMembersOffDisplay(GetConfig(), Members(), changed);
 }
 
 void CKivObMove::UndoObject() { ModifyList(-displacement_); }
 
 void CKivObMove::UndoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), members_, changed);
+    KivMembersOnDisplay(GetConfig(), Members(), changed);
 }
 
 void CKivObMove::RedoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), members_, changed);
+    KivMembersOffDisplay(GetConfig(), Members(), changed);
 }
 
 void CKivObMove::RedoObject() { ModifyList(displacement_); }
 
 void CKivObMove::RedoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), members_, changed);
+    KivMembersOnDisplay(GetConfig(), Members(), changed);
 }

@@ -24,14 +24,14 @@ double CKivObOle::Distance(const CKivPoint& p) const { return frame_.IsInside(p)
 void CKivObOle::MakeAtom() {
     Clear();
     const CKivPoint p1 = frame_.P1(), p12 = frame_.P12(), p2 = frame_.P2(), p21 = frame_.P21();
-    atoms_.AddTail(new CKivLine(p1, p21));
-    atoms_.AddTail(new CKivLine(p21, p2));
-    atoms_.AddTail(new CKivLine(p2, p12));
-    atoms_.AddTail(new CKivLine(p12, p1));
-    terminals_.AddTail(new CKivPoint(p1));
-    terminals_.AddTail(new CKivPoint(p12));
-    terminals_.AddTail(new CKivPoint(p2));
-    terminals_.AddTail(new CKivPoint(p21));
+    AtomsToFill().AddTail(new CKivLine(p1, p21));
+    AtomsToFill().AddTail(new CKivLine(p21, p2));
+    AtomsToFill().AddTail(new CKivLine(p2, p12));
+    AtomsToFill().AddTail(new CKivLine(p12, p1));
+    TerminalsToFill().AddTail(new CKivPoint(p1));
+    TerminalsToFill().AddTail(new CKivPoint(p12));
+    TerminalsToFill().AddTail(new CKivPoint(p2));
+    TerminalsToFill().AddTail(new CKivPoint(p21));
 }
 
 int CKivObOle::Xdf4Load(CKivFile& file) {

@@ -14,17 +14,17 @@ CKivObOval::CKivObOval(CKivInst* inst, CKivConfig* config) : CKivObject(inst, co
 
 CKivObOval::~CKivObOval() = default;
 
-double CKivObOval::Distance(const CKivPoint& p) const { return KivChainDistance(atoms_, p); }
+double CKivObOval::Distance(const CKivPoint& p) const { return KivChainDistance(GetAtoms(), p); }
 
 CKivPoint CKivObOval::CenterPoint() const { return oval_.centre; }
 
-CKivPoint CKivObOval::NearPoint(const CKivPoint& p) const { return KivChainNear(atoms_, p); }
+CKivPoint CKivObOval::NearPoint(const CKivPoint& p) const { return KivChainNear(GetAtoms(), p); }
 
-CKivRect CKivObOval::MakeBound() const { return KivChainBound(atoms_); }
+CKivRect CKivObOval::MakeBound() const { return KivChainBound(GetAtoms()); }
 
 void CKivObOval::MakeAtom() {
     Clear();
-    oval_.Make(KivCircleDivide(GetInst()), atoms_);
+    oval_.Make(KivCircleDivide(GetInst()), AtomsToFill());
 }
 
 int CKivObOval::Xdf4Load(CKivFile& file) {
@@ -83,7 +83,7 @@ void CKivObOval::Serialize(CKivArchive& ar) {
     CKivObject::Serialize(ar);
 }
 
-void CKivObOval::DrawAtoms(KivDrawAtoms& out) const { KivChainDraw(atoms_, out); }
+void CKivObOval::DrawAtoms(KivDrawAtoms& out) const { KivChainDraw(GetAtoms(), out); }
 
 void CKivObOval::Set(const CKivOval& oval, int pattern, int layer, const CKivStream& tag) {
     oval_ = oval;

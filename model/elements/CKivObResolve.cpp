@@ -17,12 +17,12 @@ int CKivObResolve::Set(CKivObject* group) {
 }
 
 void CKivObResolve::Dissolve() {
-    members_.RemoveAll();
+    Members().RemoveAll();
     const CKivList<CKivObject*>& former = group_->GetMember();
     for (CKivNode* pos = former.GetHeadPosition(); pos != nullptr;) {
         CKivObject* member = former.GetNext(pos);
         member->SetOwner(nullptr);
-        members_.AddTail(member);
+        Members().AddTail(member);
     }
     group_->Set(CKivList<CKivObject*>(), group_->GetTag());
     // The group is empty now, so the mark reaches the group alone.
@@ -32,7 +32,7 @@ void CKivObResolve::Dissolve() {
 void CKivObResolve::UndoObject() {
     if (group_ == nullptr) return;
     group_->SetDelete(nullptr);
-    group_->Set(members_, group_->GetTag());
+    group_->Set(Members(), group_->GetTag());
 }
 
 void CKivObResolve::RedoObject() {

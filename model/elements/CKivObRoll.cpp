@@ -10,32 +10,32 @@ void CKivObRoll::Set(const CKivList<CKivObject*>& objects, const CKivPoint& cent
                      const CKivAngle& angle) {
     centre_ = centre;
     angle_ = angle;
-    members_.AddTail(&objects);
+    Members().AddTail(&objects);
     ModifyList(angle_);
 }
 
 void CKivObRoll::ModifyList(const CKivAngle& a) const {
-    for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-        members_.GetNext(pos)->Roll(centre_, a);
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+        GetMember().GetNext(pos)->Roll(centre_, a);
     }
 }
 
 void CKivObRoll::UndoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), members_, changed);
+    KivMembersOffDisplay(GetConfig(), Members(), changed);
 }
 
 void CKivObRoll::UndoObject() { ModifyList(-angle_); }
 
 void CKivObRoll::UndoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), members_, changed);
+    KivMembersOnDisplay(GetConfig(), Members(), changed);
 }
 
 void CKivObRoll::RedoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), members_, changed);
+    KivMembersOffDisplay(GetConfig(), Members(), changed);
 }
 
 void CKivObRoll::RedoObject() { ModifyList(angle_); }
 
 void CKivObRoll::RedoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), members_, changed);
+    KivMembersOnDisplay(GetConfig(), Members(), changed);
 }

@@ -28,8 +28,8 @@ CKivRect CKivObSizeA::MakeBound() const {
 
 void CKivObSizeA::MakeAtom() {
     Clear();
-    terminals_.AddTail(new CKivPoint(arcStart_));
-    terminals_.AddTail(new CKivPoint(arcEnd_));
+    TerminalsToFill().AddTail(new CKivPoint(arcStart_));
+    TerminalsToFill().AddTail(new CKivPoint(arcEnd_));
 }
 
 int CKivObSizeA::Xdf4Load(CKivFile& file) {

@@ -24,8 +24,8 @@ CKivRect CKivObSizeC::MakeBound() const {
 
 void CKivObSizeC::MakeAtom() {
     Clear();
-    if (IsDiameter()) terminals_.AddTail(new CKivPoint(lines_[0].p1));
-    terminals_.AddTail(new CKivPoint(lines_[0].p2));
+    if (IsDiameter()) TerminalsToFill().AddTail(new CKivPoint(lines_[0].p1));
+    TerminalsToFill().AddTail(new CKivPoint(lines_[0].p2));
 }
 
 int CKivObSizeC::Xdf4Load(CKivFile& file) {

@@ -28,10 +28,10 @@ CKivRect CKivObSizeN::MakeBound() const {
 
 void CKivObSizeN::MakeAtom() {
     Clear();
-    terminals_.AddTail(new CKivPoint(line_.p1));
-    terminals_.AddTail(new CKivPoint(line_.p2));
-    terminals_.AddTail(new CKivPoint(lines_[0].p1));
-    terminals_.AddTail(new CKivPoint(lines_[0].p2));
+    TerminalsToFill().AddTail(new CKivPoint(line_.p1));
+    TerminalsToFill().AddTail(new CKivPoint(line_.p2));
+    TerminalsToFill().AddTail(new CKivPoint(lines_[0].p1));
+    TerminalsToFill().AddTail(new CKivPoint(lines_[0].p2));
 }
 
 int CKivObSizeN::Xdf4Load(CKivFile& file) {

@@ -14,24 +14,24 @@ CKivObSpline::CKivObSpline(CKivInst* inst, CKivConfig* config)
 
 CKivObSpline::~CKivObSpline() = default;
 
-double CKivObSpline::Distance(const CKivPoint& p) const { return KivChainDistance(atoms_, p); }
+double CKivObSpline::Distance(const CKivPoint& p) const { return KivChainDistance(GetAtoms(), p); }
 
 CKivPoint CKivObSpline::MiddlePoint() const {
     const CKivList<CKivPoint*>& points = spline_.GetList();
-    return KivChainMiddle(atoms_, points.GetCount() > 0 ? *points.GetHead() : CKivPoint());
+    return KivChainMiddle(GetAtoms(), points.GetCount() > 0 ? *points.GetHead() : CKivPoint());
 }
 
-CKivPoint CKivObSpline::NearPoint(const CKivPoint& p) const { return KivChainNear(atoms_, p); }
+CKivPoint CKivObSpline::NearPoint(const CKivPoint& p) const { return KivChainNear(GetAtoms(), p); }
 
-CKivRect CKivObSpline::MakeBound() const { return KivChainBound(atoms_); }
+CKivRect CKivObSpline::MakeBound() const { return KivChainBound(GetAtoms()); }
 
 void CKivObSpline::MakeAtom() {
     Clear();
     const CKivList<CKivPoint*>& points = spline_.GetList();
     for (CKivNode* pos = points.GetHeadPosition(); pos != nullptr;) {
-        terminals_.AddTail(points.GetNext(pos)->Clone());
+        TerminalsToFill().AddTail(points.GetNext(pos)->Clone());
     }
-    spline_.MakeSpline(atoms_);
+    spline_.MakeSpline(AtomsToFill());
 }
 
 int CKivObSpline::Xdf4Load(CKivFile& file) {
@@ -105,8 +105,8 @@ void CKivObSpline::CalcPoints() {
 }
 
 void CKivObSpline::DrawAtoms(KivDrawAtoms& out) const {
-    KivChainDraw(atoms_, out);
-    KivShaftsDraw(atoms_, arrow_, startShaft_, endShaft_, KivArrowSize(GetConfig()), out);
+    KivChainDraw(GetAtoms(), out);
+    KivShaftsDraw(GetAtoms(), arrow_, startShaft_, endShaft_, KivArrowSize(GetConfig()), out);
 }
 
 void CKivObSpline::Set(const CKivSpline& spline, int pattern, const CKivArrow& arrow, int layer,

@@ -12,7 +12,7 @@
 #include "model/settings/CKivArchive.h"
 #include "model/settings/CKivConfig.h"
 
-// A repaint of a plain element reads one line past the head for its shape (see shapeLine_).
+// A repaint of a plain element reads the line after the part every element has for its shape.
 static_assert(sizeof(CKivObject) % 64 == 0, "an element's own shape starts a cache line");
 
 CKivObject::CKivObject(CKivInst* inst, CKivConfig* config, std::uint32_t id)
@@ -20,12 +20,63 @@ CKivObject::CKivObject(CKivInst* inst, CKivConfig* config, std::uint32_t id)
 
 CKivObject::~CKivObject() {
     Clear();
-    members_.RemoveAll();
+    delete extras_;
 }
 
 void* CKivObject::operator new(std::size_t size) { return kiv::PoolNew(size); }
 
 void CKivObject::operator delete(void* p, std::size_t size) noexcept { kiv::PoolDelete(p, size); }
+
+void* CKivObject::Extras::operator new(std::size_t size) { return kiv::PoolNew(size); }
+
+void CKivObject::Extras::operator delete(void* p, std::size_t size) noexcept {
+    kiv::PoolDelete(p, size);
+}
+
+CKivObject::Extras& CKivObject::GetExtras() {
+    if (extras_ == nullptr) extras_ = new Extras;
+    return *extras_;
+}
+
+namespace {
+
+template <typename T>
+const CKivList<T>& NoneOf() {
+    static const auto* none = new CKivList<T>;
+    return *none;
+}
+
+}  // namespace
+
+const CKivList<CKivObject*>& CKivObject::GetMember() const {
+    return extras_ != nullptr ? extras_->members : NoneOf<CKivObject*>();
+}
+
+const CKivList<CKivAtom*>& CKivObject::GetAtoms() const {
+    MakeAtomsIfAsked();
+    return extras_ != nullptr ? extras_->atoms : NoneOf<CKivAtom*>();
+}
+
+const CKivList<CKivPoint*>& CKivObject::GetTerminals() const {
+    MakeAtomsIfAsked();
+    return extras_ != nullptr ? extras_->terminals : NoneOf<CKivPoint*>();
+}
+
+void CKivObject::MakeAtomsIfAsked() const {
+    if (!atomsAwaited_) return;
+    atomsAwaited_ = false;
+    // Made once on the first read; the element is one the drawing changes, never a const one.
+    const_cast<CKivObject*>(this)->MakeAtom();
+}
+
+void CKivObject::DropAtoms() {
+    Clear();
+    atomsAwaited_ = true;
+    if (extras_ != nullptr && extras_->members.GetCount() == 0) {
+        delete extras_;
+        extras_ = nullptr;
+    }
+}
 
 double CKivObject::Distance(const CKivPoint&) const { return -1.0; }
 
@@ -51,7 +102,7 @@ int CKivObject::Xdf4Load(CKivFile& file) {
     values >> number >> layer_;
     SetNumber(number);
     // The tag is the rest of the line, so it may hold blanks between its words.
-    tag_.Assign(values.Rest());
+    tag_.Set(values.Rest());
     SetObject();
     return 1;
 }
@@ -59,7 +110,7 @@ int CKivObject::Xdf4Load(CKivFile& file) {
 int CKivObject::Xdf4Save(CKivFile& file) const {
     CKivStream line;
     line.Format("\t%d %d ", number_, layer_);
-    return file.PutString(line + tag_);
+    return file.PutString(line + tag_.Get());
 }
 
 const char* CKivObject::GetName() const { return Name(); }
@@ -68,19 +119,34 @@ int CKivObject::IsInside(const CKivRect& r) const {
     const CKivRect common = bound_ & r;
     if (common == bound_) return AREA_INSIDE;
     if (common.IsNull()) return AREA_OUTSIDE;
-    for (CKivNode* pos = atoms_.GetHeadPosition(); pos != nullptr;) {
-        if (atoms_.GetNext(pos)->Clip(r) != AREA_OUTSIDE) return AREA_CROSS;
+    const CKivList<CKivAtom*>& atoms = GetAtoms();
+    for (CKivNode* pos = atoms.GetHeadPosition(); pos != nullptr;) {
+        if (atoms.GetNext(pos)->Clip(r) != AREA_OUTSIDE) return AREA_CROSS;
     }
     return AREA_OUTSIDE;
 }
 
 int CKivObject::GetPattern() const { return 0; }
 
+template <typename AtomStep, typename PointStep>
+void CKivObject::CarryAtoms(AtomStep atomStep, PointStep pointStep) {
+    if (atomsWhenAsked_) {
+        DropAtoms();
+        return;
+    }
+    if (extras_ == nullptr) return;
+    for (CKivNode* pos = extras_->atoms.GetHeadPosition(); pos != nullptr;) {
+        atomStep(*extras_->atoms.GetNext(pos));
+    }
+    for (CKivNode* pos = extras_->terminals.GetHeadPosition(); pos != nullptr;) {
+        pointStep(*extras_->terminals.GetNext(pos));
+    }
+}
+
 void CKivObject::Move(const CKivPoint& displacement) {
     const CKivPoint d(displacement);  // may be a terminal point of this very object
     CalcPoints();
-    for (CKivNode* pos = atoms_.GetHeadPosition(); pos != nullptr;) *atoms_.GetNext(pos) += d;
-    for (CKivNode* pos = terminals_.GetHeadPosition(); pos != nullptr;) *terminals_.GetNext(pos) += d;
+    CarryAtoms([&](CKivAtom& atom) { atom += d; }, [&](CKivPoint& point) { point += d; });
     const CKivRect before = bound_;
     bound_ = MakeBound();
     BoundChanged(before);
@@ -89,10 +155,8 @@ void CKivObject::Move(const CKivPoint& displacement) {
 void CKivObject::Magnify(const CKivPoint& base, const CKivPoint& factors) {
     const CKivPoint b(base), f(factors);
     CalcPoints();
-    for (CKivNode* pos = atoms_.GetHeadPosition(); pos != nullptr;) atoms_.GetNext(pos)->Magnify(b, f);
-    for (CKivNode* pos = terminals_.GetHeadPosition(); pos != nullptr;) {
-        terminals_.GetNext(pos)->Magnify(b, f);
-    }
+    CarryAtoms([&](CKivAtom& atom) { atom.Magnify(b, f); },
+               [&](CKivPoint& point) { point.Magnify(b, f); });
     // The scaled box is the bound only of shapes that scale as their corners do; a text turns
     // under unequal factors and a circle keeps its roundness.
     const CKivRect before = bound_;
@@ -103,10 +167,7 @@ void CKivObject::Magnify(const CKivPoint& base, const CKivPoint& factors) {
 void CKivObject::Roll(const CKivPoint& centre, const CKivAngle& a) {
     const CKivPoint c(centre);
     CalcPoints();
-    for (CKivNode* pos = atoms_.GetHeadPosition(); pos != nullptr;) atoms_.GetNext(pos)->Roll(c, a);
-    for (CKivNode* pos = terminals_.GetHeadPosition(); pos != nullptr;) {
-        terminals_.GetNext(pos)->Roll(c, a);
-    }
+    CarryAtoms([&](CKivAtom& atom) { atom.Roll(c, a); }, [&](CKivPoint& point) { point.Roll(c, a); });
     // A turned box is no box: bound the turned definition afresh.
     const CKivRect before = bound_;
     bound_ = MakeBound();
@@ -116,10 +177,7 @@ void CKivObject::Roll(const CKivPoint& centre, const CKivAngle& a) {
 void CKivObject::Mirror(const CKivLine& axis) {
     const CKivLine l(axis);
     CalcPoints();
-    for (CKivNode* pos = atoms_.GetHeadPosition(); pos != nullptr;) atoms_.GetNext(pos)->Mirror(l);
-    for (CKivNode* pos = terminals_.GetHeadPosition(); pos != nullptr;) {
-        terminals_.GetNext(pos)->Mirror(l);
-    }
+    CarryAtoms([&](CKivAtom& atom) { atom.Mirror(l); }, [&](CKivPoint& point) { point.Mirror(l); });
     const CKivRect before = bound_;
     bound_ = MakeBound();
     BoundChanged(before);
@@ -129,11 +187,13 @@ void CKivObject::CloneObject(CKivConfig*, const CKivPoint&, CKivList<CKivObject*
 
 void CKivObject::Serialize(CKivArchive& ar) {
     if (ar.IsStoring()) {
-        ar << number_ << static_cast<std::int32_t>(layer_) << tag_;
+        ar << number_ << static_cast<std::int32_t>(layer_) << tag_.Get();
     } else {
         std::int32_t number = number_;
         std::int32_t layer = layer_;
-        ar >> number >> layer >> tag_;
+        CKivStream tag;
+        ar >> number >> layer >> tag;
+        tag_.Set(tag);
         SetNumber(number);
         layer_ = layer;
     }
@@ -168,15 +228,19 @@ void CKivObject::RedoAfterAppend(CKivList<CKivObject*>& changed) {
 
 void CKivObject::SetObject() {
     CalcPoints();
-    MakeAtom();
+    if (atomsWhenAsked_)
+        DropAtoms();
+    else
+        MakeAtom();
     const CKivRect before = bound_;
     bound_ = MakeBound();
     BoundChanged(before);
 }
 
 void CKivObject::Clear() {
-    while (atoms_.GetCount() > 0) delete atoms_.RemoveTail();
-    while (terminals_.GetCount() > 0) delete terminals_.RemoveTail();
+    if (extras_ == nullptr) return;
+    while (extras_->atoms.GetCount() > 0) delete extras_->atoms.RemoveTail();
+    while (extras_->terminals.GetCount() > 0) delete extras_->terminals.RemoveTail();
 }
 
 void CKivObject::SetNumber(std::int32_t number) {
@@ -187,8 +251,9 @@ void CKivObject::SetNumber(std::int32_t number) {
 
 double CKivObject::TerminalDistance(const CKivPoint& p, CKivPoint& q) const {
     double best = KIV_FAR;
-    for (CKivNode* pos = terminals_.GetHeadPosition(); pos != nullptr;) {
-        const CKivPoint* t = terminals_.GetNext(pos);
+    const CKivList<CKivPoint*>& terminals = GetTerminals();
+    for (CKivNode* pos = terminals.GetHeadPosition(); pos != nullptr;) {
+        const CKivPoint* t = terminals.GetNext(pos);
         const double d = p.Distance(*t);
         if (d <= best) {
             best = d;
@@ -199,8 +264,9 @@ double CKivObject::TerminalDistance(const CKivPoint& p, CKivPoint& q) const {
 }
 
 void CKivObject::InsideAtoms(const CKivRect& r, CKivList<CKivAtom*>& out) const {
-    for (CKivNode* pos = atoms_.GetHeadPosition(); pos != nullptr;) {
-        CKivAtom* atom = atoms_.GetNext(pos);
+    const CKivList<CKivAtom*>& atoms = GetAtoms();
+    for (CKivNode* pos = atoms.GetHeadPosition(); pos != nullptr;) {
+        CKivAtom* atom = atoms.GetNext(pos);
         if (!(atom->GetBound() & r).IsNull()) out.AddTail(atom);
     }
 }
@@ -210,7 +276,7 @@ int CKivObject::Check(const CKivNarrow& filter) const {
         case NARROW_ALL:
             return 1;
         case NARROW_TAG:
-            return tag_ == filter.name;
+            return tag_.Get() == filter.name;
         default:
             // A grouped object is picked as its group, so the group's bit decides for it.
             if (owner_ != nullptr) return (filter.mask & OB_COMPOSE) != 0;

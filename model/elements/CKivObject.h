@@ -9,6 +9,7 @@
 #include "base/CKivStream.h"
 #include "model/KivObjApi.h"
 #include "model/elements/CKivDrawAtom.h"
+#include "model/elements/KivSharedTag.h"
 
 class CKivAngle;
 class CKivArchive;
@@ -61,6 +62,11 @@ inline constexpr std::int32_t KIV_NO_NUMBER = -1;
 //
 // The drawing (CKivConfig) owns the objects of its history and redo list. An object never owns
 // another: members are only referred to. Objects are never copied; CloneObject makes copies.
+//
+// A drawing of a million elements is mostly plain lines, circles and arcs that nobody picks or
+// snaps to: their kinds make the atoms and terminal points only when first asked for them (see
+// MakeAtomsWhenAsked), and make them again from the definition after a transform rather than
+// carry them along. Every other kind keeps them made, as described above.
 class KIV_OBJ_API CKivObject {
 public:
     CKivObject(CKivInst* inst, CKivConfig* config, std::uint32_t id);
@@ -141,15 +147,15 @@ public:
     int IsAlive() const { return delete_ == nullptr; }
     CKivRect GetBound() const { return bound_; }
     // CP932.
-    const CKivStream& GetTag() const { return tag_; }
-    void SetTag(const CKivStream& tag) { tag_ = tag; }
+    const CKivStream& GetTag() const { return tag_.Get(); }
+    void SetTag(const CKivStream& tag) { tag_.Set(tag); }
     // KIV_NO_NUMBER until the drawing numbers the object or a load gives it a number.
     std::int32_t GetNumber() const { return number_; }
     void SetNumber(std::int32_t number);
     int IsNumber(std::int32_t n) const { return number_ == n; }
-    const CKivList<CKivObject*>& GetMember() const { return members_; }
-    const CKivList<CKivAtom*>& GetAtoms() const { return atoms_; }
-    const CKivList<CKivPoint*>& GetTerminals() const { return terminals_; }
+    const CKivList<CKivObject*>& GetMember() const;
+    const CKivList<CKivAtom*>& GetAtoms() const;
+    const CKivList<CKivPoint*>& GetTerminals() const;
 
     // Distance to the nearest terminal point, which goes to q (a tie goes to the later point);
     // 1.0e8 with q unchanged when there is none.
@@ -171,9 +177,28 @@ private:
     // now, for their cached bounds.
     void BoundChanged(const CKivRect& before);
 
+    // What few objects need, or need only once picked: the atoms and terminal points, and the
+    // members of a group or an edit record. Most elements of a large drawing have none of it.
+    struct Extras {
+        CKivList<CKivAtom*> atoms;
+        CKivList<CKivPoint*> terminals;
+        CKivList<CKivObject*> members;
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
+    };
+    Extras& GetExtras();
+    // Makes the atoms of a kind that makes them when asked, when they are not made.
+    void MakeAtomsIfAsked() const;
+    // Drops the atoms of a kind that makes them when asked, to be made again from the definition.
+    void DropAtoms();
+    // A transform's step for the atoms and terminal points made: carries them along, or drops
+    // them where the kind makes them when asked.
+    template <typename AtomStep, typename PointStep>
+    void CarryAtoms(AtomStep atomStep, PointStep pointStep);
+
     // What a repaint reads of every element (its table, kind, layer and bound) comes first, in
     // one cache line; the narrow fields sit together so that an element carries no padding
-    // between them.
+    // between them, and the part every element has is two whole lines.
     std::uint32_t id_;
     int layer_ = -1;
     CKivRect bound_;
@@ -182,15 +207,23 @@ private:
     std::int32_t number_ = KIV_NO_NUMBER;
     // Whether the object waits on holder_'s redo list rather than in its history.
     bool undone_ = false;
+    // Whether the kind makes its atoms when asked, and whether they wait to be made.
+    bool atomsWhenAsked_ = false;
+    mutable bool atomsAwaited_ = false;
     CKivObject* owner_ = nullptr;
     CKivObject* delete_ = nullptr;
-    CKivStream tag_;
+    KivSharedTag tag_;
     // The object's node in the display list of the layer whose key this is, kept by that layer
     // so that it finds and takes off the object without a search. A layer takes a fresh key
     // whenever it drops all its nodes at once, so a key no live layer holds names no node.
     // Bookkeeping of the layers, not of the element: a const element is displayed and taken off.
     mutable std::uint64_t displayKey_ = 0;
     mutable CKivNode* displayNode_ = nullptr;
+    // Made on first need; owned.
+    mutable Extras* extras_ = nullptr;
+    // The drawing whose history or redo list holds the object (see undone_); kept by that
+    // drawing.
+    CKivConfig* holder_ = nullptr;
 
 protected:
     // Steps 2 and 3 of every element's CloneObject: moves the copy (built for its target drawing)
@@ -199,17 +232,15 @@ protected:
     // at scale 1/1.
     void PlaceCopy(CKivObject& copy, const CKivPoint& offset) const;
 
-    // Owned by the object; element classes fill them in MakeAtom (after Clear).
-    CKivList<CKivAtom*> atoms_;
-    CKivList<CKivPoint*> terminals_;
-    // Referred to, never owned: the objects of a group or an edit record.
-    CKivList<CKivObject*> members_;
+    // For a kind whose MakeAtom depends on its definition alone (and on nothing its transforms
+    // would carry along differently): its constructor calls this, and the atoms and terminal
+    // points are made on first read instead of on every Set and load.
+    void MakeAtomsWhenAsked() { atomsWhenAsked_ = true; }
 
-private:
-    // The drawing whose history or redo list holds the object (see undone_); kept by that
-    // drawing.
-    CKivConfig* holder_ = nullptr;
-    // Rounds the element's own part up to whole cache lines, so that the shape of a derived
-    // element starts a line of its own: a large element's block starts on one.
-    char shapeLine_[8] = {};
+    // Owned by the object; element classes fill them in MakeAtom (after Clear). Reading goes
+    // through GetAtoms and GetTerminals, which make them first where the kind waits to be asked.
+    CKivList<CKivAtom*>& AtomsToFill() { return GetExtras().atoms; }
+    CKivList<CKivPoint*>& TerminalsToFill() { return GetExtras().terminals; }
+    // Referred to, never owned: the objects of a group or an edit record.
+    CKivList<CKivObject*>& Members() { return GetExtras().members; }
 };

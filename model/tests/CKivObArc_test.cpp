@@ -91,16 +91,9 @@ TEST_F(CKivObArcTest, TransformsCarryTheArcAndRecomputeTheShafts) {
         EXPECT_TRUE(arc.GetArc() == want);
         CKivObArc fresh(inst_.get(), &config_);
         fresh.Set(want, 0, CKivArrow(1, 2), 0, "");
-        if (std::string(t.name) == "mirror") {
-            // The snap points are reflected in place, so the new end comes first.
-            ExpectRect(arc.GetBound(), fresh.GetBound().p1.x, fresh.GetBound().p1.y,
-                       fresh.GetBound().p2.x, fresh.GetBound().p2.y);
-            ASSERT_EQ(arc.GetTerminals().GetCount(), 2);
-            ExpectPoint(*arc.GetTerminals().GetHead(), want.EP().x, want.EP().y);
-            ExpectPoint(*arc.GetTerminals().GetTail(), want.SP().x, want.SP().y);
-        } else {
-            kivsimple::ExpectSameDerived(arc, fresh);
-        }
+        // Its snap points are made from the transformed arc, as a fresh one's are: after a
+        // mirror too, the new start comes first.
+        kivsimple::ExpectSameDerived(arc, fresh);
         ExpectShaft(arc.GetStartShaft(), fresh.GetStartShaft().p1.x, fresh.GetStartShaft().p1.y,
                     fresh.GetStartShaft().p2.x, fresh.GetStartShaft().p2.y);
         ExpectShaft(arc.GetEndShaft(), fresh.GetEndShaft().p1.x, fresh.GetEndShaft().p1.y,

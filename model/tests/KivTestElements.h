@@ -35,9 +35,9 @@ public:
     CKivRect MakeBound() const override { return line_.GetBound(); }
     void MakeAtom() override {
         Clear();
-        atoms_.AddTail(new CKivLine(line_));
-        terminals_.AddTail(new CKivPoint(line_.p1));
-        terminals_.AddTail(new CKivPoint(line_.p2));
+        AtomsToFill().AddTail(new CKivLine(line_));
+        TerminalsToFill().AddTail(new CKivPoint(line_.p1));
+        TerminalsToFill().AddTail(new CKivPoint(line_.p2));
     }
     void Move(const CKivPoint& d) override {
         line_ += d;
@@ -66,7 +66,7 @@ class KivTestGroup : public CKivObject {
 public:
     explicit KivTestGroup(CKivConfig* config) : CKivObject(nullptr, config, OB_COMPOSE) {}
     void Add(CKivObject* member) {
-        members_.AddTail(member);
+        Members().AddTail(member);
         member->SetOwner(this);
     }
 };
@@ -75,7 +75,7 @@ public:
 class KivTestMove : public CKivObject {
 public:
     KivTestMove(CKivConfig* config, const CKivPoint& d) : CKivObject(nullptr, config, OB_MOVE), d_(d) {}
-    void Add(CKivObject* member) { members_.AddTail(member); }
+    void Add(CKivObject* member) { Members().AddTail(member); }
 
     void UndoBeforeRemove(CKivList<CKivObject*>& changed) override { Hide(changed); }
     void UndoObject() override { Shift(-d_); }
@@ -86,17 +86,17 @@ public:
 
 private:
     void Hide(CKivList<CKivObject*>& changed) {
-        for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-            GetConfig()->DisplayRemove(members_.GetNext(pos), changed);
+        for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
+            GetConfig()->DisplayRemove(Members().GetNext(pos), changed);
         }
     }
     void Show(CKivList<CKivObject*>& changed) {
-        for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) {
-            GetConfig()->DisplayAppend(members_.GetNext(pos), changed);
+        for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
+            GetConfig()->DisplayAppend(Members().GetNext(pos), changed);
         }
     }
     void Shift(const CKivPoint& d) {
-        for (CKivNode* pos = members_.GetHeadPosition(); pos != nullptr;) members_.GetNext(pos)->Move(d);
+        for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) Members().GetNext(pos)->Move(d);
     }
 
     CKivPoint d_;
