@@ -108,23 +108,48 @@ void CKivObArc::CalcPoints() {
     // radius vector turned a quarter serves: counter-clockwise leaves the start along the arc,
     // clockwise leaves the end back along it.
     const CKivPoint& c = arc_.circle.centre;
+    if ((arrow_.start != ARROW_NONE || arrow_.end != ARROW_NONE) && shafts_ == nullptr) {
+        shafts_ = std::make_unique<Shafts>();
+    }
     if (arrow_.start != ARROW_NONE) {
         const CKivPoint s = arc_.SP();
         const CKivPoint v = s - c;
-        startShaft_ = CKivLine(s, s + CKivPoint(-v.y, v.x));
-        startHead_ = CKivArrow(arrow_.start, ARROW_NONE);
+        shafts_->startShaft = CKivLine(s, s + CKivPoint(-v.y, v.x));
+        shafts_->startHead = CKivArrow(arrow_.start, ARROW_NONE);
     }
     if (arrow_.end != ARROW_NONE) {
         const CKivPoint e = arc_.EP();
         const CKivPoint v = e - c;
-        endShaft_ = CKivLine(e, e + CKivPoint(v.y, -v.x));
-        endHead_ = CKivArrow(arrow_.end, ARROW_NONE);
+        shafts_->endShaft = CKivLine(e, e + CKivPoint(v.y, -v.x));
+        shafts_->endHead = CKivArrow(arrow_.end, ARROW_NONE);
     }
+}
+
+namespace {
+
+const CKivLine& NoShaft() {
+    static const auto* none = new CKivLine;
+    return *none;
+}
+
+}  // namespace
+
+const CKivLine& CKivObArc::GetStartShaft() const {
+    return shafts_ != nullptr ? shafts_->startShaft : NoShaft();
+}
+
+const CKivLine& CKivObArc::GetEndShaft() const {
+    return shafts_ != nullptr ? shafts_->endShaft : NoShaft();
 }
 
 void CKivObArc::DrawAtoms(KivDrawAtoms& out) const {
     out.emplace_back(&arc_);
     const CKivPoint& size = KivArrowSize(GetConfig());
-    if (arrow_.start != ARROW_NONE) out.emplace_back(&startShaft_, &startHead_, &size);
-    if (arrow_.end != ARROW_NONE) out.emplace_back(&endShaft_, &endHead_, &size);
+    // Every change of the kinds ends in CalcPoints, which made the shafts of the ends that have
+    // a line end.
+    if (shafts_ == nullptr) return;
+    if (arrow_.start != ARROW_NONE) {
+        out.emplace_back(&shafts_->startShaft, &shafts_->startHead, &size);
+    }
+    if (arrow_.end != ARROW_NONE) out.emplace_back(&shafts_->endShaft, &shafts_->endHead, &size);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/CKivArc.h"
 #include "base/CKivArrow.h"
@@ -59,8 +60,8 @@ public:
     const CKivArrow& GetArrow() const { return arrow_; }
     // Valid while the kind of that end is not ARROW_NONE: from the end point, one radius long,
     // along the arc.
-    const CKivLine& GetStartShaft() const { return startShaft_; }
-    const CKivLine& GetEndShaft() const { return endShaft_; }
+    const CKivLine& GetStartShaft() const;
+    const CKivLine& GetEndShaft() const;
 
 private:
     CKivArc arc_;
@@ -69,9 +70,14 @@ private:
     mutable CKivPoint endPoint_;
     std::int32_t pattern_ = 0;
     CKivArrow arrow_;
-    // Each head carries its end's kind as the start kind of its own shaft.
-    CKivLine startShaft_;
-    CKivArrow startHead_;
-    CKivLine endShaft_;
-    CKivArrow endHead_;
+    // Each head carries its end's kind as the start kind of its own shaft. Made when an end
+    // first has a line end, and kept from then on (the draw atoms point into it): most arcs of
+    // a drawing have none, and an arc without them fits four cache lines.
+    struct Shafts {
+        CKivLine startShaft;
+        CKivArrow startHead;
+        CKivLine endShaft;
+        CKivArrow endHead;
+    };
+    std::unique_ptr<Shafts> shafts_;
 };
