@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "app/engine/document/CKivDoc.h"
 #include "app/engine/view/CKivRenderer.h"
@@ -32,6 +33,15 @@ constexpr int kWidth = 1920, kHeight = 1080;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Seconds of processor time the process spent in its own code and in the system's for it (the
+// system's is mostly giving it fresh memory, which it clears first).
+std::pair<double, double> ProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
 double PeakMegabytes() {
@@ -59,6 +69,7 @@ int main(int argc, char** argv) {
     kiv::platform::SetApplicationProfilePath((folder / "tavKiv.ini").string());
     CKivInst inst;
 
+    const auto [userBefore, systemBefore] = ProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
     auto document = std::make_unique<CKivDoc>(inst);
     if (!document->LoadXdf4(&inst, argv[1])) {
@@ -66,6 +77,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double read = SecondsSince(start);
+    const auto [userAfter, systemAfter] = ProcessorSeconds();
+    const double megabytes = static_cast<double>(std::filesystem::file_size(argv[1])) / 1e6;
 
     const auto showStart = std::chrono::steady_clock::now();
     CKivViewState view(inst);
@@ -87,9 +100,12 @@ int main(int argc, char** argv) {
         repaint = SecondsSince(repaintStart) / repaints;
         const int elements = document->DisplayCount();
         const double peak = PeakMegabytes();
-        std::printf("elements %d\nread %.3f s\nshow %.3f s\nopen+show %.3f s\nrepaint %.1f ms\n"
+        std::printf("elements %d\nread %.3f s (%.0f MB/s; processor: own %.3f s, %.0f MB/s, system "
+                    "%.3f s)\nshow %.3f s\nopen+show %.3f s\nrepaint %.1f ms\n"
                     "peak %.0f MB (%.0f bytes per element above the empty program)\n",
-                    elements, read, show, total, repaint * 1e3, peak,
+                    elements, read, megabytes / read, userAfter - userBefore,
+                    megabytes / (userAfter - userBefore), systemAfter - systemBefore, show, total,
+                    repaint * 1e3, peak,
                     elements > 0 ? (peak - baseMegabytes) * 1048576.0 / elements : 0.0);
     }
     if (argc > 2) image.save(argv[2]);

@@ -166,6 +166,9 @@ int CKivXdf4Document::WriteElements(CKivFile& file) {
 int CKivXdf4Document::ReadElements(CKivFile& file) {
     CKivStream line;
     CKivList<CKivObject*> shown;  // the views redraw the whole drawing afterwards
+    // The union of what is on display is taken now, over what little there is, so that each
+    // element read grows it: the view fits it at once instead of reading every element again.
+    config_->DisplayObjectRect();
     while (file.GetString(line)) {
         if (line == kElementEnd) {
             config_->HistoryAdd(new CKivObject(inst_, config_, OB_STEP));
