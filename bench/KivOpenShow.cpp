@@ -25,6 +25,7 @@
 #include "app/engine/view/CKivViewState.h"
 #include "app/shell/QtImageCanvas.h"
 #include "model/settings/CKivInst.h"
+#include "model/settings/CKivLayer.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -92,20 +93,36 @@ int main(int argc, char** argv) {
         QtImageCanvas canvas(image);
         CKivRenderer renderer(view, inst);
         renderer.AttachCanvas(&canvas);
+        const auto firstStart = std::chrono::steady_clock::now();
         renderer.Repaint();
+        const double first = SecondsSince(firstStart);
         const double show = SecondsSince(showStart);
         const double total = SecondsSince(start);
         const auto repaintStart = std::chrono::steady_clock::now();
         for (int i = 0; i < repaints; ++i) renderer.Repaint();
         repaint = SecondsSince(repaintStart) / repaints;
+        // One element of the first layer taken off display and put back (to the end of its list),
+        // as an edit does, and the whole picture drawn again: the order of the first picture
+        // follows the edit.
+        double afterEdit = 0;
+        if (const CKivLayer* layer = document->Layer.GetAt(0);
+            layer != nullptr && layer->GetObjectList()->GetCount() > 0) {
+            CKivObject* edited = layer->GetObjectList()->GetHead();
+            CKivList<CKivObject*> changed;
+            document->DisplayRemove(edited, changed);
+            document->DisplayAppend(edited, changed);
+            const auto editStart = std::chrono::steady_clock::now();
+            renderer.Repaint();
+            afterEdit = SecondsSince(editStart);
+        }
         const int elements = document->DisplayCount();
         const double peak = PeakMegabytes();
         std::printf("elements %d\nread %.3f s (%.0f MB/s; processor: own %.3f s, %.0f MB/s, system "
-                    "%.3f s)\nshow %.3f s\nopen+show %.3f s\nrepaint %.1f ms\n"
+                    "%.3f s)\nshow %.3f s (the first picture %.1f ms)\nopen+show %.3f s\nrepaint %.1f ms (after an edit %.1f ms)\n"
                     "peak %.0f MB (%.0f bytes per element above the empty program)\n",
                     elements, read, megabytes / read, userAfter - userBefore,
-                    megabytes / (userAfter - userBefore), systemAfter - systemBefore, show, total,
-                    repaint * 1e3, peak,
+                    megabytes / (userAfter - userBefore), systemAfter - systemBefore, show, first * 1e3, total,
+                    repaint * 1e3, afterEdit * 1e3, peak,
                     elements > 0 ? (peak - baseMegabytes) * 1048576.0 / elements : 0.0);
     }
     if (argc > 2) image.save(argv[2]);

@@ -67,7 +67,7 @@ void Prefetch(const CKivObject* object, unsigned shape) {
     __builtin_prefetch(at);
 }
 // A layer's remembered order keeps each element's shape as its mark.
-static_assert(CKivRenderer::kOtherLayer < KivDisplayIndex::Marked::kMarks);
+static_assert(CKivRenderer::kOtherLayer < KivDisplayIndex::Marked::kUnmarked);
 
 const CKivColor kBlack(0u);
 const CKivColor kWhite(0xffffffu);
@@ -795,7 +795,13 @@ void CKivRenderer::DrawLayerElements(int number, const CKivRect& area) {
             // The elements lie all over memory: the next ones are fetched while this one is drawn.
             if (i + kPrefetchAhead < count)
                 Prefetch(marked[i + kPrefetchAhead].Object(), marked[i + kPrefetchAhead].Mark());
-            if (marked[i].Mark() != kOtherLayer) draw(marked[i].Object(), marked[i].Mark());
+            unsigned shape = marked[i].Mark();
+            if (shape == KivDisplayIndex::Marked::kUnmarked) {
+                // Put on display since the order was walked.
+                const CKivObject* object = marked[i].Object();
+                shape = object->GetLayer() == number ? ShapeOf(object) : kOtherLayer;
+            }
+            if (shape != kOtherLayer) draw(marked[i].Object(), shape);
         }
     } else if (whole) {
         // The first picture of the whole drawing walks the list, drawing as it goes, and leaves

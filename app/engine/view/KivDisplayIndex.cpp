@@ -35,6 +35,9 @@ bool Finite(const CKivRect& r) {
 }
 
 constexpr std::uint32_t kNoEntry = 0xFFFFFFFFu;
+// A remembered order follows at most this many elements taken off display at once; each is
+// looked for in it, and past these a walk of the list costs less.
+constexpr std::size_t kOrderRemovals = 16;
 constexpr double kNoBound = std::numeric_limits<double>::quiet_NaN();
 
 std::size_t Hash(const CKivObject* object) {
@@ -229,12 +232,52 @@ bool KivDisplayIndex::TakesInAll(const CKivConfig& drawing, const CKivRect& rect
 }
 
 const std::vector<KivDisplayIndex::Marked>* KivDisplayIndex::Remembered(
-    const CKivConfig& drawing, int number) const {
+    const CKivConfig& drawing, int number) {
     const CKivLayer* layer = drawing.Layer.GetAt(number);
     if (layer == nullptr || number >= static_cast<int>(layers_.size())) return nullptr;
-    const Layer& index = layers_[static_cast<std::size_t>(number)];
-    if (index.orderLayer != layer || index.orderStamp != layer->GetDisplayStamp()) return nullptr;
+    Layer& index = layers_[static_cast<std::size_t>(number)];
+    if (index.orderLayer != layer) return nullptr;
+    if (index.orderStamp != layer->GetDisplayStamp() && !CatchUpOrder(index, layer)) {
+        index.orderLayer = nullptr;
+        index.order = {};
+        return nullptr;
+    }
     return &index.order;
+}
+
+bool KivDisplayIndex::CatchUpOrder(Layer& index, const CKivLayer* layer) {
+    const std::vector<CKivLayer::DisplayChange>& journal = layer->GetJournal();
+    if (index.orderJournal != layer->GetJournalGeneration() ||
+        index.orderJournalRead > journal.size())
+        return false;
+    // Each element taken off is looked for from the end, where the latest additions are: a few
+    // cost less than walking the list, many more.
+    std::size_t removals = 0;
+    for (std::size_t i = index.orderJournalRead; i < journal.size(); ++i)
+        removals += journal[i].added ? 0 : 1;
+    if (removals > kOrderRemovals) return false;
+    std::vector<Marked>& order = index.order;
+    std::size_t holes = 0;
+    for (std::size_t i = index.orderJournalRead; i < journal.size(); ++i) {
+        const CKivLayer::DisplayChange& change = journal[i];
+        if (change.added) {
+            order.emplace_back(change.object, Marked::kUnmarked);
+            continue;
+        }
+        std::size_t at = order.size();
+        while (at > 0 && order[at - 1].Object() != change.object) --at;
+        if (at == 0) return false;  // not in the order: it does not follow the list
+        order[at - 1] = Marked(nullptr, 0);
+        ++holes;
+    }
+    if (holes > 0) {
+        order.erase(std::remove_if(order.begin(), order.end(),
+                                   [](const Marked& m) { return m.Object() == nullptr; }),
+                    order.end());
+    }
+    index.orderJournalRead = journal.size();
+    index.orderStamp = layer->GetDisplayStamp();
+    return true;
 }
 
 void KivDisplayIndex::Remember(const CKivConfig& drawing, int number,
@@ -247,6 +290,8 @@ void KivDisplayIndex::Remember(const CKivConfig& drawing, int number,
     index.order.swap(order);
     index.orderLayer = layer;
     index.orderStamp = layer->GetDisplayStamp();
+    index.orderJournal = layer->GetJournalGeneration();
+    index.orderJournalRead = layer->GetJournal().size();
 }
 
 int KivDisplayIndex::CellX(const Layer& index, double x) {
@@ -265,10 +310,14 @@ void KivDisplayIndex::Build(Layer& index, const CKivLayer* layer) {
     std::vector<Marked> order = std::move(index.order);
     const CKivLayer* orderLayer = index.orderLayer;
     const std::uint64_t orderStamp = index.orderStamp;
+    const std::uint64_t orderJournal = index.orderJournal;
+    const std::size_t orderJournalRead = index.orderJournalRead;
     index = Layer();
     index.order = std::move(order);
     index.orderLayer = orderLayer;
     index.orderStamp = orderStamp;
+    index.orderJournal = orderJournal;
+    index.orderJournalRead = orderJournalRead;
     index.layer = layer;
     index.journal = layer->GetJournalGeneration();
     index.journalRead = layer->GetJournal().size();

@@ -56,6 +56,8 @@ public:
     class Marked {
     public:
         static constexpr unsigned kMarks = 8;
+        // The mark of an element put on display since the walk: its walker learns it anew.
+        static constexpr unsigned kUnmarked = kMarks - 1;
         Marked(const CKivObject* object, unsigned mark)
             : bits_(reinterpret_cast<std::uintptr_t>(object) | (mark & (kMarks - 1))) {}
         const CKivObject* Object() const {
@@ -71,10 +73,12 @@ public:
     static bool TakesInAll(const CKivConfig& drawing, const CKivRect& box);
     // For such a box, a caller may walk a display list itself: a long list's nodes lie all over
     // memory, and a walk that draws as it goes hides the wait for each. The order it found is
-    // handed to Remember (which takes the vector's contents), and Remembered gives it back while
-    // the list has not changed (null once it has), to read before the index is used again; a
-    // query taking in the whole display reads it too.
-    const std::vector<Marked>* Remembered(const CKivConfig& drawing, int number) const;
+    // handed to Remember (which takes the vector's contents), and Remembered gives it back as
+    // the list stands, to read before the index is used again; a query taking in the whole
+    // display reads it too. After a few changes of the list it follows them from the layer's
+    // journal, the elements put on display marked kUnmarked; after many it is null, and the
+    // caller walks the list again.
+    const std::vector<Marked>* Remembered(const CKivConfig& drawing, int number);
     void Remember(const CKivConfig& drawing, int number, std::vector<Marked>& order);
 
 private:
@@ -102,6 +106,8 @@ private:
         std::vector<Marked> order;
         const CKivLayer* orderLayer = nullptr;
         std::uint64_t orderStamp = 0;
+        std::uint64_t orderJournal = 0;
+        std::size_t orderJournalRead = 0;
         // The grid; none (nx 0) for a short list, which is read whole.
         double x0 = 0.0, y0 = 0.0, cellW = 1.0, cellH = 1.0;
         int nx = 0, ny = 0;
@@ -122,6 +128,9 @@ private:
     void Build(Layer& index, const CKivLayer* layer);
     // Brings the entries up to the layer's journal; false when it cannot (build instead).
     static bool CatchUp(Layer& index, const CKivLayer* layer);
+    // Brings the remembered order up to the layer's journal; false when it cannot, or when the
+    // changes are too many to find in it.
+    static bool CatchUpOrder(Layer& index, const CKivLayer* layer);
     static void BuildGrid(Layer& index);
     // Drops the holes and lays the grid out again when reading past waste costs more than that.
     static void Tidy(Layer& index);

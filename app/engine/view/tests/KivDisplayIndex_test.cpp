@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "base/CKivLine.h"
@@ -157,6 +158,68 @@ TEST_F(KivDisplayIndexTest, FollowsARunOfEditsWithoutReadingTheListAgain) {
         ASSERT_EQ(Query(0, box), Walk(0, box)) << "step " << step;
     }
     EXPECT_EQ(index.GetBuildCount(), 1);
+}
+
+// The order a repaint of the whole drawing walked is kept through edits: after each of a run of
+// changes it is the display list as it stands, the elements put on display since marked
+// unmarked, also one made where another was deleted. Taking off more at once than it can look
+// for drops it, and the caller walks the list again.
+TEST_F(KivDisplayIndexTest, TheRememberedOrderFollowsEditsOfTheList) {
+    using Marked = KivDisplayIndex::Marked;
+    const CKivList<CKivObject*>* list = drawing.Layer.GetAt(0)->GetObjectList();
+    std::vector<Marked> walked;
+    std::vector<KivTestSegment*> shown, hidden;
+    for (CKivNode* p = list->GetHeadPosition(); p;) {
+        auto* e = static_cast<KivTestSegment*>(list->GetNext(p));
+        walked.emplace_back(e, 1);
+        shown.push_back(e);
+    }
+    index.Remember(drawing, 0, walked);
+    std::set<const CKivObject*> putBack;
+    std::unique_ptr<KivTestSegment> passing;
+    std::mt19937 random(7);
+    for (int step = 0; step < 400; ++step) {
+        switch (random() % 4) {
+            case 0: {
+                const std::size_t at = random() % shown.size();
+                Hide(shown[at]);
+                hidden.push_back(shown[at]);
+                shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(at));
+                break;
+            }
+            case 1:
+                if (hidden.empty()) break;
+                Show(hidden.back());
+                putBack.insert(hidden.back());
+                shown.push_back(hidden.back());
+                hidden.pop_back();
+                break;
+            case 2:
+                // Deleted while off display, and another made, likely at the same address.
+                if (passing != nullptr) Hide(passing.get());
+                passing.reset();
+                passing = std::make_unique<KivTestSegment>(&drawing, CKivLine({5, 5}, {6, 6}), 0);
+                Show(passing.get());
+                putBack.insert(passing.get());
+                break;
+            default: {
+                KivTestSegment* e = shown[random() % shown.size()];
+                e->SetLine(CKivLine(CKivPoint(7, 7), CKivPoint(8, 9)));
+                index.Update(drawing, *e);
+            }
+        }
+        const std::vector<Marked>* order = index.Remembered(drawing, 0);
+        ASSERT_NE(order, nullptr) << "step " << step;
+        CKivNode* p = list->GetHeadPosition();
+        ASSERT_EQ(order->size(), static_cast<std::size_t>(list->GetCount())) << "step " << step;
+        for (const Marked& m : *order) {
+            ASSERT_EQ(m.Object(), list->GetNext(p)) << "step " << step;
+            EXPECT_EQ(m.Mark(), putBack.count(m.Object()) ? Marked::kUnmarked : 1u);
+        }
+    }
+    if (passing != nullptr) Hide(passing.get());
+    for (int i = 0; i < 17; ++i) Hide(shown[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(index.Remembered(drawing, 0), nullptr);
 }
 
 // The whole drawing in sight (fit-all) is answered from the display list without an index, and
