@@ -297,7 +297,8 @@ KIV_CORE_API int LX_message_info(const char* text);
 // append nothing). List readers append new CKivPoint or CKivLine objects the caller owns.
 KIV_CORE_API std::uint32_t LX_dbget_id(CKivObject* element);  // 0 for null
 KIV_CORE_API int LX_dbget_layer(CKivObject* element);         // -1: no layer (or null)
-// The element's own tag (null element: a static empty text).
+// A copy of the element's tag, kept until sixteen more are asked for (null element: a static
+// empty text). Writing to it renames nothing.
 KIV_CORE_API CKivStream* LX_dbget_tag(CKivObject* element);
 // The point kind (-1 when element is no mark).
 KIV_CORE_API int LX_dbget_mark(CKivObject* mark, CKivPoint* position, int* kind);

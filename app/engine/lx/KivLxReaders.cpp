@@ -2,6 +2,8 @@
 
 #include "app/engine/lx/KivLx.h"
 
+#include <cstddef>
+
 #include "app/engine/lx/KivLxCheck.h"
 #include "base/CKivArc.h"
 #include "base/CKivArrow.h"
@@ -108,6 +110,9 @@ void Read(Body&& body) noexcept {
 
 }  // namespace
 
+// How many tags a plug-in may hold at once (see LX_dbget_tag).
+constexpr std::size_t kTagCopies = 16;
+
 extern "C" {
 
 std::uint32_t LX_dbget_id(CKivObject* element) {
@@ -118,8 +123,13 @@ int LX_dbget_layer(CKivObject* element) { return element != nullptr ? element->G
 
 CKivStream* LX_dbget_tag(CKivObject* element) {
     if (element == nullptr) return KivLxDefault<CKivStream, 3>();
-    // The plug-in reads the element's own text; renaming goes through LX_dbset_tag.
-    return const_cast<CKivStream*>(&element->GetTag());
+    // Elements with one tag share its text, so the plug-in reads a copy, which stays until it has
+    // asked for that many more; renaming goes through LX_dbset_tag.
+    static CKivStream copies[kTagCopies];
+    static std::size_t next = 0;
+    CKivStream& copy = copies[next++ % kTagCopies];
+    copy = element->GetTag();
+    return &copy;
 }
 
 int LX_dbget_mark(CKivObject* mark, CKivPoint* position, int* kind) {

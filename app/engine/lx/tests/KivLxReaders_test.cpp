@@ -109,6 +109,9 @@ TEST_F(KivLxReadersTest, ReaderOfAnotherKindOrNullLeavesTheOutputsAlone) {
     EXPECT_EQ(LX_dbget_layer(nullptr), -1);
     EXPECT_EQ(*LX_dbget_tag(nullptr), "");
     EXPECT_EQ(*LX_dbget_tag(line), "tagLine");
+    // Elements share the text of one tag: what a plug-in writes to the copy renames none of them.
+    *LX_dbget_tag(line) = CKivStream("scribbled");
+    EXPECT_EQ(*LX_dbget_tag(line), "tagLine");
     // Null out-arguments are skipped, the rest filled.
     CKivLine read;
     LX_dbget_line(line, &read, nullptr, nullptr);
