@@ -220,7 +220,7 @@ private:
     mutable std::uint64_t displayKey_ = 0;
     mutable CKivNode* displayNode_ = nullptr;
     // Made on first need; owned.
-    mutable Extras* extras_ = nullptr;
+    Extras* extras_ = nullptr;
     // The drawing whose history or redo list holds the object (see undone_); kept by that
     // drawing.
     CKivConfig* holder_ = nullptr;
