@@ -1,7 +1,9 @@
 #pragma once
 
-// The random drawings the benchmarks share.
+// The random drawings and the settings the benchmarks share.
 
+#include <filesystem>
+#include <memory>
 #include <random>
 
 #include "base/CKivArc.h"
@@ -13,6 +15,16 @@
 #include "model/elements/CKivObLine.h"
 #include "model/settings/CKivConfig.h"
 #include "model/settings/CKivInst.h"
+#include "platform/Profile.h"
+
+// Installation settings read from a profile of the benchmark's own (in the temporary folder
+// under `folder`), never the program's.
+inline std::unique_ptr<CKivInst> KivBenchInst(const char* folder) {
+    const auto path = std::filesystem::temp_directory_path() / folder;
+    std::filesystem::create_directories(path);
+    kiv::platform::SetApplicationProfilePath((path / "tavKiv.ini").string());
+    return std::make_unique<CKivInst>();
+}
 
 // n lines, circles and arcs in turn, solid, up to 6 mm across, over an A3 sheet and the first
 // `layers` layers in turn, put in the history and on display in that order as a file read does

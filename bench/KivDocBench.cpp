@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -18,9 +17,9 @@
 #include "app/engine/view/CKivViewState.h"
 #include "base/CKivArrow.h"
 #include "base/CKivLine.h"
+#include "bench/KivBenchDrawings.h"
 #include "model/elements/CKivObLine.h"
 #include "model/settings/CKivInst.h"
-#include "platform/Profile.h"
 
 namespace {
 
@@ -28,11 +27,8 @@ constexpr int kLayers = 16;
 const CKivPoint kPaper(841.0, 594.0);
 
 CKivInst& DocInst() {
-    static std::unique_ptr<CKivInst> inst = [] {
-        const auto folder = std::filesystem::temp_directory_path() / "kivDocBench";
-        std::filesystem::create_directories(folder);
-        kiv::platform::SetApplicationProfilePath((folder / "tavKiv.ini").string());
-        auto made = std::make_unique<CKivInst>();
+    static const std::unique_ptr<CKivInst> inst = [] {
+        auto made = KivBenchInst("kivDocBench");
         made->Tool.TargetPixel = 1.0;  // with the view's scale of 1: a radius of 1 mm
         return made;
     }();

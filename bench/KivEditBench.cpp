@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -38,19 +37,13 @@
 #include "base/KivSmallPool.h"
 #include "bench/KivBenchDrawings.h"
 #include "model/settings/CKivInst.h"
-#include "platform/Profile.h"
 
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
 CKivInst& Inst() {
-    static std::unique_ptr<CKivInst> inst = [] {
-        const auto folder = std::filesystem::temp_directory_path() / "kivEditBench";
-        std::filesystem::create_directories(folder);
-        kiv::platform::SetApplicationProfilePath((folder / "tavKiv.ini").string());
-        return std::make_unique<CKivInst>();
-    }();
+    static const std::unique_ptr<CKivInst> inst = KivBenchInst("kivEditBench");
     return *inst;
 }
 

@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -29,7 +28,6 @@
 #include "model/settings/CKivConfig.h"
 #include "model/settings/CKivInst.h"
 #include "model/settings/CKivLayer.h"
-#include "platform/Profile.h"
 
 namespace {
 
@@ -39,12 +37,7 @@ const CKivPoint kPaper(841.0, 594.0);  // A1 landscape
 
 // The installation settings from a profile of the benchmark's own, never the program's.
 CKivInst& Inst() {
-    static std::unique_ptr<CKivInst> inst = [] {
-        const auto folder = std::filesystem::temp_directory_path() / "kivViewBench";
-        std::filesystem::create_directories(folder);
-        kiv::platform::SetApplicationProfilePath((folder / "tavKiv.ini").string());
-        return std::make_unique<CKivInst>();
-    }();
+    static const std::unique_ptr<CKivInst> inst = KivBenchInst("kivViewBench");
     return *inst;
 }
 

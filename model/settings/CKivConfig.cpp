@@ -15,6 +15,13 @@ namespace {
 constexpr const char* kConfigSection = "Config";
 constexpr const char* kLayerSection = "Layer";
 
+// Whether the bound lies inside the union clear of all its edges: taking it out or moving it
+// away then leaves the union as it is.
+bool ClearOfEdges(const CKivRect& bound, const CKivRect& all) {
+    return bound.p1.x > all.p1.x && bound.p1.y > all.p1.y && bound.p2.x < all.p2.x &&
+           bound.p2.y < all.p2.y;
+}
+
 // Calls f for the object, or for every element of a group, descending into member groups, in
 // member order. Groups can nest as deep as a file makes them, so the walk keeps its own stack
 // instead of recursing. Membership is acyclic: a group's members precede it in the history.
@@ -190,9 +197,7 @@ void CKivConfig::DisplayRemove(CKivObject* object, CKivList<CKivObject*>& change
         --displayShape_[n].second;
         // The union stays as it is unless the bound reached one of its edges.
         const CKivRect b = element->GetBound();
-        const CKivRect& u = displayRect_;
-        const bool inner = b.p1.x > u.p1.x && b.p1.y > u.p1.y && b.p2.x < u.p2.x && b.p2.y < u.p2.y;
-        if (!b.IsNull() && !inner) displayRectValid_ = false;
+        if (!b.IsNull() && !ClearOfEdges(b, displayRect_)) displayRectValid_ = false;
     });
 }
 
@@ -352,10 +357,7 @@ void CKivConfig::BoundChanged(const CKivObject& object, const CKivRect& before) 
     if (layer == nullptr || !layer->IsDisplayed(&object)) return;
     // An element moved inside the union leaves it as it was but for where it went: the union
     // is taken again only when the bound it had reached one of its edges.
-    const CKivRect& u = displayRect_;
-    const bool inner = before.p1.x > u.p1.x && before.p1.y > u.p1.y && before.p2.x < u.p2.x &&
-                       before.p2.y < u.p2.y;
-    if (before.IsNull() || inner)
+    if (before.IsNull() || ClearOfEdges(before, displayRect_))
         CacheExtend(object.GetBound());
     else
         displayRectValid_ = false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "base/KivNumberText.h"
 #include "model/elements/CKivObject.h"
@@ -145,15 +146,6 @@ int CKivLayer::IsDisplayed(const CKivObject* object) const {
     if (object == nullptr) return 0;
     if (object->displayKey_ == key_) return 1;
     return !others_.empty() && others_.count(object) != 0;
-}
-
-int CKivLayer::IsListed(const CKivObject* object) const {
-    if (listedStamp_ != stamp_) {
-        listed_.clear();
-        for (CKivNode* p = objects_.GetHeadPosition(); p != nullptr;) listed_.insert(objects_.GetNext(p));
-        listedStamp_ = stamp_;
-    }
-    return listed_.count(object) != 0;
 }
 
 int CKivLayer::DisplayAdd(CKivObject* object) {

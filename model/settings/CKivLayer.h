@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "base/CKivColor.h"
@@ -57,10 +56,6 @@ public:
     const CKivList<CKivObject*>* GetObjectList() const { return &objects_; }
     // 1 when the element is on the display list. The element must be alive: it is read.
     int IsDisplayed(const CKivObject* object) const;
-    // 1 when the pointer is on the display list, comparing addresses only, for pointers kept
-    // elsewhere that may outlive their elements. The first call after a change of the list
-    // walks it.
-    int IsListed(const CKivObject* object) const;
     // Changes with every change of the display list, and is never the same for two layers.
     std::uint64_t GetDisplayStamp() const { return stamp_; }
 
@@ -107,9 +102,6 @@ private:
     std::uint64_t stamp_;
     std::vector<DisplayChange> journal_;
     std::uint64_t journalGeneration_;
-    // The listed addresses as of listedStamp_, for IsListed.
-    mutable std::unordered_set<const CKivObject*> listed_;
-    mutable std::uint64_t listedStamp_ = 0;
 };
 
 // The archive record of a layer: colour, width, print, show, search, name. The display list is

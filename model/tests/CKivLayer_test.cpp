@@ -132,7 +132,6 @@ TEST(CKivLayer, OriginalAndCopyEachKnowTheirOwnDisplay) {
         for (int i = 0; i < 4; ++i) {
             const bool listed = std::find(want.begin(), want.end(), i) != want.end();
             EXPECT_EQ(layer.IsDisplayed(Element(i)), listed ? 1 : 0) << i;
-            EXPECT_EQ(layer.IsListed(Element(i)), listed ? 1 : 0) << i;
         }
     };
 

@@ -235,48 +235,43 @@ const std::vector<KivDisplayIndex::Marked>* KivDisplayIndex::Remembered(
     const CKivConfig& drawing, int number) {
     const CKivLayer* layer = drawing.Layer.GetAt(number);
     if (layer == nullptr || number >= static_cast<int>(layers_.size())) return nullptr;
-    Layer& index = layers_[static_cast<std::size_t>(number)];
-    if (index.orderLayer != layer) return nullptr;
-    if (index.orderStamp != layer->GetDisplayStamp() && !CatchUpOrder(index, layer)) {
-        index.orderLayer = nullptr;
-        index.order = {};
+    Layer::Order& order = layers_[static_cast<std::size_t>(number)].order;
+    if (order.layer != layer) return nullptr;
+    if (!CatchUpOrder(order, layer)) {
+        order = {};
         return nullptr;
     }
-    return &index.order;
+    return &order.marked;
 }
 
-bool KivDisplayIndex::CatchUpOrder(Layer& index, const CKivLayer* layer) {
+bool KivDisplayIndex::CatchUpOrder(Layer::Order& order, const CKivLayer* layer) {
     const std::vector<CKivLayer::DisplayChange>& journal = layer->GetJournal();
-    if (index.orderJournal != layer->GetJournalGeneration() ||
-        index.orderJournalRead > journal.size())
+    if (order.journal != layer->GetJournalGeneration() || order.journalRead > journal.size())
         return false;
     // Each element taken off is looked for from the end, where the latest additions are: a few
     // cost less than walking the list, many more.
     std::size_t removals = 0;
-    for (std::size_t i = index.orderJournalRead; i < journal.size(); ++i)
+    for (std::size_t i = order.journalRead; i < journal.size(); ++i)
         removals += journal[i].added ? 0 : 1;
     if (removals > kOrderRemovals) return false;
-    std::vector<Marked>& order = index.order;
-    std::size_t holes = 0;
-    for (std::size_t i = index.orderJournalRead; i < journal.size(); ++i) {
+    std::vector<Marked>& marked = order.marked;
+    for (std::size_t i = order.journalRead; i < journal.size(); ++i) {
         const CKivLayer::DisplayChange& change = journal[i];
         if (change.added) {
-            order.emplace_back(change.object, Marked::kUnmarked);
+            marked.emplace_back(change.object, Marked::kUnmarked);
             continue;
         }
-        std::size_t at = order.size();
-        while (at > 0 && order[at - 1].Object() != change.object) --at;
+        std::size_t at = marked.size();
+        while (at > 0 && marked[at - 1].Object() != change.object) --at;
         if (at == 0) return false;  // not in the order: it does not follow the list
-        order[at - 1] = Marked(nullptr, 0);
-        ++holes;
+        marked[at - 1] = Marked(nullptr, 0);
     }
-    if (holes > 0) {
-        order.erase(std::remove_if(order.begin(), order.end(),
-                                   [](const Marked& m) { return m.Object() == nullptr; }),
-                    order.end());
+    if (removals > 0) {
+        marked.erase(std::remove_if(marked.begin(), marked.end(),
+                                    [](const Marked& m) { return m.Object() == nullptr; }),
+                     marked.end());
     }
-    index.orderJournalRead = journal.size();
-    index.orderStamp = layer->GetDisplayStamp();
+    order.journalRead = journal.size();
     return true;
 }
 
@@ -286,12 +281,11 @@ void KivDisplayIndex::Remember(const CKivConfig& drawing, int number,
     if (layer == nullptr) return;
     if (static_cast<int>(layers_.size()) <= number)
         layers_.resize(static_cast<std::size_t>(number) + 1);
-    Layer& index = layers_[static_cast<std::size_t>(number)];
-    index.order.swap(order);
-    index.orderLayer = layer;
-    index.orderStamp = layer->GetDisplayStamp();
-    index.orderJournal = layer->GetJournalGeneration();
-    index.orderJournalRead = layer->GetJournal().size();
+    Layer::Order& kept = layers_[static_cast<std::size_t>(number)].order;
+    kept.marked.swap(order);
+    kept.layer = layer;
+    kept.journal = layer->GetJournalGeneration();
+    kept.journalRead = layer->GetJournal().size();
 }
 
 int KivDisplayIndex::CellX(const Layer& index, double x) {
@@ -307,17 +301,9 @@ int KivDisplayIndex::CellY(const Layer& index, double y) {
 void KivDisplayIndex::Build(Layer& index, const CKivLayer* layer) {
     ++builds_;
     const CKivList<CKivObject*>* list = layer->GetObjectList();
-    std::vector<Marked> order = std::move(index.order);
-    const CKivLayer* orderLayer = index.orderLayer;
-    const std::uint64_t orderStamp = index.orderStamp;
-    const std::uint64_t orderJournal = index.orderJournal;
-    const std::size_t orderJournalRead = index.orderJournalRead;
+    Layer::Order order = std::move(index.order);
     index = Layer();
     index.order = std::move(order);
-    index.orderLayer = orderLayer;
-    index.orderStamp = orderStamp;
-    index.orderJournal = orderJournal;
-    index.orderJournalRead = orderJournalRead;
     index.layer = layer;
     index.journal = layer->GetJournalGeneration();
     index.journalRead = layer->GetJournal().size();

@@ -102,12 +102,14 @@ private:
         // Where each displayed element's entry is: an open-addressed table of entry number + 1
         // (0 free), keyed by the element's address; a power of two long.
         std::vector<std::uint32_t> places;
-        // The display list as a walk of the whole of it last found it, and the list's stamp.
-        std::vector<Marked> order;
-        const CKivLayer* orderLayer = nullptr;
-        std::uint64_t orderStamp = 0;
-        std::uint64_t orderJournal = 0;
-        std::size_t orderJournalRead = 0;
+        // The display list as a walk of the whole of it last found it, kept apart from what a
+        // build replaces; and how much of the layer's journal it takes in.
+        struct Order {
+            std::vector<Marked> marked;
+            const CKivLayer* layer = nullptr;
+            std::uint64_t journal = 0;
+            std::size_t journalRead = 0;
+        } order;
         // The grid; none (nx 0) for a short list, which is read whole.
         double x0 = 0.0, y0 = 0.0, cellW = 1.0, cellH = 1.0;
         int nx = 0, ny = 0;
@@ -130,7 +132,7 @@ private:
     static bool CatchUp(Layer& index, const CKivLayer* layer);
     // Brings the remembered order up to the layer's journal; false when it cannot, or when the
     // changes are too many to find in it.
-    static bool CatchUpOrder(Layer& index, const CKivLayer* layer);
+    static bool CatchUpOrder(Layer::Order& order, const CKivLayer* layer);
     static void BuildGrid(Layer& index);
     // Drops the holes and lays the grid out again when reading past waste costs more than that.
     static void Tidy(Layer& index);
