@@ -205,9 +205,7 @@ void CKivFrame::WrapBars() {
     wrapMeasure_ = measure;
 
     // The rows this made before are made again for the width of now.
-    for (QToolBar* bar : wrapped_)
-        if (toolBarBreak(bar)) removeToolBarBreak(bar);
-    wrapped_.clear();
+    UnwrapBars();
     layout()->activate();
     const int room = width() - spacing;
     for (Qt::ToolBarArea area : {Qt::TopToolBarArea, Qt::BottomToolBarArea}) {
@@ -588,9 +586,23 @@ int CKivFrame::RestoreWindowPlacement() {
     return 1;
 }
 
-void CKivFrame::SaveBarState() const {
+std::vector<QToolBar*> CKivFrame::UnwrapBars() {
+    std::vector<QToolBar*> taken;
+    for (QToolBar* bar : wrapped_) {
+        if (!toolBarBreak(bar)) continue;  // the user moved it since
+        removeToolBarBreak(bar);
+        taken.push_back(bar);
+    }
+    wrapped_.clear();
+    return taken;
+}
+
+void CKivFrame::SaveBarState() {
+    wrapped_ = UnwrapBars();
+    const QByteArray state = saveState(kBarStateVersion);
+    for (QToolBar* bar : wrapped_) insertToolBarBreak(bar);
     ProfileSetText(kBarStateSection, kBarStateKey,
-                   CKivStream(std::string_view(saveState(kBarStateVersion).toBase64().toStdString())));
+                   CKivStream(std::string_view(state.toBase64().toStdString())));
 }
 
 void CKivFrame::LoadBarState() {
@@ -599,7 +611,11 @@ void CKivFrame::LoadBarState() {
     const auto decoded = QByteArray::fromBase64Encoding(
         QByteArray::fromStdString(text.Str()), QByteArray::AbortOnBase64DecodingErrors);
     // The toolkit checks the arrangement it reads and leaves the bars alone when it is damaged.
-    if (decoded) restoreState(*decoded, kBarStateVersion);
+    if (!decoded || !restoreState(*decoded, kBarStateVersion)) return;
+    // The rows made for the width before went with the arrangement replaced.
+    wrapped_.clear();
+    wrapMeasure_.clear();
+    WrapBars();
 }
 
 void CKivFrame::resizeEvent(QResizeEvent* event) {

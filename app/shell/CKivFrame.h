@@ -104,7 +104,8 @@ public:
     // Puts the window where the profile says and shows it: 1, or 0 when the profile keeps no
     // placement that would show the window on a screen (then the caller shows it).
     int RestoreWindowPlacement();
-    void SaveBarState() const;
+    // The arrangement the user made, without the rows WrapBars made for the width of now.
+    void SaveBarState();
     void LoadBarState();
 
     // Whether the drawing windows' menus and keys are in use.
@@ -132,6 +133,8 @@ private:
     // bars before it: the toolkit would squeeze the row and hide buttons behind an arrow. The
     // rows it made are made anew when the width or the bars change.
     void WrapBars();
+    // Takes out the rows WrapBars made; gives the bars whose row it took out.
+    std::vector<QToolBar*> UnwrapBars();
     void OnViewToolbar();
     bool AllBarsShown() const;
     void BuildMenus();

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -429,6 +430,44 @@ TEST_F(CKivFrameTest, BarsHideShowAndComeBackAsArranged) {
     frame->addToolBar(Qt::RightToolBarArea, frame->FindBar(200));
     frame->OnCommand(ID_REARRANGE_BARS);
     EXPECT_EQ(frame->toolBarArea(frame->FindBar(200)), Qt::LeftToolBarArea);
+}
+
+// Bars that would not fit beside the others start a row of their own at that width, and only
+// then: a wider window takes the row back, and a window closed narrow does not keep it.
+TEST_F(CKivFrameTest, BarsWrapToTheWidthAndTheRowsMadeForItAreNotKept) {
+    const auto topRows = [this] {
+        std::set<int> rows;
+        for (CKivTextToolBar* bar : Frame()->GetBars())
+            if (!bar->isHidden() && !bar->isFloating() &&
+                Frame()->toolBarArea(bar) == Qt::TopToolBarArea)
+                rows.insert(bar->y());
+        return rows.size();
+    };
+    const auto showAt = [this](int width) {
+        Frame()->resize(width, 700);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    };
+    Start();
+    Frame()->show();
+    showAt(4000);
+    const std::size_t wide = topRows();
+    showAt(700);
+    EXPECT_GT(topRows(), wide);
+    showAt(4000);
+    EXPECT_EQ(topRows(), wide);
+
+    showAt(700);
+    core_->OnCommand(ID_APP_EXIT);
+    Stop();
+    Start();
+    Frame()->show();
+    showAt(4000);
+    EXPECT_EQ(topRows(), wide);
+    // Taking back the stored arrangement lays it out for the width of now.
+    showAt(700);
+    Frame()->OnCommand(ID_REARRANGE_BARS);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_GT(topRows(), wide);
 }
 
 TEST(QtKeys, VirtualKeysBecomeTheToolkitsShortcuts) {
