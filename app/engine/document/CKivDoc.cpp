@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -68,6 +69,8 @@ constexpr char kItemDataStream[] = "Data";
 // that do not know the stream never open it.
 constexpr char kPairMarkStream[] = "PairMark";
 constexpr std::size_t kPairMarkBytes = 32;
+// How long a stopped save's files are left alone when their process may run elsewhere.
+constexpr std::chrono::minutes kLeftoverAge{15};
 // How many frames or items a message names before it only counts the rest.
 constexpr std::size_t kNamedAtMost = 5;
 // The least an item's record takes: schema, three one-byte text lengths, id.
@@ -112,10 +115,19 @@ std::string NewPairMark() {
     return mark;
 }
 
-// Does the process that left a file behind still run? Its file may be a save in progress.
+// Does the process that left a file behind still run? Its file may be a save in progress. A
+// process of another user is there too, though it may not be signalled.
 bool IsOtherLiveProcess(long process) {
     if (process == static_cast<long>(::getpid())) return false;
-    return process > 0 && ::kill(static_cast<pid_t>(process), 0) == 0;
+    return process > 0 && (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM);
+}
+
+// A save of another computer in a shared folder names a process of that computer: its file is
+// left alone until no save could still be writing it.
+bool IsRecent(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(file, error);
+    return !error && std::filesystem::file_time_type::clock::now() - written < kLeftoverAge;
 }
 
 // The replacements that saves stopped by a crash left beside the file (UTF-8), and that no
@@ -138,6 +150,7 @@ std::vector<std::filesystem::path> Leftovers(const std::string& file) {
 
 void RemoveLeftovers(const std::string& file) {
     for (const std::filesystem::path& leftover : Leftovers(file)) {
+        if (IsRecent(leftover)) continue;
         std::error_code error;
         std::filesystem::remove(leftover, error);
     }

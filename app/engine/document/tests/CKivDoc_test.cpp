@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -581,14 +582,26 @@ TEST_F(CKivDocSaveStepTest, APairNotSavedTogetherIsReportedAndItsObjectsAreKept)
 }
 
 TEST_F(CKivDocSaveStepTest, ASaveRemovesWhatStoppedSavesLeftBehindAndNothingElse) {
-    // A process number no system gives, and the first process, which always runs.
+    // A process number no system gives, and the first process, which always runs (and belongs
+    // to another user unless the test runs as root). Files of an hour ago are a stopped save's;
+    // one of a minute ago may be a save of another computer in a shared folder.
     const std::vector<std::string> stale{"a.kiv.2147480000-3.tmp",
                                          "a.xdf.2147480000-1.tmp.2147480000-2.tmp"};
     const std::vector<std::string> kept{"a.kiv.1-5.tmp", "a.kiv.bak", "a.kiv.tmp",
-                                        "b.kiv.2147480000-1.tmp", "a.kiv.x-1.tmp"};
+                                        "b.kiv.2147480000-1.tmp", "a.kiv.x-1.tmp",
+                                        "a.xdf.2147480000-4.tmp"};
     auto doc = Changed();
-    for (const auto& name : stale) WriteFile(name, "leftover");
-    for (const auto& name : kept) WriteFile(name, "someone's");
+    const auto ago = [&](const std::string& name, std::chrono::minutes age) {
+        fs::last_write_time(folder_ / name, fs::file_time_type::clock::now() - age);
+    };
+    for (const auto& name : stale) {
+        WriteFile(name, "leftover");
+        ago(name, std::chrono::minutes(60));
+    }
+    for (const auto& name : kept) {
+        WriteFile(name, "someone's");
+        ago(name, std::chrono::minutes(name == kept.back() ? 1 : 60));
+    }
     const CKivStream path = Path("a.kiv");
     ASSERT_EQ(doc->DoSave(&path, 1), 1);
     for (const auto& name : stale) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
