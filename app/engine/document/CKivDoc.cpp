@@ -256,7 +256,11 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
     const std::optional<std::string> kivFile = kiv::platform::FileSystemPath(path.Str());
     Items items;
     std::string kivMark;
-    if (!kivFile || !ReadItems(*kivFile, items, kivMark)) {
+    // A first save stopped between its two renames left the .xdf in place and no .kiv: its .kiv
+    // waits beside the name, and is looked for below like that of any stopped save.
+    std::error_code missing;
+    bool kivRead = kivFile && ReadItems(*kivFile, items, kivMark);
+    if (!kivRead && (!kivFile || std::filesystem::exists(*kivFile, missing) || missing)) {
         ShowMessage(KivLoadText(kCannotOpen, path));
         return 0;
     }
@@ -280,10 +284,17 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
     if (markRead && xdfMark != kivMark) {
         // A save stopped after the .xdf took its place: its .kiv waits beside the old one.
         Items completed;
-        if (!xdfMark.empty() && CompleteInterruptedSave(*kivFile, xdfMark, completed))
+        if (!xdfMark.empty() && CompleteInterruptedSave(*kivFile, xdfMark, completed)) {
             items_ = std::move(completed);
-        else
+            kivRead = true;
+        } else {
             mismatch.marks = true;
+        }
+    }
+    if (!kivRead) {
+        items_.clear();
+        ShowMessage(KivLoadText(kCannotOpen, path));
+        return 0;
     }
     // Relinked even after a partial read, so that the elements that were read keep their items
     // through the next save.

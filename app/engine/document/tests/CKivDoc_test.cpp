@@ -536,6 +536,43 @@ TEST_F(CKivDocSaveStepTest, ASaveFailedOrStoppedAtAnyStepLeavesTheOldPairOrTheNe
     }
 }
 
+// The first save of a drawing has no old pair to fall back on: killed after its .xdf took its
+// name, it leaves no .kiv at all, and opening completes the new pair from what waits beside it.
+TEST_F(CKivDocSaveStepTest, AFirstSaveStoppedBetweenItsTwoRenamesIsCompletedOnOpening) {
+    const CKivStream path = Path("b.kiv");
+    auto doc = NewDoc();
+    AddLine(*doc, 15);
+    AddEmbedded(*doc, "new");
+    EndStep(*doc);
+    kiv::platform::SetFileFaultHook([](kiv::platform::FileStep step, const std::string& file) {
+        if (step == kiv::platform::FileStep::Rename && fs::path(file).filename() == "b.kiv")
+            ::_exit(3);
+        return 0;
+    });
+    EXPECT_EXIT(doc->DoSave(&path, 1), testing::ExitedWithCode(3), "");
+    kiv::platform::SetFileFaultHook({});
+    ASSERT_TRUE(fs::exists(folder_ / "b.xdf"));
+    ASSERT_FALSE(fs::exists(folder_ / "b.kiv"));
+
+    RecordingDocHost host;
+    CKivDoc reopened(*inst_, &host);
+    ASSERT_EQ(reopened.OnOpenDocument(path), 1);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(Elements<CKivObLine>(reopened, OB_LINE).size(), 1u);
+    const std::vector<CKivObOle*> oles = Elements<CKivObOle>(reopened, OB_OLE);
+    ASSERT_EQ(oles.size(), 1u);
+    ASSERT_NE(oles[0]->GetOleItem(), nullptr);
+    EXPECT_EQ(oles[0]->GetOleItem()->GetData(), "new");
+    EXPECT_TRUE(fs::exists(folder_ / "b.kiv"));
+
+    // Without the stopped save's .kiv, a lone .xdf is still no drawing to open.
+    fs::remove(folder_ / "b.kiv");
+    RecordingDocHost lone;
+    CKivDoc none(*inst_, &lone);
+    EXPECT_EQ(none.OnOpenDocument(path), 0);
+    EXPECT_EQ(lone.messages.size(), 1u);
+}
+
 TEST_F(CKivDocSaveStepTest, APairNotSavedTogetherIsReportedAndItsObjectsAreKept) {
     // a.xdf of another save beside a.kiv (copied by hand, or left by an older program).
     {
