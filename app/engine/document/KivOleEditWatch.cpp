@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -58,7 +59,10 @@ int KivOleEditWatch::Poll(const std::vector<CKivDoc*>& open) {
         // A closed drawing's pointer is only compared, never followed.
         const bool isOpen = std::find(open.begin(), open.end(), c->document) != open.end();
         CKivOleItem* item = isOpen ? c->document->FindOleItem(c->itemId) : nullptr;
-        if (item == nullptr) {
+        // A copy in a folder opened to others since may have been replaced by anyone: what it
+        // holds is no longer taken back into the drawing.
+        const std::string folder = std::filesystem::path(c->path).parent_path().string();
+        if (item == nullptr || !kiv::platform::IsPrivateFolder(folder)) {
             c = copies_.erase(c);
             continue;
         }

@@ -153,8 +153,10 @@ bool RunsAsProgram(const CKivOleItem& item) {
             return true;
     }
     const std::string& type = item.GetType();
-    for (const char* word : {"desktop", "executable", "script", "sharedlib", "msdownload",
-                             "java-archive", "x-python", "x-perl", "x-ruby"})
+    // Scripts by name: a page description (PostScript) is no program to the desktop.
+    for (const char* word : {"desktop", "executable", "shellscript", "javascript", "ecmascript",
+                             "sharedlib", "msdownload", "java-archive", "x-python", "x-perl",
+                             "x-ruby"})
         if (type.find(word) != std::string::npos) return true;
     const std::string_view data = item.GetData();
     return data.starts_with("#!") || data.starts_with("\x7f" "ELF") || data.starts_with("MZ") ||

@@ -293,24 +293,8 @@ TEST_F(KivLxOleTest, EditCopiesLiveInAFreshFolderNobodyElseCanTouch) {
     EXPECT_NE(fs::path(host_.opened.back()).parent_path(), copy.parent_path());
 }
 
-// Records the yes-or-no questions and answers them as the test says.
-class AskingDocHost final : public KivDocumentHost {
-public:
-    void ShowMessage(const CKivStream&) override {}
-    Answer AskYesNo(const CKivStream& text) override {
-        questions.push_back(kiv::platform::Cp932ToUtf8(text.Str()));
-        return answer;
-    }
-    std::optional<std::string> AskSaveFileName(const std::string&, const CKivStream&,
-                                               const CKivStream&) override {
-        return std::nullopt;
-    }
-    Answer answer = Answer::No;
-    std::vector<std::string> questions;
-};
-
 TEST_F(KivLxOleTest, AnObjectThatWouldRunAsAProgramOpensOnlyWhenTheUserSaysSo) {
-    AskingDocHost docHost;
+    RecordingDocHost docHost;
     CKivDoc doc(*inst_, &docHost);
     app_->AddDocument(&doc);
     auto add = [&](const char* name, const char* type, const std::string& bytes) {
@@ -333,6 +317,8 @@ TEST_F(KivLxOleTest, AnObjectThatWouldRunAsAProgramOpensOnlyWhenTheUserSaysSo) {
         {"readme.txt", "text/plain", "#!/bin/sh\necho\n", true},
         {"photo.png", "image/png", std::string("\x7f" "ELF\2\1\1", 7), true},
         {"tool", "application/x-executable", "bytes", true},
+        {"build", "application/x-shellscript", "echo\n", true},
+        {"detail.eps", "application/postscript", "%!PS-Adobe-3.0 EPSF-3.0\n", false},
         {"photo.png", "image/png", std::string("\x89PNG\r\n", 6), false},
         {"table.csv", "text/csv", "a,b\n", false},
     };
@@ -341,7 +327,7 @@ TEST_F(KivLxOleTest, AnObjectThatWouldRunAsAProgramOpensOnlyWhenTheUserSaysSo) {
         CKivObOle* ole = add(c.name, c.type, c.bytes);
         for (const auto answer : {KivDocumentHost::Answer::No, KivDocumentHost::Answer::Yes}) {
             docHost.questions.clear();
-            docHost.answer = answer;
+            docHost.answers = {answer};
             host_.opened.clear();
             const bool opens = !c.asks || answer == KivDocumentHost::Answer::Yes;
             EXPECT_EQ(LX_edit_ole(ole), opens ? 1 : 0);
@@ -385,6 +371,18 @@ TEST_F(KivLxOleTest, ASavedCopyGoesBackIntoItsItemAndItsFrameIsRedrawn) {
     EXPECT_EQ(view_->draws, (std::vector<std::pair<std::string, int>>{{"mine", KIV_DRAW_NORMAL}}));
     // Seen once: the same save is not taken twice.
     EXPECT_EQ(watch.Poll(open), 0);
+
+    // A copy whose folder was opened to others meanwhile may hold anyone's bytes: dropped.
+    const auto folder = std::filesystem::path(copy).parent_path();
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    std::ofstream(copy, std::ios::binary) << "planted by another user";
+    EXPECT_EQ(watch.Poll(open), 0);
+    EXPECT_TRUE(watch.IsEmpty());
+    EXPECT_EQ(item->GetData(), "edited bytes");
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    ASSERT_EQ(LX_edit_ole(ole), 1);
+    ASSERT_FALSE(watch.IsEmpty());
 
     // A copy whose drawing is closed is dropped, and its file never read into it again.
     std::ofstream(copy, std::ios::binary) << "after closing";
