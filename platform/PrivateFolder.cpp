@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/ReplaceFile.h"
+
 namespace kiv::platform {
 namespace {
 
@@ -32,7 +34,8 @@ std::string BaseFolder() {
         return runtime;
     std::error_code error;
     std::string temporary = std::filesystem::temp_directory_path(error).string();
-    return error || temporary.empty() ? std::string("/tmp") : temporary;
+    // A relative TMPDIR would put the folder wherever the program happens to stand.
+    return error || temporary.empty() || temporary[0] != '/' ? std::string("/tmp") : temporary;
 }
 
 }  // namespace
@@ -68,13 +71,7 @@ bool WritePrivateFile(const std::string& folder, const std::string& name,
     if (::unlinkat(dir.fd, name.c_str(), 0) != 0 && errno != ENOENT) return false;
     Descriptor file{::openat(dir.fd, name.c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
-    if (file.fd < 0) return false;
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(file.fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (file.fd < 0 || WriteAll(file.fd, bytes) != 0) return false;
     return ::close(std::exchange(file.fd, -1)) == 0;
 }
 

@@ -67,17 +67,6 @@ void SyncFolderOf(const std::string& path) {
     }
 }
 
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return LastError();
-        if (written == 0) return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
 // Puts from in the place of to: 0 or the errno.
 int RenameOver(const std::string& from, const std::string& to) {
     if (int error = Inject(FileStep::Rename, to)) return error;
@@ -280,6 +269,17 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, int* error) {
         failure = file.Error();
     if (error) *error = failure;
     return failure == 0;
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return LastError();
+        if (written == 0) return EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
 }
 
 }  // namespace kiv::platform

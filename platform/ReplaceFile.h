@@ -123,6 +123,9 @@ enum class FileStep {
 using FileFaultHook = std::function<int(FileStep step, const std::string& path)>;
 KIV_PLATFORM_API void SetFileFaultHook(FileFaultHook hook);
 
+// Writes all the bytes to the open file, going on where the system stopped short or was
+// interrupted: 0, or the errno.
+KIV_PLATFORM_API int WriteAll(int fd, std::string_view bytes);
 // The file a replacement of path (UTF-8) puts in place: path with the symbolic links of its last
 // part followed, which may not exist yet; path itself when they cannot be followed.
 KIV_PLATFORM_API std::string ReplacementTarget(const std::string& path);

@@ -97,6 +97,12 @@ TEST_F(PrivateFolderTest, RefusesARuntimeFolderThatIsNotTheUsersAlone) {
     }
     ::setenv("XDG_RUNTIME_DIR", "relative", 1);
     EXPECT_EQ(fs::path(MakePrivateFolder("kiv-").value_or("")).parent_path(), folder_);
+    // Nor a relative temporary folder: the folder would land wherever the program stands.
+    ::setenv("TMPDIR", "relative", 1);
+    const std::optional<std::string> made = MakePrivateFolder("kiv-");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(fs::path(*made).parent_path(), "/tmp");
+    fs::remove(*made);
 }
 
 TEST_F(PrivateFolderTest, WritesANewFileForTheUserAloneAndNeverThroughALink) {
