@@ -328,8 +328,10 @@ int CKivDoc::SavePair(const CKivStream& path, const std::optional<std::string>& 
     if (!WriteItems(bytes, mark)) return 0;
     kiv::platform::FileReplacementBatch batch;
     KivFileStream kiv;
+    // The first failure of either file, as the batch noted it, else as the stream saw it.
+    const auto cause = [&] { return batch.Error() != 0 ? batch.Error() : kiv.Error(); };
     if (!kiv.OpenWrite(*kivFile) || !kiv.Write(bytes.data(), bytes.size())) {
-        error = batch.Error() != 0 ? batch.Error() : kiv.Error();
+        error = cause();
         return 0;
     }
     int written = 0;
@@ -341,7 +343,7 @@ int CKivDoc::SavePair(const CKivStream& path, const std::optional<std::string>& 
         written = 0;
     }
     if (written == 0 || !kiv.Commit() || !batch.Commit()) {
-        if (error == 0) error = batch.Error() != 0 ? batch.Error() : kiv.Error();
+        if (error == 0) error = cause();
         return 0;  // the stream abandons an uncommitted .kiv, the batch what it was handed
     }
     RemoveLeftovers(*kivFile);

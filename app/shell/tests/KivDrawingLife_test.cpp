@@ -483,11 +483,14 @@ TEST_F(KivHelpTest, F1SaysSoWhenTheDesktopCannotShowTheCommandsPage) {
 
 // An import that brought nothing (a file that broke off before its first entity was whole)
 // leaves a saved drawing unchanged: no "*" in its title, no question when it closes. A file
-// that brought something is reported with an information box, and the drawing is changed.
+// that brought all it holds is reported with an information box, and the drawing is changed;
+// one with kinds the import passes over with a warning.
 TEST_F(KivDrawingLifeTest, AnImportThatReadNothingLeavesTheDrawingUnmodified) {
     const std::string entities = "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n";
     std::ofstream(File("broken.dxf"), std::ios::binary) << entities;
     std::ofstream(File("whole.dxf"), std::ios::binary) << entities << "0\nENDSEC\n0\nEOF\n";
+    std::ofstream(File("kinds.dxf"), std::ios::binary)
+        << entities << "0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n10\n5\n20\n5\n0\nENDSEC\n0\nEOF\n";
     Run([&] {
         CKivDoc* document = ActiveDocument();
         ASSERT_NE(document, nullptr);
@@ -514,11 +517,16 @@ TEST_F(KivDrawingLifeTest, AnImportThatReadNothingLeavesTheDrawingUnmodified) {
         EXPECT_EQ(document->IsModified(), 1);
         EXPECT_TRUE(Area().activeSubWindow()->isWindowModified());
 
+        import("kinds.dxf");
+        ASSERT_EQ(icons_.size(), 3);
+        EXPECT_EQ(icons_[2], QMessageBox::Warning);
+        EXPECT_EQ(Lines(*document), 2);
+
         Command(kDxfRead);  // chosen again: the command ends
         AnswerQuestions({QMessageBox::No});
         Command(ID_APP_EXIT);
     });
-    EXPECT_EQ(questions_.size(), 3);  // the two reports, and the question before quitting
+    EXPECT_EQ(questions_.size(), 4);  // the three reports, and the question before quitting
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ std::string Report(const DxfReader& reader, DxfReader::Result result) {
 struct Outcome {
     std::string message;
     bool read = false;
-    bool whole = false;  // read, and nothing left out for a limit: a report of success
+    bool whole = false;  // read, and nothing passed over or left out: a report of success
 };
 
 Outcome ReadFile(const char* path, CKivDoc* doc) {
@@ -165,7 +165,8 @@ Outcome ReadFile(const char* path, CKivDoc* doc) {
     std::fclose(file);
     const bool read = result == DxfReader::Result::Read;
     const DxfCounts& counts = reader.Counts();
-    return {Report(reader, result), read, read && !counts.limited && counts.leftOut.empty()};
+    return {Report(reader, result), read,
+            read && !counts.limited && counts.leftOut.empty() && counts.skipped.empty()};
 }
 
 }  // namespace
