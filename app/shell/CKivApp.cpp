@@ -92,9 +92,6 @@ private:
     QWidget* main_;
 };
 
-// The help pages' openers still at work carry this name.
-constexpr char kHelpOpener[] = "helpOpener";
-
 }  // namespace
 
 CKivApp::CKivApp(int& argc, char** argv, CKivStream appFolder)
@@ -180,9 +177,6 @@ void CKivApp::UpdateMainWindow() {
 }
 
 void CKivApp::DestroyMainFrame() {
-    // A help page that fails after this has no window left to say so in.
-    for (QProcess* opener : findChildren<QProcess*>(kHelpOpener, Qt::FindDirectChildrenOnly))
-        opener->disconnect();
     mdiArea_ = nullptr;
     mainWindow_.reset();
 }
@@ -227,22 +221,26 @@ void CKivApp::OpenHelpPage(const std::string& path, std::function<void(bool)> sh
     // nothing. It may take its time (or stay while the viewer runs), so its end is awaited as an
     // event and the program goes on meanwhile.
     auto* opener = new QProcess(this);
-    opener->setObjectName(kHelpOpener);
     opener->setStandardOutputFile(QProcess::nullDevice());
     opener->setStandardErrorFile(QProcess::nullDevice());
+    connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    // The answer goes to the window, so that a page that fails after it is gone tells nobody.
     // Whichever signal comes first answers; a failed start may be followed by nothing else.
+    QObject* listener = mainWindow_ ? static_cast<QObject*>(mainWindow_.get()) : this;
     auto answer = std::make_shared<std::function<void(bool)>>(std::move(shown));
-    const auto report = [opener, answer](bool ok) {
-        opener->deleteLater();
+    const auto report = [answer](bool ok) {
         if (*answer) std::exchange(*answer, nullptr)(ok);
     };
-    connect(opener, &QProcess::finished, opener,
+    connect(opener, &QProcess::finished, listener,
             [report](int code, QProcess::ExitStatus status) {
                 report(status == QProcess::NormalExit && code == 0);
             });
-    connect(opener, &QProcess::errorOccurred, opener, [report](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) report(false);
-    });
+    connect(opener, &QProcess::errorOccurred, listener,
+            [report, opener](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart) return;
+                report(false);
+                opener->deleteLater();
+            });
     opener->start(QStringLiteral("xdg-open"), {QString::fromStdString(path)});
 }
 
