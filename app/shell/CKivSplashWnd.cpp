@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "app/shell/ProgramBitmaps.h"
 #include "app/shell/QtProgramImages.h"

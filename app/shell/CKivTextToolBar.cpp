@@ -15,20 +15,12 @@
 #include "app/engine/command/KivProgramResources.h"
 #include "app/shell/ProgramBitmaps.h"
 #include "app/shell/QtCp932.h"
+#include "app/shell/QtProgramImages.h"
 
 namespace {
 
 // The program's pictures show the button face in this grey.
 constexpr QRgb kButtonFace = 0xffc0c0c0;
-
-QImage ToQImage(const KivDibImage& dib) {
-    QImage image(dib.width, dib.height, QImage::Format_RGB32);
-    for (int y = 0; y < dib.height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < dib.width; ++x) row[x] = dib.At(x, y);
-    }
-    return image;
-}
 
 }  // namespace
 

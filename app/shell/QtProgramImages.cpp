@@ -7,15 +7,21 @@
 #include "app/engine/KivDib.h"
 #include "app/shell/ProgramBitmaps.h"
 
+QImage ToQImage(const KivDibImage& dib) {
+    QImage image(dib.width, dib.height, QImage::Format_RGB32);
+    for (int y = 0; y < dib.height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < dib.width; ++x) row[x] = dib.At(x, y);
+    }
+    return image;
+}
+
 std::optional<QImage> ProgramImage(unsigned id) {
     const std::optional<std::vector<std::uint8_t>> dib = KivDibFromFile(ProgramBitmap(id));
     if (!dib) return std::nullopt;
     const std::optional<KivDibImage> decoded = KivDecodeDib(*dib);
     if (!decoded) return std::nullopt;
-    QImage image(decoded->width, decoded->height, QImage::Format_RGB32);
-    for (int y = 0; y < decoded->height; ++y)
-        for (int x = 0; x < decoded->width; ++x) image.setPixel(x, y, decoded->At(x, y));
-    return image;
+    return ToQImage(*decoded);
 }
 
 QIcon ProgramIcon() {

@@ -368,10 +368,10 @@ bool DxfReader::ReadLayerTable() {
         }
     }
     layers_ = std::move(table);
-    // Every entity looks its layer up: by hash, so that a file of many layers and many entities
-    // is read in time linear in its size. The first entry of a name is the one that counts.
+    // Every entity looks its layer up: in a tree, so that a file of many layers and many
+    // entities costs a logarithm per entity whatever names it chose (a hash table's worst case
+    // is a file's to pick). The first entry of a name is the one that counts.
     layerIndex_.clear();
-    layerIndex_.reserve(layers_.size());
     for (const DxfLayerEntry& entry : layers_) layerIndex_.emplace(entry.name, std::abs(entry.layer));
     return true;
 }

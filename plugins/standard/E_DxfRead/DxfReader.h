@@ -29,7 +29,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/CKivPoint.h"
@@ -200,7 +199,7 @@ private:
     std::size_t failedLine_ = 0;
 
     std::vector<DxfLayerEntry> layers_;
-    std::unordered_map<std::string, int> layerIndex_;  // by name: the first entry's |layer|
+    std::map<std::string, int> layerIndex_;  // by name: the first entry's |layer|
     std::vector<DxfBlock> blocks_;
     std::map<std::string, std::size_t> blockIndex_;  // by the name in upper case
     std::vector<std::size_t> drawing_;               // the blocks being drawn, outermost first
