@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -45,40 +46,24 @@ class KivBarKeysTest : public KivProgramTest {
 protected:
     // Starts the program (a new drawing opens), runs the steps, then ends it.
     void Run(const std::function<void()>& steps) {
-        bool ran = false;
-        QTimer::singleShot(0, app_.get(), [&] {
-            EXPECT_TRUE(QTest::qWaitFor([] { return CKivSplashWnd::Current() == nullptr; }));
-            EXPECT_TRUE(QTest::qWaitFor([this] {
-                return QApplication::activeWindow() == app_->GetFrame();
-            }));
+        RunProgram([&] {
             steps();
-            ran = true;
             if (CKivView* view = ActiveView()) view->GetDocument().SetModifiedFlag(0);
             app_->GetFrame()->RunCommand(ID_APP_EXIT);
         });
-        QTimer::singleShot(60000, app_.get(), [&] { app_->exit(2); });
-        EXPECT_EQ(app_->Run(), 0);
-        EXPECT_TRUE(ran);
     }
-
 
     // Presses Ctrl+O where the keyboard is: true when the Open dialog came (it is cancelled).
     bool CtrlOOpensTheOpenDialog() {
         bool opened = false;
-        auto* watch = new QTimer(app_.get());
-        QObject::connect(watch, &QTimer::timeout, watch, [watch, &opened] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible()) return;
-            opened = true;
-            watch->stop();
-            watch->deleteLater();
-            dialog->reject();
+        const QPointer<QTimer> watch = WhenDialogShows([&opened](QWidget* dialog) {
+            opened = qobject_cast<QFileDialog*>(dialog) != nullptr;
+            if (auto* shown = qobject_cast<QDialog*>(dialog)) shown->reject();
         });
-        watch->start(20);
         Press(Qt::Key_O, Qt::ControlModifier);
-        // A key that did nothing leaves the watch running: it goes with the test's end.
         QTest::qWait(100);
-        if (!opened) {
+        // A key that did nothing leaves the watch waiting: it is stopped here.
+        if (watch) {
             watch->stop();
             watch->deleteLater();
         }

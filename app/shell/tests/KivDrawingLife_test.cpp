@@ -57,23 +57,7 @@ int Lines(const CKivDoc& document) {
 
 class KivDrawingLifeTest : public KivProgramTest {
 protected:
-    // Starts the program (a new drawing opens), runs the steps once it is up, and expects it
-    // to end by itself afterwards (the steps end with the exit command).
-    void Run(const std::function<void()>& steps) {
-        bool ran = false;
-        QTimer::singleShot(0, app_.get(), [&] {
-            // The start-up picture goes by itself; the first key would only close it.
-            EXPECT_TRUE(QTest::qWaitFor([] { return CKivSplashWnd::Current() == nullptr; }));
-            steps();
-            ran = true;
-            // A step that failed may have left questions behind: the program ends at once.
-            if (HasFatalFailure()) app_->exit(3);
-        });
-        // A hang fails the test instead of the test run.
-        QTimer::singleShot(60000, app_.get(), [&] { app_->exit(2); });
-        EXPECT_EQ(app_->Run(), 0);
-        EXPECT_TRUE(ran);
-    }
+    void Run(const std::function<void()>& steps) { RunProgram(steps); }
 
     CKivFrame& Frame() const { return *app_->GetFrame(); }
     QMdiArea& Area() const { return *app_->GetMdiArea(); }
@@ -84,18 +68,6 @@ protected:
     // As a menu item, button or key of the frame sends it.
     void Command(std::uint32_t id) { Frame().RunCommand(id); }
 
-    // Answers the next modal dialog once it shows, as a person would.
-    void WhenDialogShows(std::function<void(QWidget*)> answer) {
-        auto* timer = new QTimer(app_.get());
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, answer = std::move(answer)] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (dialog == nullptr || !dialog->isVisible()) return;
-            timer->stop();
-            timer->deleteLater();
-            answer(dialog);
-        });
-        timer->start(20);
-    }
     // Selects all, types the text and Enter where the dialog has its focus.
     void TypeIntoNextDialog(const QString& text) {
         WhenDialogShows([this, text](QWidget* dialog) {

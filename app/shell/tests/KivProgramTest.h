@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "app/shell/CKivApp.h"
+#include "app/shell/CKivSplashWnd.h"
 #include "app/shell/CKivView.h"
 #include "app/shell/QtDocumentTemplate.h"
 #include "model/tests/KivSettingsProfile.h"
@@ -25,6 +30,40 @@ protected:
     void TearDown() override {
         app_.reset();
         KivSettingsProfile::TearDown();
+    }
+
+    // Starts the program (a new drawing opens) and runs the steps once it is up: the start-up
+    // picture gone by itself (a first key would only close it) and the frame the active window.
+    // The steps end the program, with the exit command; a step that failed ends it at once, as
+    // questions may be left behind, and a hang fails the test instead of the test run.
+    void RunProgram(const std::function<void()>& steps) {
+        bool ran = false;
+        QTimer::singleShot(0, app_.get(), [&] {
+            EXPECT_TRUE(QTest::qWaitFor([] { return CKivSplashWnd::Current() == nullptr; }));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [this] { return QApplication::activeWindow() == app_->GetFrame(); }));
+            steps();
+            ran = true;
+            if (HasFatalFailure()) app_->exit(3);
+        });
+        QTimer::singleShot(60000, app_.get(), [&] { app_->exit(2); });
+        EXPECT_EQ(app_->Run(), 0);
+        EXPECT_TRUE(ran);
+    }
+
+    // Answers the next modal dialog once it shows, as a person would. The watch it returns
+    // goes by itself once it answered; stopping it earlier is the caller's.
+    QTimer* WhenDialogShows(std::function<void(QWidget*)> answer) {
+        auto* timer = new QTimer(app_.get());
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, answer = std::move(answer)] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr || !dialog->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            answer(dialog);
+        });
+        timer->start(20);
+        return timer;
     }
 
     CKivView* ActiveView() const {
