@@ -1,6 +1,7 @@
 #include "platform/ReplaceFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 namespace kiv::platform {
 namespace {
@@ -269,6 +271,27 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, int* error) {
         failure = file.Error();
     if (error) *error = failure;
     return failure == 0;
+}
+
+std::vector<std::string> StoppedReplacements(const std::string& path) {
+    namespace fs = std::filesystem;
+    // A process of another user runs too, though this one may not signal it.
+    const auto runsElsewhere = [](long process) {
+        return process > 0 && process != static_cast<long>(::getpid()) &&
+               (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM);
+    };
+    std::vector<std::string> found;
+    const fs::path target(ReplacementTarget(path));
+    const std::string name = target.filename().string();
+    std::error_code error;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        long process = 0;
+        if (IsReplacementOf(it->path().filename().string(), name, &process) &&
+            !runsElsewhere(process))
+            found.push_back(it->path().string());
+    }
+    return found;
 }
 
 int WriteAll(int fd, std::string_view bytes) {

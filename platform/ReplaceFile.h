@@ -44,8 +44,9 @@ public:
     // cannot be made or nothing is open.
     std::FILE* Stream();
 
-    // Flushes, puts the file on the disk and renames it over the target. False, with Error set
-    // and the target as it was, when any step fails; the replacement is closed either way.
+    // Flushes, puts the file on the disk and renames it over the target; while a batch is open
+    // it only makes the file ready and hands it to the batch, which renames it. False, with
+    // Error set and the target as it was, when any step fails; the replacement is closed.
     bool Commit();
     // Closes and removes the replacement; the target stays as it was.
     void Abandon();
@@ -135,8 +136,14 @@ KIV_PLATFORM_API std::string ReplacementTarget(const std::string& path);
 KIV_PLATFORM_API bool IsReplacementOf(std::string_view name, std::string_view target,
                                       long* process = nullptr);
 
-// Replaces the file at path (UTF-8) with bytes as FileReplacement does. False, with the file as
-// it was, when any step fails; error (optional) receives the errno.
+// The replacements beside path's target (UTF-8) that saves stopped while writing left behind:
+// those of processes that no longer run here. A replacement of another computer in a shared
+// folder names a process of that computer, which tells nothing here.
+KIV_PLATFORM_API std::vector<std::string> StoppedReplacements(const std::string& path);
+
+// Replaces the file at path (UTF-8) with bytes as FileReplacement does (so while a batch is
+// open, only when the batch commits). False, with the file as it was, when any step fails;
+// error (optional) receives the errno.
 KIV_PLATFORM_API bool ReplaceFile(const std::string& path, std::string_view bytes,
                                   int* error = nullptr);
 

@@ -1,6 +1,5 @@
 #include "app/engine/document/CKivDoc.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,13 +114,6 @@ std::string NewPairMark() {
     return mark;
 }
 
-// Does the process that left a file behind still run? Its file may be a save in progress. A
-// process of another user is there too, though it may not be signalled.
-bool IsOtherLiveProcess(long process) {
-    if (process == static_cast<long>(::getpid())) return false;
-    return process > 0 && (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM);
-}
-
 // A save of another computer in a shared folder names a process of that computer: its file is
 // left alone until no save could still be writing it.
 bool IsRecent(const std::filesystem::path& file) {
@@ -130,26 +122,8 @@ bool IsRecent(const std::filesystem::path& file) {
     return !error && std::filesystem::file_time_type::clock::now() - written < kLeftoverAge;
 }
 
-// The replacements that saves stopped by a crash left beside the file (UTF-8), and that no
-// running program is still writing.
-std::vector<std::filesystem::path> Leftovers(const std::string& file) {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> found;
-    const fs::path target(kiv::platform::ReplacementTarget(file));
-    const std::string name = target.filename().string();
-    std::error_code error;
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        long process = 0;
-        const std::string entry = it->path().filename().string();
-        if (kiv::platform::IsReplacementOf(entry, name, &process) && !IsOtherLiveProcess(process))
-            found.push_back(it->path());
-    }
-    return found;
-}
-
 void RemoveLeftovers(const std::string& file) {
-    for (const std::filesystem::path& leftover : Leftovers(file)) {
+    for (const std::string& leftover : kiv::platform::StoppedReplacements(file)) {
         if (IsRecent(leftover)) continue;
         std::error_code error;
         std::filesystem::remove(leftover, error);
@@ -633,10 +607,10 @@ bool CKivDoc::WriteItems(std::string& bytes, const std::string& mark) {
 bool CKivDoc::CompleteInterruptedSave(const std::string& kivFile, const std::string& mark,
                                       Items& items) {
     const std::string target = kiv::platform::ReplacementTarget(kivFile);
-    for (const std::filesystem::path& ready : Leftovers(kivFile)) {
+    for (const std::string& ready : kiv::platform::StoppedReplacements(kivFile)) {
         Items found;
         std::string readyMark;
-        if (!ReadItems(ready.string(), found, readyMark) || readyMark != mark) continue;
+        if (!ReadItems(ready, found, readyMark) || readyMark != mark) continue;
         items = std::move(found);
         // The save is completed on the disk as well where the folder allows; otherwise the next
         // save writes the pair whole.
