@@ -168,7 +168,6 @@ bool CKivFrame::CreateToolBars() {
     styleBar_ = new CKivStyleBar(app_, *this, this);
     bars_.push_back(styleBar_);
     if (!styleBar_->Create(run)) return false;
-    for (CKivSelectorBar* bar : SelectorBars()) bar->SetKeyboardReturn([this] { ReturnKeyboard(); });
     if (!definitions) return true;
     std::uint32_t id = ID_FIRST_DEFINED_BAR;
     for (const ToolBarEntry& entry : definitions->GetToolBars()) {

@@ -80,6 +80,8 @@ public:
     void ShowDocumentInBars(CKivDoc* document) override;
     void UpdateSnapBar() override;
     void PostCommand(std::uint32_t id) override;
+    // The keyboard to the active drawing window (its keys act only there), else to the frame.
+    void ReturnKeyboard() override;
     // The drawing is going: the bars that show it show none.
     void ForgetDocument(CKivDoc* document);
 
@@ -149,8 +151,6 @@ private:
     // The open drawing windows at the end of the Window menu, the active one checked.
     void ListWindows(QMenu* menu);
     void SetDocumentState(bool document);
-    // The keyboard to the active drawing window (its keys act only there), else to the frame.
-    void ReturnKeyboard();
     CommandTarget* ActiveTarget() const;
     void UpdateAction(QAction* action) const;
 

@@ -143,9 +143,7 @@ void CKivSelectorBar::OnChosen(List& list, int index) {
 void CKivSelectorBar::GiveKeyboardBack() {
     // The closing drop-down hands the keyboard back to its list on the way out: the keyboard
     // moves on after that.
-    if (giveBack_)
-        QMetaObject::invokeMethod(this, [giveBack = giveBack_] { giveBack(); },
-                                  Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { host_.ReturnKeyboard(); }, Qt::QueuedConnection);
 }
 
 // --- The four bars -------------------------------------------------------------------------------

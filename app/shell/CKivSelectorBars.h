@@ -42,10 +42,6 @@ public:
     // hold now; a list whose drop-down is open is left alone until it closes. The main window
     // calls it when idle.
     void Refresh();
-    // Where the keyboard goes once a list is done with: after a choice (by mouse or keys) and
-    // when its drop-down closes, so that the keys of the drawing work again at once. It runs
-    // after the event that ended the list, once the drop-down has let the keyboard go.
-    void SetKeyboardReturn(std::function<void()> giveBack) { giveBack_ = std::move(giveBack); }
 
 protected:
     // app and host must outlive the bar.
@@ -79,6 +75,8 @@ private:
         bool enabled = false;
     };
     void OnChosen(List& list, int index);
+    // After a choice (by mouse or keys) and when a drop-down closes: the host takes the keyboard
+    // back after the event that ended the list, once the drop-down has let it go.
     void GiveKeyboardBack();
     // Fills the list unless it shows the entries already.
     void Show(List& list, const QStringList& entries, int selected, bool enabled, bool always);
@@ -86,7 +84,6 @@ private:
 
     std::vector<List> lists_;
     int layout_ = 0;
-    std::function<void()> giveBack_;
 };
 
 // The recent commands: choosing one runs it as a menu choice does.

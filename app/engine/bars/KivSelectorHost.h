@@ -17,4 +17,7 @@ public:
     virtual void UpdateSnapBar() = 0;
     // Runs the command as a menu choice does, once the current input has been handled.
     virtual void PostCommand(std::uint32_t id) = 0;
+    // Gives the keyboard back to the drawing (or to the main window when none is open) once a
+    // list of the bars is done with, so that the drawing's keys work again at once.
+    virtual void ReturnKeyboard() {}
 };
