@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <numeric>
 #include <vector>
@@ -22,4 +23,20 @@ int CountConnectedComponents(std::size_t n, Meet meet) {
                 --groups;
             }
     return groups;
+}
+
+// Whether the segments from a to b and from c to d share at least one point: they cross, or an
+// end of one lies on the other. P is any point with x and y; whole numbers decide it exactly.
+template <class P>
+bool SegmentsMeet(const P& a, const P& b, const P& c, const P& d) {
+    const auto turn = [](const P& p, const P& q, const P& r) {
+        const auto v = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+        return (v > 0) - (v < 0);
+    };
+    const auto on = [&](const P& p, const P& q, const P& r) {  // r on the segment from p to q
+        return turn(p, q, r) == 0 && std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) &&
+               std::min(p.y, q.y) <= r.y && r.y <= std::max(p.y, q.y);
+    };
+    return (turn(a, b, c) * turn(a, b, d) < 0 && turn(c, d, a) * turn(c, d, b) < 0) ||
+           on(a, b, c) || on(a, b, d) || on(c, d, a) || on(c, d, b);
 }

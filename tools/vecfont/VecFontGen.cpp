@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -86,6 +87,14 @@ struct Stroke {
 using Strokes = std::vector<Stroke>;
 
 [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
+
+// A character as its code point is usually written: U+ and four hexadecimal digits or more.
+std::string CodePoint(char32_t c) {
+    std::ostringstream text;
+    text << "U+" << std::hex << std::uppercase << std::setw(4) << std::setfill('0')
+         << static_cast<std::uint32_t>(c);
+    return text.str();
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -203,22 +212,10 @@ std::vector<Polyline> Joined(std::vector<Polyline> lines) {
 
 // How many separate pieces the lines make: lines that share a point or cross are one.
 int LinePieces(const std::vector<Polyline>& lines) {
-    auto turn = [](Pt a, Pt b, Pt c) {
-        const double v = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-        return (v > 0) - (v < 0);
-    };
-    auto on = [&](Pt a, Pt b, Pt p) {  // p on the segment from a to b
-        return turn(a, b, p) == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
-               std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
-    };
-    auto meet = [&](const Polyline& u, const Polyline& v) {
+    auto meet = [](const Polyline& u, const Polyline& v) {
         for (std::size_t k = 1; k < u.size(); ++k)
-            for (std::size_t m = 1; m < v.size(); ++m) {
-                const Pt a = u[k - 1], b = u[k], c = v[m - 1], d = v[m];
-                if ((turn(a, b, c) * turn(a, b, d) < 0 && turn(c, d, a) * turn(c, d, b) < 0) ||
-                    on(a, b, c) || on(a, b, d) || on(c, d, a) || on(c, d, b))
-                    return true;
-            }
+            for (std::size_t m = 1; m < v.size(); ++m)
+                if (SegmentsMeet(u[k - 1], u[k], v[m - 1], v[m])) return true;
         return false;
     };
     return CountConnectedComponents(lines.size(),
@@ -423,8 +420,7 @@ Strokes Fitted(const std::vector<TraceLine>& lines, char32_t c) {
         Strokes out = ToCell(lines, tolerance);
         if (out.size() <= static_cast<std::size_t>(kMaxStrokes)) return out;
     }
-    Fail("the glyph of U+" + std::to_string(uint32_t(c)) + " needs more strokes than a glyph "
-         "may hold");
+    Fail("the glyph of " + CodePoint(c) + " needs more strokes than a glyph may hold");
 }
 
 std::string Paragraph(const std::string& path, const std::string& head) {
@@ -473,14 +469,14 @@ void AddTraced(FontBuilder& font, const OutlineTracer& gothic, std::ostream& pie
                 for (const auto& l : kLookAlikes)
                     if (l.missing == c) c = l.like;
             if (!gothic.Has(c)) {
-                std::cerr << "vecfont_gen: U+" << std::hex << uint32_t(c) << std::dec
+                std::cerr << "vecfont_gen: " << CodePoint(c)
                           << " is not in the font; its code draws nothing\n";
                 continue;
             }
             const std::vector<TraceLine> lines = gothic.Trace(c);
             // The ideographic space is the one character without ink.
             if (lines.empty() && c != U'\u3000')
-                Fail("the glyph of U+" + std::to_string(uint32_t(c)) + " has no ink");
+                Fail("the glyph of " + CodePoint(c) + " has no ink");
             font.Put(code, Fitted(lines, c));
             pieces << std::hex << code << ' ' << std::dec << gothic.Pieces(c) << '\n';
         }

@@ -43,29 +43,12 @@ std::vector<unsigned> TableCharacters() {
 
 // Segments of a glyph drawn at one drawing unit per grid unit of the cell: every end then lies
 // on a half unit, so twice its coordinates are whole numbers and meeting is decided exactly.
-struct Segment {
-    long x1, y1, x2, y2;
+struct Point {
+    long x, y;
 };
-
-long Turn(long ax, long ay, long bx, long by, long cx, long cy) {
-    const long v = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
-    return (v > 0) - (v < 0);
-}
-
-bool Within(long a, long b, long v) { return std::min(a, b) <= v && v <= std::max(a, b); }
-
-// 1 when the segments share at least one point.
-bool Meet(const Segment& s, const Segment& t) {
-    const long a = Turn(s.x1, s.y1, s.x2, s.y2, t.x1, t.y1);
-    const long b = Turn(s.x1, s.y1, s.x2, s.y2, t.x2, t.y2);
-    const long c = Turn(t.x1, t.y1, t.x2, t.y2, s.x1, s.y1);
-    const long d = Turn(t.x1, t.y1, t.x2, t.y2, s.x2, s.y2);
-    if (a * b < 0 && c * d < 0) return true;
-    return (a == 0 && Within(s.x1, s.x2, t.x1) && Within(s.y1, s.y2, t.y1)) ||
-           (b == 0 && Within(s.x1, s.x2, t.x2) && Within(s.y1, s.y2, t.y2)) ||
-           (c == 0 && Within(t.x1, t.x2, s.x1) && Within(t.y1, t.y2, s.y1)) ||
-           (d == 0 && Within(t.x1, t.x2, s.x2) && Within(t.y1, t.y2, s.y2));
-}
+struct Segment {
+    Point from, to;
+};
 
 class KivVectorFontTest : public testing::Test {
 protected:
@@ -181,10 +164,12 @@ TEST_F(KivVectorFontTest, EveryGlyphMakesAsManyPiecesAsItsOutline) {
         one += outline == 1;
         std::vector<Segment> segments;
         for (const CKivLine& s : KivVecStrokes(font, CKivPoint(0, 0), Code(code), unit))
-            segments.push_back({std::lround(2 * s.p1.x), std::lround(2 * s.p1.y),
-                                std::lround(2 * s.p2.x), std::lround(2 * s.p2.y)});
+            segments.push_back({{std::lround(2 * s.p1.x), std::lround(2 * s.p1.y)},
+                                {std::lround(2 * s.p2.x), std::lround(2 * s.p2.y)}});
         const int drawn = CountConnectedComponents(segments.size(), [&](std::size_t i, std::size_t j) {
-            return Meet(segments[i], segments[j]);
+            const Segment& s = segments[i];
+            const Segment& t = segments[j];
+            return SegmentsMeet(s.from, s.to, t.from, t.to);
         });
         if (drawn != outline && ++mismatches <= 40)
             wrong << ' ' << std::hex << code << std::dec << ':' << drawn << '/' << outline;
