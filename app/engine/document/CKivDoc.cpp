@@ -452,10 +452,14 @@ void CKivDoc::SaveBackup() {
         app != nullptr ? app->GetAppFolder() : CKivAppCore::ProgramAppFolder();
     // Without the program folder the backup would land in whatever the current folder is.
     if (folder.IsEmpty()) return;
+    // The backup is no .xdf of a pair: it carries the mark of none, whatever was saved last.
+    const std::string mark = GetPairStamp();
+    SetPairStamp(std::string());
     try {
         SaveXdf4(&inst_, GetBackupPath(folder));
     } catch (const CKivFileException&) {
     }
+    SetPairStamp(mark);
 }
 
 int CKivDoc::BackupIfDue() {

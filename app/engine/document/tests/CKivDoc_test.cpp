@@ -835,6 +835,28 @@ TEST_F(CKivDocAppTest, BacksUpAtEveryBackupCountthCommandStart) {
 }
 
 // 0 in the profile switches the periodic backup off; the program keeps it so and saves it so.
+// The backup is the .xdf of no pair: it carries no pair's mark, whatever the drawing was saved as.
+TEST_F(CKivDocAppTest, ABackupCarriesNoMarkOfThePairLastSaved) {
+    inst_->Tool.BackupCount = 1;
+    auto doc = NewDoc();
+    AddLine(*doc, 5);
+    EndStep(*doc);
+    const CKivStream saved = Path("a.kiv");
+    ASSERT_EQ(doc->DoSave(&saved, 1), 1);
+    ASSERT_EQ(doc->BackupIfDue(), 1);
+    EXPECT_NE(File("bin/Backup.xdf").find("LINE"), std::string::npos);
+    EXPECT_EQ(File("bin/Backup.xdf").find("[PAIR]"), std::string::npos);
+    EXPECT_NE(File("a.xdf").find("[PAIR]"), std::string::npos);
+    // The next save of the pair still marks both files alike.
+    AddLine(*doc, 6);
+    EndStep(*doc);
+    ASSERT_EQ(doc->DoSave(&saved, 1), 1);
+    RecordingDocHost host;
+    CKivDoc reopened(*inst_, &host);
+    ASSERT_EQ(reopened.OnOpenDocument(saved), 1);
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(CKivDocAppTest, BackupCountZeroInTheProfileMakesNoBackup) {
     WriteProfile("[Tool]\nBackupFlag=1\nBackupCount=0\n");
     {
