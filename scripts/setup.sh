@@ -6,6 +6,49 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev locales lib
           qt6-base-dev qt6-tools-dev libqt6opengl6-dev fonts-ipafont-gothic xdg-utils libgsf-1-dev python3-olefile libfreetype-dev qt6-translations-l10n python3-ezdxf
           libqt6svg6 libpoppler-qt6-dev)
 
+# The locks apt-get and dpkg take. Another install (a second terminal, unattended upgrades) may
+# hold them; apt-get's own lock timeout covers dpkg's but not the package lists', so the wait is
+# ours, for all of them alike.
+package_locks=(/var/lib/apt/lists/lock /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/cache/apt/archives/lock)
+lock_wait_seconds=600
+
+# The process that holds one of the package locks, by the kernel's table of file locks (apt and
+# dpkg lock with fcntl, which /proc/locks lists as POSIX locks); nothing when none is held.
+lock_holder() {
+    local lock id dev inode
+    for lock in "${package_locks[@]}"; do
+        [ -e "$lock" ] || continue
+        # The table names a file by its device (major:minor in hexadecimal) and inode.
+        read -r dev inode < <(stat -c '%d %i' "$lock" 2>/dev/null) || continue
+        id=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$inode")
+        awk -v id="$id" '$0 ~ /->/ { next } { for (i = 1; i <= NF; ++i) if ($i == id) { print $(i - 1); exit } }' /proc/locks |
+            grep -m1 . && return 0
+    done
+    return 1
+}
+
+# Runs apt-get with its arguments once no other install holds the locks, waiting for one that
+# does (saying so once) up to lock_wait_seconds in all. A lock taken between the look and the
+# run fails apt-get; then it waits again.
+apt_get() {
+    local deadline=$((SECONDS + lock_wait_seconds)) said= holder
+    while :; do
+        while holder=$(lock_holder); do
+            if [ $SECONDS -ge $deadline ]; then
+                echo "Another package install (process $holder) still holds the package manager's locks after ${lock_wait_seconds} s; try again once it has finished." >&2
+                return 1
+            fi
+            if [ -z "$said" ]; then
+                echo "Waiting for another package install (process $holder) to finish..."
+                said=1
+            fi
+            sleep 2
+        done
+        apt-get "$@" && return 0
+        lock_holder >/dev/null && [ $SECONDS -lt $deadline ] || return 1
+    done
+}
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -13,8 +56,8 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt_get update -qq
+    apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # A locale with a decimal comma, so the tests can show that number text ignores the locale.
