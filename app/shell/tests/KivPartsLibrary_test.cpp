@@ -33,6 +33,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::uint32_t kRectangle = 49104;  // E_MidBox: a rectangle around a clicked centre
+
 const QString kPrompt = QString::fromUtf8("部品として登録するｸﾞﾙｰﾌﾟをｸﾘｯｸしてください。");
 
 std::string Bytes(const fs::path& path) {
@@ -166,6 +168,14 @@ TEST_F(KivPartsLibraryTest, ANameTypedWithoutExtensionIsRegisteredAsXdfAndListed
         EXPECT_EQ(Note(), QString::fromUtf8("ｸﾘｯｸした位置に要素がないため、登録しませんでした。"));
         Settle();
         EXPECT_EQ(Message(), QString());
+        // A command chosen while the tool waits leaves the next click to the tool: the tool's
+        // prompt stays.
+        Frame().RunCommand(ID_PARTS_SAVE);
+        Frame().RunCommand(kRectangle);
+        ASSERT_EQ(Engine().GetCurrentCommand(), static_cast<std::int32_t>(kRectangle));
+        Settle();
+        EXPECT_EQ(Message(), kPrompt);
+        Frame().RunCommand(kRectangle);  // chosen again: the command ends
 
         ASSERT_NO_FATAL_FAILURE(Register(at, name, [](QWidget* dialog) {
             EXPECT_EQ(Control<QLabel>(dialog, CKivPartsDialog::kFileCount)->text(), "8 Files");
