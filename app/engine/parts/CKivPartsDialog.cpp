@@ -48,8 +48,10 @@ std::vector<fs::directory_entry> Entries(const std::string& folder) {
     return entries;
 }
 
-bool IsPartName(const std::string& name) {
-    constexpr std::string_view kExtension = ".xdf";
+constexpr std::string_view kExtension = ".xdf";
+
+// Whether a name (UTF-8 or CP932: no trail byte is a '.') ends in ".xdf", in any case.
+bool IsPartName(std::string_view name) {
     if (name.size() <= kExtension.size()) return false;
     return std::equal(kExtension.begin(), kExtension.end(), name.end() - kExtension.size(),
                       [](char a, char b) {
@@ -321,6 +323,13 @@ bool CKivPartsDialog::UpdateData(bool save) {
 bool CKivPartsDialog::OnOK() {
     if (!UpdateData(true)) return false;
     // The button is off in these cases; a window that sends it anyway ends nothing.
-    if (mode_ == kRegister) return !fileName_.IsEmpty();
+    if (mode_ == kRegister) {
+        if (fileName_.IsEmpty()) return false;
+        // The library lists only names ending in ".xdf": without it the part would be written
+        // where it is never found again.
+        if (!IsPartName(fileName_.Str()))
+            fileName_ = fileName_ + CKivStream(kExtension);
+        return true;
+    }
     return chosen_ >= 0;
 }

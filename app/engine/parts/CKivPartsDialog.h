@@ -83,7 +83,8 @@ public:
     void OnPartClicked(int slot);
     void OnNameChanged();
     // The values of the controls taken: true to end with OK; false (after the message, with the
-    // edit focused) for a number that cannot be read.
+    // edit focused) for a number that cannot be read. A name to register under gets ".xdf"
+    // when it does not end in it (in any case), so that the library lists the part.
     bool OnOK();
 
     // folder + '/' + file name: the part to place, or the file to register under.

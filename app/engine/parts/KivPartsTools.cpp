@@ -28,6 +28,9 @@ namespace {
 constexpr unsigned kNoMark = 40437;
 constexpr unsigned kHoldsObject = 40438;
 constexpr unsigned kNotSaved = 40439;  // %1: the part file
+constexpr unsigned kPickPrompt = 40441;
+constexpr unsigned kNothingThere = 40442;
+constexpr unsigned kNoGroup = 40443;
 constexpr unsigned kFileNotOpened = 192;
 
 constexpr int kOk = 1;
@@ -46,6 +49,7 @@ void Enter(CKivCommandEngine& engine, std::int32_t mode) {
     engine.UnloadCommand();
     if (CKivDoc* shown = engine.GetRubberDocument()) shown->DrawFeedback();
     engine.SetMode(mode);
+    engine.GetHost().RefreshStatus();
     engine.GetInputHandler().SetDragFlag(0);
     // A press before any move then finds no frame to take away, and draws none.
     engine.GetRubber().document = nullptr;
@@ -115,16 +119,24 @@ void SaveGroup(CKivDoc& document, CKivCommandEngine& engine, CKivObject* group) 
     if (saved == 0) NotSaved(document, path);
 }
 
+// A refused pick: the tool has ended with nothing on the screen changed, so the user hears it
+// and reads why.
+void Refuse(CKivCommandEngine& engine, unsigned reason) {
+    engine.GetHost().Beep();
+    engine.GetHost().ShowStatusNote(KivLoadText(reason));
+}
+
 void Register(CKivDoc& document, CKivCommandEngine& engine, const CKivViewState& view,
               const CKivPoint& point) {
     CKivObject* picked = document.PickObject(view, point, CKivNarrow(NARROW_TYPE, OB_COMPOSE));
     if (picked == nullptr) {
-        engine.GetHost().Beep();
+        const bool anything = document.PickObject(view, point, CKivNarrow()) != nullptr;
+        Refuse(engine, anything ? kNoGroup : kNothingThere);
         return;
     }
     while (picked->GetOwner() != nullptr) picked = picked->GetOwner();
     if (picked->GetId() != OB_COMPOSE) {
-        engine.GetHost().Beep();
+        Refuse(engine, kNoGroup);
         return;
     }
     if (CKivParts::CheckMark(picked) == 0) {
@@ -161,6 +173,10 @@ void KivStartPartsPlacing(CKivDoc& document, CKivCommandEngine& engine) {
         engine.SetMode(EM_COMMAND);
 }
 
+CKivStream KivPartsToolPrompt(const CKivCommandEngine& engine) {
+    return engine.GetMode() == EM_PARTS_PICK ? KivLoadText(kPickPrompt) : CKivStream();
+}
+
 void KivStartPartsRegistering(CKivDoc&, CKivCommandEngine& engine) {
     Enter(engine, EM_PARTS_PICK);
 }
@@ -178,6 +194,7 @@ bool KivServePartsTool(CKivDoc& document, CKivCommandEngine& engine, CKivViewSta
     // Back first: a message box or dialog of the tool must not leave the mode behind if the
     // tool is left by an exception.
     engine.SetMode(EM_COMMAND);
+    engine.GetHost().RefreshStatus();
     if (mode == EM_PARTS_PLACE)
         Place(document, engine, point);
     else

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/engine/KivCoreApi.h"
+#include "base/CKivStream.h"
 
 class CKivCommandEngine;
 class CKivDoc;
@@ -17,7 +18,7 @@ class CKivViewState;
 // press serves one use; the engine is back in command mode afterwards in every case.
 //
 // The dialogs run through the document's host (none: they count as cancelled); refused picks
-// beep through the engine's host.
+// beep through the engine's host, and its status bar says why.
 
 // The library's top folder as the file system takes it: the installation's PartsFolder from the
 // program folder.
@@ -27,6 +28,10 @@ KIV_CORE_API std::string KivPartsRoot(const CKivInst& inst);
 KIV_CORE_API void KivStartPartsPlacing(CKivDoc& document, CKivCommandEngine& engine);
 // The parts-register command: the next press picks the group.
 KIV_CORE_API void KivStartPartsRegistering(CKivDoc& document, CKivCommandEngine& engine);
+
+// The status bar's prompt while the engine waits for the group to register (CP932); empty in
+// any other mode.
+KIV_CORE_API CKivStream KivPartsToolPrompt(const CKivCommandEngine& engine);
 
 // A press of the left button in the view, after the engine has had it (pixel: the view's
 // pixels). False, doing nothing, when the engine is in neither parts mode.

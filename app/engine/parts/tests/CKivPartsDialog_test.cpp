@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/engine/parts/tests/KivPartsFakes.h"
 #include "model/settings/CKivInst.h"
 #include "model/tests/KivSettingsProfile.h"
+#include "platform/Cp932.h"
 
 namespace {
 
@@ -161,6 +163,37 @@ TEST_F(CKivPartsDialogTest, RegistrationOffersNewPartsAndNeedsAName) {
     EXPECT_TRUE(Enabled(CKivPartsDialog::kOk));
     EXPECT_TRUE(dialog_->OnOK());
     EXPECT_EQ(dialog_->GetPath().Str(), (root_ / "door.xdf").string());
+}
+
+TEST_F(CKivPartsDialogTest, ARegisteredNameEndsInXdfSoThatTheLibraryListsIt) {
+    const struct {
+        const char* typed;  // UTF-8
+        const char* saved;
+    } cases[] = {
+        {"テスト部品", "テスト部品.xdf"},
+        {"door", "door.xdf"},
+        {"door.XDF", "door.XDF"},  // the extension in any case is kept
+        {"door.Xdf", "door.Xdf"},
+        {"door.xd", "door.xd.xdf"},
+        {".xdf", ".xdf.xdf"},  // no name before it: the library would not list it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Open(CKivPartsDialog::kRegister);
+        (*controls_)[CKivPartsDialog::kName].text =
+            CKivStream(std::string_view(kiv::platform::Utf8ToCp932(c.typed)));
+        dialog_->OnNotify(CKivPartsDialog::kName, KivPageNotify::EditChange);
+        ASSERT_TRUE(dialog_->OnOK());
+        EXPECT_EQ(kiv::platform::Cp932ToUtf8(dialog_->GetPath().Str()),
+                  (root_ / c.saved).string());
+        // The name the library lists it under.
+        WritePart(root_ / c.saved);
+        Open(CKivPartsDialog::kRegister);
+        const std::vector<CKivStream>& names = dialog_->GetFileNames();
+        EXPECT_NE(std::find(names.begin(), names.end(),
+                            CKivStream(std::string_view(kiv::platform::Utf8ToCp932(c.saved)))),
+                  names.end());
+    }
 }
 
 TEST_F(CKivPartsDialogTest, ChoosingAPartMarksItsFirstMarkAndTheSpinStepsRound) {

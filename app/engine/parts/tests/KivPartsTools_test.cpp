@@ -21,6 +21,7 @@
 #include "base/CKivAtom.h"
 #include "model/elements/CKivObMark.h"
 #include "model/settings/CKivParts.h"
+#include "platform/Cp932.h"
 
 namespace {
 
@@ -206,25 +207,41 @@ TEST_F(KivPartsToolsTest, CancelledOrVanishedPartsPlaceNothing) {
 TEST_F(KivPartsToolsTest, RegistrationRefusesWhatIsNoMarkedGroup) {
     Line({0, 50}, {10, 50}, "lone");
     Piece(0, false);
+    // A refused click beeps and the status bar says why; a group that cannot be a part gets a
+    // message box instead.
     const struct {
         CKivPoint at;
-        int beeps;
+        const char* note;
         const char* message;
     } cases[] = {
-        {{100, 100}, 1, nullptr},                          // nothing there
-        {{5, 50}, 1, nullptr},                             // a line of no group
-        {{5, 0}, 0, "基準点用のマークがありません。"},  // a group without a mark
+        {{100, 100}, "ｸﾘｯｸした位置に要素がないため、登録しませんでした。", nullptr},
+        {{5, 50}, "ｸﾞﾙｰﾌﾟでない要素は部品として登録できません。", nullptr},
+        {{5, 0}, nullptr, "基準点用のマークがありません。"},
+    };
+    const auto Utf8 = [](const std::vector<std::string>& texts) {
+        std::vector<std::string> out;
+        for (const std::string& text : texts) out.push_back(kiv::platform::Cp932ToUtf8(text));
+        return out;
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at.y);
         engineHost_.beeps = 0;
+        engineHost_.statusNotes.clear();
         host_.messages.clear();
         commands_->OnCommand(ID_PARTS_SAVE);
         EXPECT_TRUE(State(ID_PARTS_SAVE).checked);
         EXPECT_EQ(commands_->GetCursor(), KivCursor::HandElement);
+        EXPECT_EQ(kiv::platform::Cp932ToUtf8(KivPartsToolPrompt(*engine_).Str()),
+                  "部品として登録するｸﾞﾙｰﾌﾟをｸﾘｯｸしてください。");
+        const int refreshes = engineHost_.statusRefreshes;
         Click(c.at);
         EXPECT_EQ(engine_->GetMode(), EM_COMMAND);
-        EXPECT_EQ(engineHost_.beeps, c.beeps);
+        // The prompt goes with the mode, at once.
+        EXPECT_TRUE(KivPartsToolPrompt(*engine_).IsEmpty());
+        EXPECT_GT(engineHost_.statusRefreshes, refreshes);
+        EXPECT_EQ(engineHost_.beeps, c.note ? 1 : 0);
+        EXPECT_EQ(Utf8(engineHost_.statusNotes),
+                  c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
         EXPECT_EQ(host_.messages, c.message ? std::vector<std::string>{c.message}
                                             : std::vector<std::string>{});
         EXPECT_EQ(doc_->GetSelectionList().GetCount(), 0);
