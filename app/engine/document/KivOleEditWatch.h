@@ -27,7 +27,8 @@ public:
     bool IsEmpty() const { return copies_.empty(); }
     // Drops every watch and removes the copies with every folder made for them (the program
     // ends, or a test starts afresh). A program that still has a copy open keeps its own handle
-    // of it.
+    // of it. Folders left by a run that crashed stay: nothing tells a folder of a program gone
+    // from one of a program still running, so no folder but this program's own is removed.
     void Clear();
     // The folder the copies are written in (UTF-8): made for this program on first use, the
     // user's alone (no one else may read the drawing's objects or slip another file in for one);
