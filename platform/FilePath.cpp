@@ -29,4 +29,24 @@ std::string ResolveFolder(std::string_view cp932Folder, std::string_view cp932Ba
     return resolved;
 }
 
+std::string FitFileName(std::string_view name, std::size_t maxBytes) {
+    if (name.size() <= maxBytes) return std::string(name);
+    // The longest a character of UTF-8 can be.
+    constexpr std::size_t kCharBytes = 4;
+    std::size_t dot = name.rfind('.');
+    // A name starting with its only dot is hidden, not of a type.
+    if (dot == std::string_view::npos || dot == 0 || name.size() - dot + kCharBytes > maxBytes)
+        dot = name.size();
+    const std::string_view extension = name.substr(dot);
+    const std::string_view before = name.substr(0, dot);
+    std::size_t cut = std::min(before.size(), maxBytes - extension.size());
+    // Never inside a character: its continuation bytes are 10xxxxxx.
+    while (cut > 0 && cut < before.size() &&
+           (static_cast<unsigned char>(before[cut]) & 0xC0) == 0x80)
+        --cut;
+    std::string fitted(before.substr(0, cut));
+    fitted += extension;
+    return fitted;
+}
+
 }  // namespace kiv::platform

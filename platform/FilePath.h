@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,5 +20,11 @@ KIV_PLATFORM_API std::optional<std::string> FileSystemPath(std::string_view cp93
 // takes it: a relative one is taken from base (CP932, the program folder). Normalised, without a
 // trailing '/'; a folder that cannot be converted stands for base itself.
 KIV_PLATFORM_API std::string ResolveFolder(std::string_view cp932Folder, std::string_view cp932Base);
+
+// A file name (UTF-8, no folder) at most maxBytes long: what stands before its extension (the
+// last '.' on) is cut, whole characters at a time, so that the file keeps its type; a name
+// whose extension leaves no room for a character before it is cut at its end. A name that fits
+// stays as it is.
+KIV_PLATFORM_API std::string FitFileName(std::string_view name, std::size_t maxBytes);
 
 }  // namespace kiv::platform

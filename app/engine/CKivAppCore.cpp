@@ -14,6 +14,7 @@
 #include "app/engine/command/KivCommandIds.h"
 #include "app/engine/KivCommandLine.h"
 #include "app/engine/document/KivDocString.h"
+#include "app/engine/document/KivOleEditWatch.h"
 #include "app/engine/KivFolders.h"
 #include "app/engine/KivResourceText.h"
 #include "app/engine/settings/CKivInstSheet.h"
@@ -103,6 +104,8 @@ bool CKivAppCore::ProcessShellCommand(const KivCommandLineInfo& info) {
 
 int CKivAppCore::ExitInstance(int exitCode) {
     host_.DestroyMainFrame();
+    // With the drawings closed, the copies of their objects handed to the desktop go as well.
+    KivOleEditWatch::Get().Clear();
     ReleaseObjects();
     if (recentFilesLoaded_) {
         recentFiles_.Save();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,31 @@ TEST(FilePath, TurnsCp932NamesIntoFileSystemPaths) {
     for (const auto& c : kPaths) {
         SCOPED_TRACE(std::string(c.cp932));
         EXPECT_EQ(kiv::platform::FileSystemPath(c.cp932), c.want);
+    }
+}
+
+TEST(FilePath, FitsALongFileNameKeepingItsExtensionAndWholeCharacters) {
+    // 図 is three bytes in UTF-8.
+    const struct {
+        std::string_view name;
+        std::size_t max;
+        std::string_view want;
+    } cases[] = {
+        {"a.png", 5, "a.png"},                         // fits
+        {"abcdefghij.png", 8, "abcd.png"},
+        // Never half a 図.
+        {"\xE5\x9B\xB3\xE5\x9B\xB3\xE5\x9B\xB3.png", 12, "\xE5\x9B\xB3\xE5\x9B\xB3.png"},
+        {"\xE5\x9B\xB3\xE5\x9B\xB3\xE5\x9B\xB3.png", 9, "\xE5\x9B\xB3.png"},
+        {"report.v2.final.pdf", 12, "report.v.pdf"},   // the last dot's part is the type
+        // An extension that leaves no room for a character goes with the rest.
+        {"ab.0123456789", 8, "ab.01234"},
+        {"\xE5\x9B\xB3\xE5\x9B\xB3.png", 7, "\xE5\x9B\xB3\xE5\x9B\xB3."},
+        {"\xE5\x9B\xB3\xE5\x9B\xB3\xE5\x9B\xB3\xE5\x9B\xB3", 10,
+         "\xE5\x9B\xB3\xE5\x9B\xB3\xE5\x9B\xB3"},
+        {".hidden-settings", 7, ".hidden"},            // a leading dot starts no extension
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.max));
+        EXPECT_EQ(kiv::platform::FitFileName(c.name, c.max), c.want);
     }
 }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using kiv::platform::IsPrivateFolder;
 using kiv::platform::MakePrivateFolder;
+using kiv::platform::RemovePrivateFolder;
 using kiv::platform::WritePrivateFile;
 
 // A folder of the test's own as the system's temporary folder, and no runtime folder unless a
@@ -110,25 +114,74 @@ TEST_F(PrivateFolderTest, WritesANewFileForTheUserAloneAndNeverThroughALink) {
     const fs::path victim = folder_ / "victim";
     std::ofstream(victim) << "keep";
     fs::create_symlink(victim, own / "copy");
-    ASSERT_TRUE(WritePrivateFile(own.string(), "copy", "item"));
+    ASSERT_EQ(WritePrivateFile(own.string(), "copy", "item"), 0);
     EXPECT_FALSE(fs::is_symlink(own / "copy"));
     EXPECT_EQ(Read(own / "copy"), "item");
     EXPECT_EQ(Read(victim), "keep");
     EXPECT_EQ(fs::status(own / "copy").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
-    ASSERT_TRUE(WritePrivateFile(own.string(), "copy", "again"));  // a copy written afresh
+    ASSERT_EQ(WritePrivateFile(own.string(), "copy", "again"), 0);  // a copy written afresh
     EXPECT_EQ(Read(own / "copy"), "again");
 
     // Not into a folder others may enter, nor through a link to a private one, nor out of it.
     const fs::path shared = Folder("shared", fs::perms::all);
     fs::create_directory_symlink(own, folder_ / "link");
-    EXPECT_FALSE(WritePrivateFile(shared.string(), "copy", "item"));
-    EXPECT_FALSE(WritePrivateFile((folder_ / "link").string(), "other", "item"));
+    EXPECT_EQ(WritePrivateFile(shared.string(), "copy", "item"), ENOTSUP);
+    EXPECT_NE(WritePrivateFile((folder_ / "link").string(), "other", "item"), 0);
     for (const char* name : {"", ".", "..", "../victim", "a/b"})
-        EXPECT_FALSE(WritePrivateFile(own.string(), name, "item")) << name;
+        EXPECT_EQ(WritePrivateFile(own.string(), name, "item"), EINVAL) << name;
     EXPECT_FALSE(fs::exists(shared / "copy"));
     EXPECT_FALSE(fs::exists(own / "other"));
     EXPECT_EQ(Read(victim), "keep");
+}
+
+TEST_F(PrivateFolderTest, AFileThatCannotBeWrittenWholeIsNotLeftHalfWritten) {
+    const fs::path own = Folder("own", fs::perms::owner_all);
+    // Files may grow to 4 bytes: the write stops with EFBIG, not the test with the signal.
+    struct rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    struct rlimit small = previous;
+    small.rlim_cur = 4;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int error = WritePrivateFile(own.string(), "copy", "more than four bytes");
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(own / "copy")));
+}
+
+TEST_F(PrivateFolderTest, RemovesItsFolderWithWhatIsInItButNothingALinkInItPointsTo) {
+    const fs::path outside = Folder("outside", fs::perms::owner_all);
+    std::ofstream(outside / "file") << "keep";
+    const fs::path made = MakePrivateFolder("kiv-").value_or("");
+    ASSERT_FALSE(made.empty());
+    // What the desktop's programs leave beside a copy, links out of the folder, and folders.
+    std::ofstream(made / "7-plan.csv") << "copy";
+    std::ofstream(made / ".~lock.7-plan.csv#") << "lock";
+    fs::permissions(made / "7-plan.csv", fs::perms::owner_read, fs::perm_options::replace);
+    fs::create_symlink(outside / "file", made / "file-link");
+    fs::create_directory_symlink(outside, made / "folder-link");
+    fs::create_directories(made / "backup" / "older");
+    std::ofstream(made / "backup" / "older" / "7-plan.csv~") << "old";
+    fs::create_symlink(outside, made / "backup" / "older" / "link");
+    EXPECT_TRUE(RemovePrivateFolder(made.string()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(made)));
+    EXPECT_EQ(Read(outside / "file"), "keep");
+
+    // Not a link to a folder, though the folder is the user's own and private: neither it nor
+    // what it holds is touched.
+    fs::create_directory_symlink(outside, folder_ / "link");
+    EXPECT_FALSE(RemovePrivateFolder((folder_ / "link").string()));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link"));
+    EXPECT_EQ(Read(outside / "file"), "keep");
+    EXPECT_FALSE(RemovePrivateFolder((folder_ / "missing").string()));
+    if (::geteuid() == 0) {
+        // Nor another user's folder.
+        ASSERT_EQ(::chown(outside.c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(RemovePrivateFolder(outside.string()));
+        EXPECT_EQ(Read(outside / "file"), "keep");
+    }
 }
 
 }  // namespace

@@ -39,11 +39,22 @@ KivOleEditWatch& KivOleEditWatch::Get() {
     return watch;
 }
 
-const std::string& KivOleEditWatch::CopyFolder() {
+const std::string& KivOleEditWatch::CopyFolder(int& error) {
     // Checked at each use as well: a folder that is no longer the user's alone is left.
     if (!folder_.empty() && !kiv::platform::IsPrivateFolder(folder_)) folder_.clear();
-    if (folder_.empty()) folder_ = kiv::platform::MakePrivateFolder("tavKiv-").value_or("");
+    if (folder_.empty()) {
+        folder_ = kiv::platform::MakePrivateFolder("tavKiv-", &error).value_or("");
+        if (!folder_.empty()) made_.push_back(folder_);
+    }
     return folder_;
+}
+
+void KivOleEditWatch::Clear() {
+    copies_.clear();
+    folder_.clear();
+    // Only the folders made here are removed, by the names they were made with.
+    for (const std::string& folder : made_) kiv::platform::RemovePrivateFolder(folder);
+    made_.clear();
 }
 
 void KivOleEditWatch::Watch(CKivDoc& document, std::uint32_t itemId, std::string path) {

@@ -25,16 +25,15 @@ public:
     // many items took new bytes.
     int Poll(const std::vector<CKivDoc*>& open);
     bool IsEmpty() const { return copies_.empty(); }
-    // Drops every watch and forgets the folder of the copies (the program ends, or a test
-    // starts afresh).
-    void Clear() {
-        copies_.clear();
-        folder_.clear();
-    }
+    // Drops every watch and removes the copies with every folder made for them (the program
+    // ends, or a test starts afresh). A program that still has a copy open keeps its own handle
+    // of it. Folders left by a run that crashed stay: nothing tells a folder of a program gone
+    // from one of a program still running, so no folder but this program's own is removed.
+    void Clear();
     // The folder the copies are written in (UTF-8): made for this program on first use, the
     // user's alone (no one else may read the drawing's objects or slip another file in for one);
-    // empty when no such folder can be had.
-    const std::string& CopyFolder();
+    // empty when no such folder can be had, with the errno of the failure in error.
+    const std::string& CopyFolder(int& error);
 
     // What a copy looked like when it was last seen: its time, size and file.
     struct Seen {
@@ -54,4 +53,7 @@ private:
     };
     std::vector<Copy> copies_;
     std::string folder_;
+    // Every folder made, the one in use last: a folder given up (opened to others) still holds
+    // copies until the end.
+    std::vector<std::string> made_;
 };

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +51,13 @@ constexpr unsigned kNewFileName = 214;
 constexpr unsigned kAskToReplace = 218;
 // The question before an object of a kind that runs as a program is opened (%1: its name).
 constexpr unsigned kAskToRunObject = 224;
+// A copy for the desktop that cannot be written (%1: the object's name), and why.
+constexpr unsigned kCopyFailed = 240;
+constexpr unsigned kDiskFull = 208;
+constexpr unsigned kOtherError = 217;
+constexpr unsigned kTemporaryNotWritable = 241;
+constexpr unsigned kTemporaryNotPrivate = 242;
+constexpr unsigned kTemporaryNameTooLong = 243;
 
 // An embedded file lives in memory and in the drawing's file as a whole; anything larger is
 // refused rather than read.
@@ -124,14 +133,38 @@ std::string ItemFileName(const CKivOleItem& item) {
     return name;
 }
 
-// A copy of the item's file for the desktop's handler, in the program's private folder; empty
-// when it cannot be written.
-std::string WriteItemCopy(const CKivOleItem& item) {
-    const std::string& folder = KivOleEditWatch::Get().CopyFolder();
+// A copy of the item's file for the desktop's handler, in the program's private folder; empty,
+// with the errno of the failure in error, when it cannot be written.
+std::string WriteItemCopy(const CKivOleItem& item, int& error) {
+    const std::string& folder = KivOleEditWatch::Get().CopyFolder(error);
     if (folder.empty()) return {};
-    const std::string name = std::to_string(item.GetItemId()) + "-" + ItemFileName(item);
-    if (!kiv::platform::WritePrivateFile(folder, name, item.GetData())) return {};
-    return folder + "/" + name;
+    // The id keeps the copies of items of the same name apart; a name too long for a file is
+    // shortened, its extension kept for the desktop to know its type.
+    const std::string id = std::to_string(item.GetItemId()) + "-";
+    const std::string name =
+        id + kiv::platform::FitFileName(ItemFileName(item), NAME_MAX - id.size());
+    error = kiv::platform::WritePrivateFile(folder, name, item.GetData());
+    return error == 0 ? folder + "/" + name : std::string();
+}
+
+// The message for a copy of the item that could not be written: what, and why.
+CKivStream CopyFailure(const CKivOleItem& item, int error) {
+    CKivStream cause;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: cause = KivLoadText(kDiskFull); break;
+    case EACCES:
+    case EPERM:
+    case EROFS: cause = KivLoadText(kTemporaryNotWritable); break;
+    case ENOTSUP: cause = KivLoadText(kTemporaryNotPrivate); break;
+    case ENAMETOOLONG: cause = KivLoadText(kTemporaryNameTooLong); break;
+    default: {
+        CKivStream number;
+        number.Format("%d", error);
+        cause = KivLoadText(kOtherError, number);
+    }
+    }
+    return KivLoadText(kCopyFailed, item.GetName()) + "\n" + cause;
 }
 
 // Would the desktop run the item as a program rather than show it: a desktop entry, a script or
@@ -220,8 +253,12 @@ int OpenItem(CKivDoc& d, const CKivOleItem& item, CKivCommandEngine& engine) {
                 KivDocumentHost::Answer::Yes)
             return 0;
     }
-    const std::string copy = WriteItemCopy(item);
-    if (copy.empty()) return 0;
+    int error = 0;
+    const std::string copy = WriteItemCopy(item, error);
+    if (copy.empty()) {
+        engine.GetHost().ShowMessage(CopyFailure(item, error));
+        return 0;
+    }
     // Watched before the desktop has it, so that not even a quick first save is missed.
     KivOleEditWatch::Get().Watch(d, item.GetItemId(), copy);
     return engine.GetHost().OpenFile(copy) ? 1 : 0;

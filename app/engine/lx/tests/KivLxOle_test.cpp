@@ -39,8 +39,13 @@ public:
         opened.push_back(path);
         return opens;
     }
+    int ShowMessage(const CKivStream& text) override {
+        messages.push_back(kiv::platform::Cp932ToUtf8(text.Str()));
+        return 1;
+    }
 
     std::vector<KivFileDialog> dialogs;
+    std::vector<std::string> messages;  // UTF-8
     std::optional<std::string> chosen;
     std::vector<std::string> opened;
     bool opens = true;
@@ -67,20 +72,11 @@ protected:
         doc_->Layer.WriteActive = 1;
         doc_->Layer.WriteAux = 2;
         inst_->File.PartsFolder = "..\\Parts";
-        if (const char* tmp = std::getenv("TMPDIR")) previousTmp_ = tmp;
-        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) previousRuntime_ = runtime;
-        std::filesystem::create_directory(folder_ / "tmp");
-        ::setenv("TMPDIR", (folder_ / "tmp").c_str(), 1);
-        ::unsetenv("XDG_RUNTIME_DIR");
+        UseOwnTemporaryFolder();
         KivOleEditWatch::Get().Clear();
     }
     void TearDown() override {
         KivOleEditWatch::Get().Clear();
-        if (previousTmp_)
-            ::setenv("TMPDIR", previousTmp_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-        if (previousRuntime_) ::setenv("XDG_RUNTIME_DIR", previousRuntime_->c_str(), 1);
         KivDocFixture::TearDown();
         app_->ExitInstance(0);
         app_.reset();
@@ -111,8 +107,6 @@ protected:
     OleEngineHost host_;
     QuietAppHost appHost_;
     std::unique_ptr<CKivAppCore> app_;
-    std::optional<std::string> previousTmp_;
-    std::optional<std::string> previousRuntime_;
 };
 
 TEST_F(KivLxOleTest, InsertEmbedsTheChosenFileInTheConvertedFrame) {
@@ -291,6 +285,78 @@ TEST_F(KivLxOleTest, EditCopiesLiveInAFreshFolderNobodyElseCanTouch) {
     fs::permissions(copy.parent_path(), fs::perms::all);
     ASSERT_EQ(LX_edit_ole(ole), 1);
     EXPECT_NE(fs::path(host_.opened.back()).parent_path(), copy.parent_path());
+}
+
+TEST_F(KivLxOleTest, ANameTooLongForAFileIsShortenedKeepingItsTypeAndWholeCharacters) {
+    const struct {
+        std::string name;  // CP932
+        const char* extension;
+    } cases[] = {
+        {std::string(300, 'a') + ".png", ".png"},
+        // 図 is two bytes in CP932 and three in UTF-8.
+        {[] {
+             std::string name;
+             for (int i = 0; i < 150; ++i) name += "\x90\x7D";
+             return name + ".pdf";
+         }(),
+         ".pdf"},
+        {"plan." + std::string(300, 'x'), ""},  // no room for the extension: cut at the end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        CKivObOle* ole = Ole(c.name.c_str(), "bytes");
+        host_.opened.clear();
+        ASSERT_EQ(LX_edit_ole(ole), 1);
+        ASSERT_EQ(host_.opened.size(), 1u);
+        const std::filesystem::path copy = host_.opened[0];
+        EXPECT_EQ(ReadFile(copy), "bytes");
+        const std::string file = copy.filename().string();
+        const std::string id = std::to_string(ole->GetItemId()) + "-";
+        EXPECT_LE(file.size(), 255u);
+        EXPECT_GE(file.size(), 250u);  // shortened no more than it must be
+        ASSERT_TRUE(file.starts_with(id));
+        EXPECT_TRUE(file.ends_with(c.extension));
+        // What is left of the name is its beginning, ending between two characters.
+        const std::string whole = kiv::platform::Cp932ToUtf8(c.name);
+        const std::string kept = file.substr(id.size(), file.size() - id.size() -
+                                                            std::string_view(c.extension).size());
+        EXPECT_TRUE(whole.starts_with(kept));
+        EXPECT_NE(static_cast<unsigned char>(whole[kept.size()]) & 0xC0, 0x80);
+    }
+}
+
+TEST_F(KivLxOleTest, ACopyThatCannotBeMadeIsReportedWithWhy) {
+    UseTooDeepTemporaryFolder();
+    CKivObOle* ole = Ole("photo.png", "bytes");
+    EXPECT_EQ(LX_edit_ole(ole), 0);
+    EXPECT_TRUE(host_.opened.empty());
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_EQ(host_.messages[0],
+              "埋め込みｵﾌﾞｼﾞｪｸﾄ photo.png を開くための一時ﾌｧｲﾙを作れません。\n"
+              "一時ﾌｧｲﾙ用のﾌｫﾙﾀﾞの名前が長すぎます。");
+}
+
+TEST_F(KivLxOleTest, TheCopiesGoWithEveryFolderMadeForThemAndNothingElse) {
+    namespace fs = std::filesystem;
+    const std::string kept = MakeFile("kept.png", "the user's own file");
+    CKivObOle* ole = Ole("photo.png", "bytes");
+    ASSERT_EQ(LX_edit_ole(ole), 1);
+    const fs::path first = fs::path(host_.opened.back()).parent_path();
+    // A folder given up, opened to others, still holds a copy the desktop may have open.
+    fs::permissions(first, fs::perms::all);
+    ASSERT_EQ(LX_edit_ole(ole), 1);
+    const fs::path second = fs::path(host_.opened.back()).parent_path();
+    ASSERT_NE(first, second);
+    // What the desktop's program left beside its copy; a link to the user's file.
+    std::ofstream(second / ".~lock.photo.png#") << "lock";
+    fs::create_symlink(kept, second / "link");
+    KivOleEditWatch::Get().Watch(*doc_, ole->GetItemId(), kept);
+
+    KivOleEditWatch::Get().Clear();
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_TRUE(fs::is_empty(folder_ / "tmp"));
+    EXPECT_EQ(ReadFile(kept), "the user's own file");
 }
 
 TEST_F(KivLxOleTest, AnObjectThatWouldRunAsAProgramOpensOnlyWhenTheUserSaysSo) {
