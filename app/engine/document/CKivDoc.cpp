@@ -69,7 +69,8 @@ constexpr char kItemDataStream[] = "Data";
 // that do not know the stream never open it.
 constexpr char kPairMarkStream[] = "PairMark";
 constexpr std::size_t kPairMarkBytes = 32;
-// How long a stopped save's files are left alone when their process may run elsewhere.
+// How long a stopped save's files are left alone, for a save of another computer whose lock
+// does not reach this one.
 constexpr std::chrono::minutes kLeftoverAge{15};
 // How many frames or items a message names before it only counts the rest.
 constexpr std::size_t kNamedAtMost = 5;
@@ -115,8 +116,9 @@ std::string NewPairMark() {
     return mark;
 }
 
-// A save of another computer in a shared folder names a process of that computer: its file is
-// left alone until no save could still be writing it.
+// The lock a save holds on its files is seen from another computer only where the shared file
+// system passes locks on (not through every network mount): a file no lock holds is still left
+// alone until no save could still be writing it. A save of this computer holds its lock.
 bool IsRecent(const std::filesystem::path& file) {
     std::error_code error;
     const auto written = std::filesystem::last_write_time(file, error);
