@@ -131,10 +131,10 @@ bool FileReplacement::Open(const std::string& path) {
             return Fail(errno);
         }
         // Held until the file is in place or removed, and dropped by the kernel when the
-        // process ends however it ends: others tell by it a save under way from one that
-        // stopped. A lock is the lock of the open file, not of the process, so no other
-        // process number or descriptor can stand for it. Where the file system keeps no locks
-        // the save goes on without.
+        // process ends, however it ends: by it others tell a write under way from one that
+        // stopped. It belongs to the open file, not to the process: no process number stands
+        // for it, and closing another descriptor of the file does not drop it. Where the file
+        // system keeps no locks the write goes on without.
         struct flock lock = WholeFile(F_WRLCK);
         ::fcntl(fd, F_OFD_SETLK, &lock);
         // Best effort: file systems without Unix permissions (FAT on a memory stick) refuse it,

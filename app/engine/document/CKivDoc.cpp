@@ -708,7 +708,8 @@ void CKivDoc::ReportMismatch(const CKivStream& path, const PairMismatch& mismatc
         for (const CKivOleItem* item : mismatch.items) names.push_back(item->GetName());
         text = text + "\n" + KivLoadText(kItemsWithoutFrames, list(names));
     }
-    if (!mismatch.unread.empty()) text = text + "\n" + KivLoadText(kItemsNotRead, list(mismatch.unread));
+    if (!mismatch.unread.empty())
+        text = text + "\n" + KivLoadText(kItemsNotRead, list(mismatch.unread));
     ShowMessage(text);
 }
 

@@ -95,6 +95,7 @@ inline std::string CraftKiv(const KivSavedItem& saved, int records, std::size_t 
         if (u32(at + 0x78) == dataSize) large = at;
     }
     if (!large) return std::string();
-    for (std::size_t at : entries) std::memcpy(bytes.data() + at + 0x74, bytes.data() + *large + 0x74, 8);
+    for (std::size_t at : entries)
+        std::memcpy(bytes.data() + at + 0x74, bytes.data() + *large + 0x74, 8);
     return bytes;
 }
