@@ -320,9 +320,14 @@ std::vector<std::string> ReplacementsBeside(const std::string& path) {
     const std::string name = target.filename().string();
     std::error_code error;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (IsReplacementOf(it->path().filename().string(), name))
+    // A replacement is a plain file made afresh: a link, pipe or device of its name is none,
+    // and is neither opened nor removed.
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind;
+        if (IsReplacementOf(it->path().filename().string(), name) &&
+            it->symlink_status(kind).type() == fs::file_type::regular)
             found.push_back(it->path().string());
+    }
     return found;
 }
 

@@ -144,7 +144,8 @@ KIV_PLATFORM_API std::string ReplacementTarget(const std::string& path);
 // number is given again once its process ended, and after a restart.
 KIV_PLATFORM_API bool IsReplacementOf(std::string_view name, std::string_view target);
 
-// Every replacement beside path's target (UTF-8), whoever wrote it.
+// Every replacement beside path's target (UTF-8), whoever wrote it: the plain files of such
+// names.
 KIV_PLATFORM_API std::vector<std::string> ReplacementsBeside(const std::string& path);
 // Is a write still making the replacement (UTF-8) ready or about to put it in place? Its lock
 // says so, in this process or another, while the writer lives. A file this user may not read is

@@ -372,14 +372,18 @@ TEST_F(FileReplacementTest, AReplacementIsHeldWhileItsWriterLivesAndNoLonger) {
     const std::string orphan = "a.kiv." + std::to_string(::getpid()) + "-999.tmp";
     Write(orphan, "stopped");
     EXPECT_FALSE(held(orphan));
+    // Named like one, but no file a write makes: never taken for a replacement.
+    ASSERT_EQ(::mkfifo(Path("a.kiv.1-1.tmp").c_str(), 0600), 0);
+    fs::create_symlink(Path("a.kiv"), Path("a.kiv.1-2.tmp"));
     {
         kiv::platform::FileReplacementBatch batch;
         FileReplacement file;
         ASSERT_TRUE(file.Open(Path("a.kiv")));
         ASSERT_TRUE(WriteThroughStream(file, "new"));
-        Names beside = Entries();
-        ASSERT_EQ(beside.size(), 3u);
-        const std::string writing = beside[1] == orphan ? beside[2] : beside[1];
+        std::string writing;
+        for (const std::string& file : kiv::platform::ReplacementsBeside(Path("a.kiv")))
+            if (fs::path(file).filename() != orphan) writing = fs::path(file).filename();
+        ASSERT_EQ(kiv::platform::ReplacementsBeside(Path("a.kiv")).size(), 2u);
         EXPECT_TRUE(held(writing));
         ASSERT_TRUE(file.Commit());  // ready, waiting for the batch: still held
         EXPECT_TRUE(held(writing));
@@ -406,8 +410,8 @@ TEST_F(FileReplacementTest, AReplacementIsHeldWhileItsWriterLivesAndNoLonger) {
     ::close(ready[1]);
     ASSERT_EQ(opened, '1');
     std::string written;
-    for (const std::string& name : Entries())
-        if (name != "a.kiv" && name != orphan) written = name;
+    for (const std::string& file : kiv::platform::ReplacementsBeside(Path("a.kiv")))
+        if (fs::path(file).filename() != orphan) written = fs::path(file).filename();
     EXPECT_TRUE(held(written));
     EXPECT_EQ(stopped(), Names{orphan});
     ::kill(writer, SIGKILL);
