@@ -1,7 +1,6 @@
 #include "platform/ReplaceFile.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +74,21 @@ int RenameOver(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : LastError();
 }
 
+// The whole file, for the lock a save holds on its replacement and for asking about it.
+struct flock WholeFile(short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return lock;
+}
+
+// Closes a replacement's file, which releases its lock; false when a buffered write fails.
+// Nothing to close (no stream, fd -1) is no failure.
+bool CloseReplacement(std::FILE* stream, int fd) {
+    if (stream) return std::fclose(stream) == 0;
+    return fd < 0 || ::close(fd) == 0;
+}
+
 }  // namespace
 
 FileReplacement::~FileReplacement() { Abandon(); }
@@ -116,6 +130,13 @@ bool FileReplacement::Open(const std::string& path) {
             if (errno == EEXIST) continue;
             return Fail(errno);
         }
+        // Held until the file is in place or removed, and dropped by the kernel when the
+        // process ends, however it ends: by it others tell a write under way from one that
+        // stopped. It belongs to the open file, not to the process: no process number stands
+        // for it, and closing another descriptor of the file does not drop it. Where the file
+        // system keeps no locks the write goes on without.
+        struct flock lock = WholeFile(F_WRLCK);
+        ::fcntl(fd, F_OFD_SETLK, &lock);
         // Best effort: file systems without Unix permissions (FAT on a memory stick) refuse it,
         // and the drawing must still be saved there.
         if (exists) ::fchmod(fd, info.st_mode & 07777);
@@ -140,7 +161,7 @@ std::FILE* FileReplacement::Stream() {
 }
 
 bool FileReplacement::CloseFile() {
-    bool ok = stream_ ? std::fclose(stream_) == 0 : ::close(fd_) == 0;
+    const bool ok = CloseReplacement(stream_, fd_);
     stream_ = nullptr;
     fd_ = -1;
     return ok;
@@ -148,32 +169,43 @@ bool FileReplacement::CloseFile() {
 
 bool FileReplacement::Commit() {
     if (!IsOpen()) return Fail(EBADF);
-    bool replacing = !beside_.empty();
+    const bool replacing = !beside_.empty();
     const std::string& written = replacing ? beside_ : target_;
     int error = 0;
     if (stream_) {
         error = Inject(FileStep::Write, written);
         if (!error && std::fflush(stream_) != 0) error = LastError();
     }
-    if (!error && replacing) {
+    if (!replacing) {
+        if (!CloseFile() && !error) error = LastError();
+        target_.clear();
+        return error ? Fail(error) : true;
+    }
+    if (!error) {
         error = Inject(FileStep::Sync, beside_);
         if (!error && ::fsync(fd_) != 0) error = LastError();
     }
-    if (!CloseFile() && !error) error = LastError();
-    if (FileReplacementBatch* batch = FileReplacementBatch::Current();
-        batch != nullptr && replacing && !error) {
-        batch->Add(std::move(beside_), std::move(target_));
+    if (error) {
+        Abandon();
+        return Fail(error);
+    }
+    // The file stays open, and so locked, until it has taken the target's name: the batch
+    // closes it once it renamed it.
+    if (FileReplacementBatch* batch = FileReplacementBatch::Current()) {
+        batch->Add(std::move(beside_), std::move(target_), stream_, fd_);
+        stream_ = nullptr;
+        fd_ = -1;
         beside_.clear();
         target_.clear();
         return true;
     }
-    if (!error && replacing) error = RenameOver(beside_, target_);
-    if (replacing) {
-        if (error)
-            ::unlink(beside_.c_str());
-        else
-            SyncFolderOf(target_);
-    }
+    error = RenameOver(beside_, target_);
+    if (error)
+        ::unlink(beside_.c_str());
+    else
+        SyncFolderOf(target_);
+    // Everything reached the disk already: closing can lose nothing.
+    CloseFile();
     beside_.clear();
     target_.clear();
     return error ? Fail(error) : true;
@@ -181,8 +213,9 @@ bool FileReplacement::Commit() {
 
 void FileReplacement::Abandon() {
     if (!IsOpen()) return;
-    CloseFile();
+    // Removed before its lock goes, so that no one finds it unlocked in between.
     if (!beside_.empty()) ::unlink(beside_.c_str());
+    CloseFile();
     beside_.clear();
     target_.clear();
 }
@@ -192,13 +225,24 @@ FileReplacementBatch::FileReplacementBatch() { currentBatch = this; }
 FileReplacementBatch::~FileReplacementBatch() {
     if (open_)
         for (const Ready& ready : ready_) ::unlink(ready.replacement.c_str());
+    Close();
     if (currentBatch == this) currentBatch = nullptr;
 }
 
 FileReplacementBatch* FileReplacementBatch::Current() { return currentBatch; }
 
-void FileReplacementBatch::Add(std::string replacement, std::string target) {
-    ready_.push_back({std::move(replacement), std::move(target)});
+void FileReplacementBatch::Add(std::string replacement, std::string target, std::FILE* stream,
+                               int fd) {
+    ready_.push_back({std::move(replacement), std::move(target), stream, fd});
+}
+
+void FileReplacementBatch::Close() {
+    for (Ready& ready : ready_) {
+        CloseReplacement(ready.stream, ready.fd);
+        ready.stream = nullptr;
+        ready.fd = -1;
+    }
+    ready_.clear();
 }
 
 bool FileReplacementBatch::Commit() {
@@ -207,13 +251,17 @@ bool FileReplacementBatch::Commit() {
     for (std::size_t i = 0; i < ready_.size(); ++i) {
         if (int error = RenameOver(ready_[i].replacement, ready_[i].target)) {
             NoteError(error);
-            // Nothing in place yet: the set is as it was. Otherwise what is left completes it.
+            // Nothing in place yet: the set is as it was. Otherwise what is left completes it,
+            // and its lock goes with the files' closing: whoever finds it may complete it.
             if (i == 0)
                 for (const Ready& ready : ready_) ::unlink(ready.replacement.c_str());
-            ready_.clear();
+            Close();
             return false;
         }
         SyncFolderOf(ready_[i].target);
+        CloseReplacement(ready_[i].stream, ready_[i].fd);
+        ready_[i].stream = nullptr;
+        ready_[i].fd = -1;
     }
     ready_.clear();
     return true;
@@ -228,11 +276,10 @@ std::string ReplacementTarget(const std::string& path) {
     return FindTarget(target, info, exists) == 0 ? target : path;
 }
 
-bool IsReplacementOf(std::string_view name, std::string_view target, long* process) {
+bool IsReplacementOf(std::string_view name, std::string_view target) {
     if (target.empty() || name.size() <= target.size() || name.substr(0, target.size()) != target)
         return false;
     std::string_view rest = name.substr(target.size());
-    bool first = true;
     // Each suffix is ".<digits>-<digits>.tmp".
     auto digits = [&rest]() {
         std::size_t n = 0;
@@ -244,17 +291,10 @@ bool IsReplacementOf(std::string_view name, std::string_view target, long* proce
     while (!rest.empty()) {
         if (rest[0] != '.') return false;
         rest.remove_prefix(1);
-        const std::string_view pid = digits();
-        if (pid.empty() || rest.empty() || rest[0] != '-') return false;
+        if (digits().empty() || rest.empty() || rest[0] != '-') return false;
         rest.remove_prefix(1);
         if (digits().empty() || rest.substr(0, 4) != ".tmp") return false;
         rest.remove_prefix(4);
-        if (first && process != nullptr) {
-            long value = 0;
-            for (char c : pid) value = value < 100000000 ? value * 10 + (c - '0') : value;
-            *process = value;
-        }
-        first = false;
     }
     return true;
 }
@@ -273,24 +313,38 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, int* error) {
     return failure == 0;
 }
 
-std::vector<std::string> StoppedReplacements(const std::string& path) {
+std::vector<std::string> ReplacementsBeside(const std::string& path) {
     namespace fs = std::filesystem;
-    // A process of another user runs too, though this one may not signal it.
-    const auto runsElsewhere = [](long process) {
-        return process > 0 && process != static_cast<long>(::getpid()) &&
-               (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM);
-    };
     std::vector<std::string> found;
     const fs::path target(ReplacementTarget(path));
     const std::string name = target.filename().string();
     std::error_code error;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    // A replacement is a plain file made afresh: a link, pipe or device of its name is none,
+    // and is neither opened nor removed.
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        long process = 0;
-        if (IsReplacementOf(it->path().filename().string(), name, &process) &&
-            !runsElsewhere(process))
+        std::error_code kind;
+        if (IsReplacementOf(it->path().filename().string(), name) &&
+            it->symlink_status(kind).type() == fs::file_type::regular)
             found.push_back(it->path().string());
     }
+    return found;
+}
+
+bool IsReplacementHeld(const std::string& replacement) {
+    const int fd = ::open(replacement.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // A file this user may not read is another's, who alone knows what it is.
+    if (fd < 0) return errno != ENOENT;
+    // Only asks: taking no lock, this process releases nothing when it closes the file.
+    struct flock lock = WholeFile(F_RDLCK);
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+std::vector<std::string> StoppedReplacements(const std::string& path) {
+    std::vector<std::string> found = ReplacementsBeside(path);
+    std::erase_if(found, IsReplacementHeld);
     return found;
 }
 

@@ -23,6 +23,9 @@ namespace kiv::platform {
 //   file's own protection still holds.
 // - A target that is not a regular file (a device, a pipe) cannot be replaced: it is written
 //   directly, and Commit only flushes and closes it. A folder is refused.
+// - The replacement is locked (an open-file lock, where the file system keeps locks) from its
+//   making until it took the target's name or was removed: IsReplacementHeld tells a write under
+//   way from one that stopped, whatever process numbers say.
 //
 // An object left open when it is destroyed abandons its file.
 class KIV_PLATFORM_API FileReplacement {
@@ -93,8 +96,9 @@ public:
 
     // The batch open on this thread; null when none.
     static FileReplacementBatch* Current();
-    // A replacement made ready (written and synced at replacement) for target.
-    void Add(std::string replacement, std::string target);
+    // A replacement made ready (written and synced at replacement) for target, still open (stream
+    // or else fd) so that its lock holds: the batch closes it once it is in place or dropped.
+    void Add(std::string replacement, std::string target, std::FILE* stream, int fd);
     void NoteError(int error) {
         if (error_ == 0) error_ = error;
     }
@@ -103,7 +107,11 @@ private:
     struct Ready {
         std::string replacement;
         std::string target;
+        std::FILE* stream;
+        int fd;
     };
+    void Close();  // closes every file still open
+
     std::vector<Ready> ready_;
     int error_ = 0;
     bool open_ = true;
@@ -132,13 +140,20 @@ KIV_PLATFORM_API int WriteAll(int fd, std::string_view bytes);
 KIV_PLATFORM_API std::string ReplacementTarget(const std::string& path);
 // Is name (a file name, no folder) one of the replacements this program leaves beside target's
 // file name (no folder) when it is stopped while writing? Such names are target's followed by
-// one or more ".<process>-<number>.tmp". process receives the first process number.
-KIV_PLATFORM_API bool IsReplacementOf(std::string_view name, std::string_view target,
-                                      long* process = nullptr);
+// one or more ".<process>-<number>.tmp". The process number tells nothing of the writer: a
+// number is given again once its process ended, and after a restart.
+KIV_PLATFORM_API bool IsReplacementOf(std::string_view name, std::string_view target);
 
-// The replacements beside path's target (UTF-8) that saves stopped while writing left behind:
-// those of processes that no longer run here. A replacement of another computer in a shared
-// folder names a process of that computer, which tells nothing here.
+// Every replacement beside path's target (UTF-8), whoever wrote it: the plain files of such
+// names.
+KIV_PLATFORM_API std::vector<std::string> ReplacementsBeside(const std::string& path);
+// Is a write still making the replacement (UTF-8) ready or about to put it in place? Its lock
+// says so, in this process or another, while the writer lives. A file this user may not read is
+// taken as held. A lock taken on another computer is seen only where the shared file system
+// passes locks on.
+KIV_PLATFORM_API bool IsReplacementHeld(const std::string& replacement);
+// The replacements beside path's target (UTF-8) that writes stopped or abandoned left behind:
+// those no write holds.
 KIV_PLATFORM_API std::vector<std::string> StoppedReplacements(const std::string& path);
 
 // Replaces the file at path (UTF-8) with bytes as FileReplacement does (so while a batch is

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -335,27 +336,93 @@ TEST(ReplacementNames, TellTheFilesAStoppedWriteLeavesBehind) {
     const struct {
         const char* name;
         bool is;
-        long process;
     } cases[] = {
-        {"a.kiv.123-4.tmp", true, 123},
-        {"a.kiv.123-4.tmp.77-0.tmp", true, 123},
-        {"a.kiv", false, 0},
-        {"a.kiv.tmp", false, 0},
-        {"a.kiv.-4.tmp", false, 0},
-        {"a.kiv.123-.tmp", false, 0},
-        {"a.kiv.123-4.tmpx", false, 0},
-        {"a.kiv.12a-4.tmp", false, 0},
-        {"b.kiv.123-4.tmp", false, 0},
-        {"a.kivx.123-4.tmp", false, 0},
+        {"a.kiv.123-4.tmp", true},
+        {"a.kiv.123-4.tmp.77-0.tmp", true},
+        {"a.kiv", false},
+        {"a.kiv.tmp", false},
+        {"a.kiv.-4.tmp", false},
+        {"a.kiv.123-.tmp", false},
+        {"a.kiv.123-4.tmpx", false},
+        {"a.kiv.12a-4.tmp", false},
+        {"b.kiv.123-4.tmp", false},
+        {"a.kivx.123-4.tmp", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        long process = 0;
-        EXPECT_EQ(kiv::platform::IsReplacementOf(c.name, "a.kiv", &process), c.is);
-        if (c.is) {
-            EXPECT_EQ(process, c.process);
-        }
+        EXPECT_EQ(kiv::platform::IsReplacementOf(c.name, "a.kiv"), c.is);
     }
+}
+
+// Whether a replacement is still being written is told by its lock, never by the process number
+// in its name: that number may run again, or still stand for a killed process not yet reaped.
+TEST_F(FileReplacementTest, AReplacementIsHeldWhileItsWriterLivesAndNoLonger) {
+    Write("a.kiv", "old");
+    const auto held = [&](const std::string& name) {
+        return kiv::platform::IsReplacementHeld(Path(name));
+    };
+    const auto stopped = [&] {
+        Names names;
+        for (const std::string& file : kiv::platform::StoppedReplacements(Path("a.kiv")))
+            names.push_back(fs::path(file).filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // Named for a process that runs (this one), written by none.
+    const std::string orphan = "a.kiv." + std::to_string(::getpid()) + "-999.tmp";
+    Write(orphan, "stopped");
+    EXPECT_FALSE(held(orphan));
+    // Named like one, but no file a write makes: never taken for a replacement.
+    ASSERT_EQ(::mkfifo(Path("a.kiv.1-1.tmp").c_str(), 0600), 0);
+    fs::create_symlink(Path("a.kiv"), Path("a.kiv.1-2.tmp"));
+    {
+        kiv::platform::FileReplacementBatch batch;
+        FileReplacement file;
+        ASSERT_TRUE(file.Open(Path("a.kiv")));
+        ASSERT_TRUE(WriteThroughStream(file, "new"));
+        std::string writing;
+        for (const std::string& file : kiv::platform::ReplacementsBeside(Path("a.kiv")))
+            if (fs::path(file).filename() != orphan) writing = fs::path(file).filename();
+        ASSERT_EQ(kiv::platform::ReplacementsBeside(Path("a.kiv")).size(), 2u);
+        EXPECT_TRUE(held(writing));
+        ASSERT_TRUE(file.Commit());  // ready, waiting for the batch: still held
+        EXPECT_TRUE(held(writing));
+        EXPECT_EQ(stopped(), Names{orphan});
+        ASSERT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(Read("a.kiv"), "new");
+
+    // Another process writing, then killed: held while it lives, free once it is dead, though
+    // its number still stands for it until it is reaped.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        FileReplacement file;
+        const bool opened = file.Open(Path("a.kiv")) && WriteThroughDescriptor(file, "half");
+        (void)!::write(ready[1], opened ? "1" : "0", 1);
+        for (;;) ::pause();
+    }
+    char opened = 0;
+    ASSERT_EQ(::read(ready[0], &opened, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(opened, '1');
+    std::string written;
+    for (const std::string& file : kiv::platform::ReplacementsBeside(Path("a.kiv")))
+        if (fs::path(file).filename() != orphan) written = fs::path(file).filename();
+    EXPECT_TRUE(held(written));
+    EXPECT_EQ(stopped(), Names{orphan});
+    ::kill(writer, SIGKILL);
+    // The kernel drops the lock as the process dies, before anyone reaps it.
+    for (int i = 0; i < 1000 && held(written); ++i) ::usleep(1000);
+    EXPECT_EQ(::kill(writer, 0), 0);
+    EXPECT_FALSE(held(written));
+    Names both{written, orphan};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(stopped(), both);
+    ::waitpid(writer, nullptr, 0);
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ constexpr unsigned kPairDoesNotMatch = 220;
 constexpr unsigned kFramesWithoutItems = 221;
 constexpr unsigned kItemsWithoutFrames = 222;
 constexpr unsigned kAndMore = 223;
+constexpr unsigned kItemsNotRead = 226;
 constexpr unsigned kSaveFileTitle = 61441;
 constexpr unsigned kSaveCopyTitle = 61442;
 
@@ -68,7 +69,8 @@ constexpr char kItemDataStream[] = "Data";
 // that do not know the stream never open it.
 constexpr char kPairMarkStream[] = "PairMark";
 constexpr std::size_t kPairMarkBytes = 32;
-// How long a stopped save's files are left alone when their process may run elsewhere.
+// How long a stopped save's files are left alone, for a save of another computer whose lock
+// does not reach this one.
 constexpr std::chrono::minutes kLeftoverAge{15};
 // How many frames or items a message names before it only counts the rest.
 constexpr std::size_t kNamedAtMost = 5;
@@ -114,8 +116,9 @@ std::string NewPairMark() {
     return mark;
 }
 
-// A save of another computer in a shared folder names a process of that computer: its file is
-// left alone until no save could still be writing it.
+// The lock a save holds on its files is seen from another computer only where the shared file
+// system passes locks on (not through every network mount): a file no lock holds is still left
+// alone until no save could still be writing it. A save of this computer holds its lock.
 bool IsRecent(const std::filesystem::path& file) {
     std::error_code error;
     const auto written = std::filesystem::last_write_time(file, error);
@@ -228,17 +231,16 @@ int CKivDoc::OnNewDocument() {
 int CKivDoc::OnOpenDocument(const CKivStream& path) {
     if (path.IsEmpty()) return 1;
     const std::optional<std::string> kivFile = kiv::platform::FileSystemPath(path.Str());
-    Items items;
-    std::string kivMark;
+    ItemsRead kiv;
     // A first save stopped between its two renames left the .xdf in place and no .kiv: its .kiv
     // waits beside the name, and is looked for below like that of any stopped save.
     std::error_code missing;
-    bool kivRead = kivFile && ReadItems(*kivFile, items, kivMark);
+    bool kivRead = kivFile && ReadItems(*kivFile, kiv);
     if (!kivRead && (!kivFile || std::filesystem::exists(*kivFile, missing) || missing)) {
         ShowMessage(KivLoadText(kCannotOpen, path));
         return 0;
     }
-    items_ = std::move(items);
+    items_ = std::move(kiv.items);
 
     const CKivStream xdf = GetXdfPath(path);
     int whole = 0;
@@ -255,16 +257,18 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
     const std::string& xdfMark = GetPairStamp();
     // A .xdf that could not be read from its first line has told nothing of its mark.
     const bool markRead = whole != 0 || !xdfMark.empty();
-    if (markRead && xdfMark != kivMark) {
+    if (markRead && xdfMark != kiv.mark) {
         // A save stopped after the .xdf took its place: its .kiv waits beside the old one.
-        Items completed;
+        ItemsRead completed;
         if (!xdfMark.empty() && CompleteInterruptedSave(*kivFile, xdfMark, completed)) {
-            items_ = std::move(completed);
+            items_ = std::move(completed.items);
+            kiv.unread = std::move(completed.unread);
             kivRead = true;
         } else {
             mismatch.marks = true;
         }
     }
+    mismatch.unread = std::move(kiv.unread);
     if (!kivRead) {
         items_.clear();
         ShowMessage(KivLoadText(kCannotOpen, path));
@@ -527,8 +531,8 @@ void CKivDoc::SetPage(KivDocPageSlot slot, std::unique_ptr<CKivDocPage> page) {
     pages_[static_cast<std::size_t>(slot)] = std::move(page);
 }
 
-bool CKivDoc::ReadItems(const std::string& path, Items& items, std::string& mark) {
-    mark.clear();
+bool CKivDoc::ReadItems(const std::string& path, ItemsRead& read, std::string_view wantedMark) {
+    read = ItemsRead();
     KivCompoundReader reader;
     if (!reader.Open(path)) return false;
     const std::unique_ptr<KivByteStream> contents = reader.OpenStream("", kContentsStream);
@@ -537,8 +541,14 @@ bool CKivDoc::ReadItems(const std::string& path, Items& items, std::string& mark
         char digits[kPairMarkBytes];
         if (stamp->Left().value_or(0) == kPairMarkBytes &&
             stamp->Read(digits, sizeof digits) == sizeof digits)
-            mark.assign(digits, sizeof digits);
+            read.mark.assign(digits, sizeof digits);
     }
+    if (!wantedMark.empty() && read.mark != wantedMark) return false;
+    // Records are outside input: many may name one storage, and a damaged directory may give
+    // storages the same sectors. Each storage is read once and no more is read than the file
+    // holds, so that no record costs more than its own bytes.
+    std::unordered_set<std::string> storagesRead;
+    std::uint64_t budget = reader.FileSize();
     try {
         CKivArchive ar(*contents, CKivArchive::load);
         std::int32_t count = 0;
@@ -551,16 +561,26 @@ bool CKivDoc::ReadItems(const std::string& path, Items& items, std::string& mark
             auto item = std::make_unique<CKivOleItem>(this);
             CKivStream storage;
             item->Serialize(ar, storage);
+            if (!storagesRead.insert(storage.Str()).second) {
+                read.unread.push_back(item->GetName());
+                continue;
+            }
             const std::unique_ptr<KivByteStream> data =
                 storage.IsEmpty() ? nullptr : reader.OpenStream(storage.Str(), kItemDataStream);
             if (!data) return false;
+            const std::uint64_t size = data->Left().value_or(0);
+            if (size > budget) {
+                read.unread.push_back(item->GetName());
+                continue;
+            }
+            budget -= size;
             // Read as far as the stream goes rather than trusting a size up front.
             std::string bytes;
             char chunk[65536];
             while (const std::size_t n = data->Read(chunk, sizeof chunk)) bytes.append(chunk, n);
             if (data->Left().value_or(0) != 0) return false;
             item->SetData(std::move(bytes));
-            items.push_back(std::move(item));
+            read.items.push_back(std::move(item));
         }
     } catch (const CKivArchiveException&) {
         return false;
@@ -609,19 +629,23 @@ bool CKivDoc::WriteItems(std::string& bytes, const std::string& mark) {
 }
 
 bool CKivDoc::CompleteInterruptedSave(const std::string& kivFile, const std::string& mark,
-                                      Items& items) {
+                                      ItemsRead& read) {
     const std::string target = kiv::platform::ReplacementTarget(kivFile);
-    for (const std::string& ready : kiv::platform::StoppedReplacements(kivFile)) {
-        Items found;
-        std::string readyMark;
-        if (!ReadItems(ready, found, readyMark) || readyMark != mark) continue;
-        items = std::move(found);
-        // The save is completed on the disk as well where the folder allows; otherwise the next
-        // save writes the pair whole.
-        std::error_code error;
-        std::filesystem::rename(ready, target, error);
+    // The mark proves the file whole: the .xdf took its place only after the .kiv with the same
+    // mark was on the disk. Who wrote it, and whether a process of that number runs, proves
+    // nothing.
+    for (const std::string& ready : kiv::platform::ReplacementsBeside(kivFile)) {
+        if (!ReadItems(ready, read, mark)) continue;
+        // The save is completed on the disk as well where the folder allows, unless the save
+        // itself still holds the file and is about to; otherwise the next save writes the pair
+        // whole.
+        if (!kiv::platform::IsReplacementHeld(ready)) {
+            std::error_code error;
+            std::filesystem::rename(ready, target, error);
+        }
         return true;
     }
+    read = ItemsRead();
     return false;
 }
 
@@ -684,6 +708,8 @@ void CKivDoc::ReportMismatch(const CKivStream& path, const PairMismatch& mismatc
         for (const CKivOleItem* item : mismatch.items) names.push_back(item->GetName());
         text = text + "\n" + KivLoadText(kItemsWithoutFrames, list(names));
     }
+    if (!mismatch.unread.empty())
+        text = text + "\n" + KivLoadText(kItemsNotRead, list(mismatch.unread));
     ShowMessage(text);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/engine/KivCoreApi.h"
@@ -261,22 +262,35 @@ private:
         bool marks = false;                        // the files were not saved together
         std::vector<const CKivObOle*> frames;      // frames whose saved item is not there
         std::vector<const CKivOleItem*> items;     // items no frame names (kept)
-        bool Any() const { return marks || !frames.empty() || !items.empty(); }
+        std::vector<CKivStream> unread;            // names of item records not read
+        bool Any() const {
+            return marks || !frames.empty() || !items.empty() || !unread.empty();
+        }
     };
 
-    // The items of the .kiv at path (UTF-8) and the mark of the save that wrote it (empty when
-    // it has none); false when it cannot be read.
-    bool ReadItems(const std::string& path, Items& items, std::string& mark);
+    // What a .kiv holds: its items, the mark of the save that wrote it (empty when it has none)
+    // and the names of the item records that were not read.
+    struct ItemsRead {
+        Items items;
+        std::string mark;
+        std::vector<CKivStream> unread;
+    };
+    // Reads the .kiv at path (UTF-8); false when it cannot be read. With a mark wanted, a file
+    // of another mark is not read further and gives false. Each storage is read once, by the
+    // first record naming it, and all the bytes read are at most the file's size: a record
+    // naming a storage read already, or data the file cannot hold, is not read and is listed.
+    bool ReadItems(const std::string& path, ItemsRead& read, std::string_view wantedMark = {});
     // The bytes of the .kiv holding the items that are not blank, and the save's mark.
     bool WriteItems(std::string& bytes, const std::string& mark);
     // OnSaveDocument for a path already converted: kivFile is path (CP932) as the file system
     // takes it (UTF-8), nullopt when it cannot be a file name. error receives the errno of a
     // failure when one is known.
     int SavePair(const CKivStream& path, const std::optional<std::string>& kivFile, int& error);
-    // The .kiv an interrupted save made ready beside kivFile for the .xdf with mark: its items,
-    // and it takes its place when it can. False when there is none.
+    // The .kiv an interrupted save made ready beside kivFile for the .xdf with mark, whatever
+    // process wrote it: what it holds, and it takes its place when no save still holds it.
+    // False when there is none.
     bool CompleteInterruptedSave(const std::string& kivFile, const std::string& mark,
-                                 Items& items);
+                                 ItemsRead& read);
     // Pairs every OLE element with the loaded item of its saved id; each item serves the first
     // element that names it and takes a fresh id, every other element keeps none. Items that
     // serve none are kept. Adds to mismatch what does not match.

@@ -231,4 +231,10 @@ std::unique_ptr<KivByteStream> KivCompoundReader::OpenStream(std::string_view st
     return std::make_unique<GsfInputStream>(child.release());
 }
 
+std::uint64_t KivCompoundReader::FileSize() const {
+    if (!impl_->file) return 0;
+    const gsf_off_t size = gsf_input_size(impl_->file.get());
+    return size > 0 ? static_cast<std::uint64_t>(size) : 0;
+}
+
 const std::string& KivCompoundReader::Error() const { return impl_->error; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,9 @@ public:
     // such stream (or it is a storage). The stream reads the bytes as the file holds them and
     // must not outlive the reader.
     std::unique_ptr<KivByteStream> OpenStream(std::string_view storage, std::string_view name);
+    // The size of the file opened, in bytes: no stream can rightly hold more, nor all of them
+    // together. 0 when none is open.
+    std::uint64_t FileSize() const;
 
     const std::string& Error() const;
 

@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -28,12 +30,15 @@
 
 #include "app/engine/command/CKivCommandEngine.h"
 #include "app/engine/document/CKivDoc.h"
+#include "app/engine/document/CKivOleItem.h"
 #include "app/engine/command/KivCommandIds.h"
+#include "app/engine/tests/KivCraftedKiv.h"
 #include "app/shell/CKivApp.h"
 #include "app/shell/CKivFrame.h"
 #include "app/shell/CKivSplashWnd.h"
 #include "app/shell/CKivView.h"
 #include "app/shell/QtDocumentTemplate.h"
+#include "model/elements/CKivObOle.h"
 #include "model/elements/CKivObject.h"
 #include "app/shell/tests/KivProgramTest.h"
 #include "platform/ReplaceFile.h"
@@ -374,6 +379,90 @@ TEST_F(KivDrawingLifeTest, SaveAsAsksBeforeReplacingThePartnerAndAFailedSaveSays
         EXPECT_EQ(SavedLines(File("R1.kiv")), 4);
 
         AnswerQuestions({QMessageBox::No});
+        Command(ID_APP_EXIT);
+    });
+}
+
+// A drawing's pair with one frame showing an embedded object of data, saved at kiv, as the
+// program saves it.
+void SavePairWithObject(CKivInst& inst, const std::string& kiv, const std::string& data) {
+    CKivDoc doc(inst);
+    auto* ole = new CKivObOle(&inst, &doc);
+    ole->Set(CKivRect(CKivPoint(10, 10), CKivPoint(60, 40)), 1, "tagOle");
+    ole->SetItemId(
+        doc.AddOleItem(std::make_unique<CKivOleItem>(&doc, "photo.png", "image/png", data))
+            ->GetItemId());
+    doc.HistoryAdd(ole);
+    CKivList<CKivObject*> shown;
+    doc.DisplayAppend(ole, shown);
+    doc.HistoryAdd(new CKivObject(&inst, &doc, OB_STEP));
+    ASSERT_EQ(doc.OnSaveDocument(CKivStream(std::string_view(kiv))), 1);
+}
+
+// A .kiv of two thousand item records that all lead to one megabyte: File > Open opens the
+// drawing with one message that says which objects were not read, and File > Save writes the
+// megabyte once.
+TEST_F(KivDrawingLifeTest, ADrawingWhoseObjectsShareTheirBytesOpensWithOneMessage) {
+    const std::string plan = File("shared.kiv");
+    Run([&] {
+        ASSERT_NO_FATAL_FAILURE(SavePairWithObject(*app_->GetInst(), plan, "small"));
+        const std::string crafted =
+            CraftKiv(ReadSavedItem(plan), 2000, 1 << 20, KivSharing::OneStorage);
+        ASSERT_FALSE(crafted.empty());
+        std::ofstream(plan, std::ios::binary | std::ios::trunc) << crafted;
+
+        TypeIntoNextDialog("shared.kiv");
+        AnswerQuestions({QMessageBox::Ok});
+        Command(ID_FILE_OPEN);
+        Settle();
+        ASSERT_EQ(questions_.size(), 1);
+        EXPECT_TRUE(questions_[0].contains("埋め込みｵﾌﾞｼﾞｪｸﾄと枠が対応していません"));
+        EXPECT_TRUE(questions_[0].contains("読まなかったｵﾌﾞｼﾞｪｸﾄ"));
+        CKivDoc* document = ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->GetPathName().Str(), plan);
+        ASSERT_EQ(document->GetOleItems().size(), 1u);
+        EXPECT_EQ(document->GetOleItems()[0]->GetData().size(), 1u << 20);
+        EXPECT_NE(document->GetOleItems()[0]->GetElement(), nullptr);
+
+        Command(ID_FILE_SAVE);
+        Settle();
+        EXPECT_LT(fs::file_size(plan), crafted.size());
+        CKivDoc saved(*app_->GetInst());
+        ASSERT_EQ(saved.OnOpenDocument(CKivStream(std::string_view(plan))), 1);
+        ASSERT_EQ(saved.GetOleItems().size(), 1u);
+        EXPECT_EQ(saved.GetOleItems()[0]->GetData(), std::string(1 << 20, 'd'));
+        EXPECT_EQ(questions_.size(), 1);
+        Command(ID_APP_EXIT);
+    });
+}
+
+// A save stopped between its renames leaves the new .xdf in place and the new .kiv waiting
+// beside the old one, under the number of the process that saved. That number runs again here
+// (it is the test's parent): File > Open still opens the new pair, without a word.
+TEST_F(KivDrawingLifeTest, ADrawingWhoseSaveStoppedBetweenItsRenamesOpensWhole) {
+    const std::string plan = File("stopped.kiv");
+    Run([&] {
+        ASSERT_NO_FATAL_FAILURE(SavePairWithObject(*app_->GetInst(), plan, "old"));
+        fs::create_directory(File("new"));
+        const std::string other = File("new/stopped.kiv");
+        ASSERT_NO_FATAL_FAILURE(SavePairWithObject(*app_->GetInst(), other, "new"));
+        fs::copy_file(File("new/stopped.xdf"), File("stopped.xdf"),
+                      fs::copy_options::overwrite_existing);
+        const std::string waiting = plan + "." + std::to_string(::getppid()) + "-0.tmp";
+        fs::copy_file(other, waiting);
+
+        TypeIntoNextDialog("stopped.kiv");
+        Command(ID_FILE_OPEN);
+        Settle();
+        EXPECT_TRUE(questions_.isEmpty());
+        CKivDoc* document = ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->GetPathName().Str(), plan);
+        ASSERT_EQ(document->GetOleItems().size(), 1u);
+        EXPECT_EQ(document->GetOleItems()[0]->GetData(), "new");
+        EXPECT_NE(document->GetOleItems()[0]->GetElement(), nullptr);
+        EXPECT_FALSE(fs::exists(waiting));  // the pair is whole on the disk too
         Command(ID_APP_EXIT);
     });
 }

@@ -1,7 +1,9 @@
 #include "app/engine/document/CKivDoc.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +23,7 @@
 #include "app/engine/document/KivCompoundFile.h"
 #include "app/engine/document/KivDocumentHost.h"
 #include "app/engine/KivFolders.h"
+#include "app/engine/tests/KivCraftedKiv.h"
 #include "app/engine/tests/KivOleListing.h"
 #include "app/engine/tests/KivTestHosts.h"
 #include "base/CKivArrow.h"
@@ -40,6 +43,23 @@ namespace fs = std::filesystem;
 using kiv::platform::Cp932ToUtf8;
 
 namespace {
+
+// What opening a drawing of a megabyte may take: two seconds and 300 MB as the program is
+// shipped. Sanitizers and an unoptimised build make it many times slower and larger; there the
+// bounds only catch work out of all proportion to the file.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr double kOpenSeconds = 2.0;
+constexpr long kOpenBytes = 300l << 20;
+#else
+constexpr double kOpenSeconds = 30.0;
+constexpr long kOpenBytes = 1000l << 20;
+#endif
+
+long PeakBytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<long>(usage.ru_maxrss) * 1024;
+}
 
 class CKivDocTest : public KivSettingsProfile {
 protected:
@@ -281,6 +301,60 @@ TEST_F(CKivDocTest, AnElementWhoseItemIsMissingKeepsNoItem) {
     EXPECT_EQ(oles[1]->GetOleItem(), nullptr);
 }
 
+// Item records are outside input: two thousand records of a file of a megabyte may all lead to
+// the same megabyte. Each storage is read once, and no more than the file holds is read in all;
+// the first record keeps the bytes, the others are reported in the one message, and the save
+// after it writes the bytes once.
+TEST_F(CKivDocTest, ReadsEachItemsBytesOnceAndNoMoreThanTheFileHolds) {
+    constexpr int kRecords = 2000;
+    constexpr std::size_t kData = 1 << 20;
+    for (const KivSharing sharing : {KivSharing::OneStorage, KivSharing::OneSectors}) {
+        SCOPED_TRACE(sharing == KivSharing::OneStorage ? "one storage" : "one run of sectors");
+        {
+            auto doc = NewDoc();
+            AddEmbedded(*doc, "small");
+            EndStep(*doc);
+            const CKivStream path = Path("a.kiv");
+            ASSERT_EQ(doc->DoSave(&path, 1), 1);
+        }
+        const std::string crafted =
+            CraftKiv(ReadSavedItem((folder_ / "a.kiv").string()), kRecords, kData, sharing);
+        ASSERT_FALSE(crafted.empty());
+        ASSERT_LT(crafted.size(), 2 * kData);
+        WriteFile("a.kiv", crafted);
+
+        host_.messages.clear();
+        auto doc = NewDoc();
+        const long memory = PeakBytes();
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(doc->OnOpenDocument(Path("a.kiv")), 1);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), kOpenSeconds);
+        EXPECT_LT(PeakBytes() - memory, kOpenBytes);
+
+        ASSERT_EQ(doc->GetOleItems().size(), 1u);
+        const auto oles = Elements<CKivObOle>(*doc, OB_OLE);
+        ASSERT_EQ(oles.size(), 1u);
+        ASSERT_NE(oles[0]->GetOleItem(), nullptr);
+        EXPECT_EQ(oles[0]->GetOleItem()->GetData(), std::string(kData, 'd'));
+        ASSERT_EQ(host_.messages.size(), 1u);
+        const std::string& told = host_.messages[0];
+        EXPECT_NE(told.find("埋め込みｵﾌﾞｼﾞｪｸﾄと枠が対応していません"), std::string::npos) << told;
+        EXPECT_NE(told.find("読まなかったｵﾌﾞｼﾞｪｸﾄ"), std::string::npos) << told;
+        EXPECT_NE(told.find("ほか 1994 個"), std::string::npos) << told;  // 1999 named by 5
+        EXPECT_LT(told.size(), 1000u);
+
+        const CKivStream path = Path("a.kiv");
+        ASSERT_EQ(doc->DoSave(&path, 1), 1);
+        EXPECT_EQ(OleStreams("a.kiv"),
+                  (std::set<std::string>{"Contents 38", "PairMark 32", "Item1/Data 1048576"}));
+        EXPECT_LT(fs::file_size(folder_ / "a.kiv"), crafted.size());
+        host_.messages.clear();
+        ASSERT_EQ(NewDoc()->OnOpenDocument(path), 1);
+        EXPECT_TRUE(host_.messages.empty());
+    }
+}
+
 TEST_F(CKivDocTest, OpensADrawingThatBreaksOffWithAMessageAndUnmodified) {
     SaveTwoLines();
     const std::string whole = File("a.xdf");
@@ -477,6 +551,13 @@ protected:
         if (lines == 2 && items == "old new ") return "new";
         return std::to_string(lines) + " lines, items " + items;
     }
+    // The .kiv a stopped save left waiting beside a.kiv; empty when there is none.
+    fs::path WaitingKiv() const {
+        for (const auto& entry : fs::directory_iterator(folder_))
+            if (kiv::platform::IsReplacementOf(entry.path().filename().string(), "a.kiv"))
+                return entry.path();
+        return {};
+    }
 
     std::string oldKiv_, oldXdf_;
 };
@@ -519,7 +600,7 @@ TEST_F(CKivDocSaveStepTest, ASaveFailedOrStoppedAtAnyStepLeavesTheOldPairOrTheNe
             EXPECT_TRUE(opened == "old" || opened == "new") << opened;
         }
         // The program is killed right there.
-        {
+        const auto killed = [&] {
             auto doc = Changed();
             std::size_t count = 0;
             kiv::platform::SetFileFaultHook([&](kiv::platform::FileStep, const std::string&) {
@@ -528,11 +609,39 @@ TEST_F(CKivDocSaveStepTest, ASaveFailedOrStoppedAtAnyStepLeavesTheOldPairOrTheNe
             });
             EXPECT_EXIT(doc->DoSave(&path, 1), testing::ExitedWithCode(3), "");
             kiv::platform::SetFileFaultHook({});
-            const std::string opened = Reopened();
-            // Until the .xdf took its name the old pair stands; from then on the new one.
-            const bool xdfInPlace = at > steps.size() - 4;
-            EXPECT_EQ(opened, xdfInPlace ? "new" : "old");
-        }
+        };
+        killed();
+        // Until the .xdf took its name the old pair stands; from then on the new one.
+        const bool xdfInPlace = at > steps.size() - 4;
+        EXPECT_EQ(Reopened(), xdfInPlace ? "new" : "old");
+        if (!xdfInPlace || at == steps.size() - 1) continue;
+
+        // Stopped between the renames, the .kiv waits under the number of a process that ran
+        // it. That number may run again (after a restart, or a killed process not yet reaped):
+        // the save is completed all the same.
+        killed();
+        const fs::path waiting = WaitingKiv();
+        ASSERT_FALSE(waiting.empty());
+        const fs::path reused = folder_ / ("a.kiv." + std::to_string(::getppid()) + "-0.tmp");
+        fs::rename(waiting, reused);
+        EXPECT_EQ(Reopened(), "new");
+        EXPECT_FALSE(fs::exists(reused));  // completed on the disk too
+
+        // A save still holding its waiting .kiv puts it in place itself in a moment: the open
+        // reads it and leaves it to that save.
+        killed();
+        const fs::path held = WaitingKiv();
+        const int fd = ::open(held.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+        EXPECT_EQ(Reopened(), "new");
+        EXPECT_TRUE(fs::exists(held));
+        ::close(fd);
+        EXPECT_EQ(Reopened(), "new");
+        EXPECT_FALSE(fs::exists(held));
     }
 }
 
@@ -619,12 +728,15 @@ TEST_F(CKivDocSaveStepTest, APairNotSavedTogetherIsReportedAndItsObjectsAreKept)
 }
 
 TEST_F(CKivDocSaveStepTest, ASaveRemovesWhatStoppedSavesLeftBehindAndNothingElse) {
-    // A process number no system gives, and the first process, which always runs (and belongs
-    // to another user unless the test runs as root). Files of an hour ago are a stopped save's;
-    // one of a minute ago may be a save of another computer in a shared folder.
+    // Files of an hour ago that no save holds are a stopped save's, whatever process number
+    // they carry: one no system gives, the first process, which always runs, this test's
+    // parent. One a save still holds is left, and so is one of a minute ago: a save of another
+    // computer in a shared folder, whose lock may not reach this one.
+    const std::string parent = std::to_string(::getppid());
     const std::vector<std::string> stale{"a.kiv.2147480000-3.tmp",
-                                         "a.xdf.2147480000-1.tmp.2147480000-2.tmp"};
-    const std::vector<std::string> kept{"a.kiv.1-5.tmp", "a.kiv.bak", "a.kiv.tmp",
+                                         "a.xdf.2147480000-1.tmp.2147480000-2.tmp",
+                                         "a.kiv.1-5.tmp", "a.xdf." + parent + "-6.tmp"};
+    const std::vector<std::string> kept{"a.kiv.2147480000-7.tmp", "a.kiv.bak", "a.kiv.tmp",
                                         "b.kiv.2147480000-1.tmp", "a.kiv.x-1.tmp",
                                         "a.xdf.2147480000-4.tmp"};
     auto doc = Changed();
@@ -639,8 +751,15 @@ TEST_F(CKivDocSaveStepTest, ASaveRemovesWhatStoppedSavesLeftBehindAndNothingElse
         WriteFile(name, "someone's");
         ago(name, std::chrono::minutes(name == kept.back() ? 1 : 60));
     }
+    const int fd = ::open((folder_ / kept[0]).c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
     const CKivStream path = Path("a.kiv");
     ASSERT_EQ(doc->DoSave(&path, 1), 1);
+    ::close(fd);
     for (const auto& name : stale) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
     for (const auto& name : kept) EXPECT_EQ(File(name), "someone's") << name;
 }
