@@ -191,8 +191,8 @@ std::vector<CKivStream> CKivFaceCombo::Items(const CKivInst& inst) {
     for (const KivKnownFace& known : KivKnownFaces()) items.emplace_back(known.name);
     if (const CKivAppCore* app = KivGetApp(); app && app->GetVec())
         items.push_back(app->GetVec()->GetVecName());
-    const auto byText = [](const CKivStream& a, const CKivStream& b) { return a.Str() < b.Str(); };
-    std::sort(items.begin(), items.end(), byText);
+    std::sort(items.begin(), items.end(),
+              [](const CKivStream& a, const CKivStream& b) { return a.Str() < b.Str(); });
     // An installed face may be a known one too.
     items.erase(std::unique(items.begin(), items.end()), items.end());
     return items;
