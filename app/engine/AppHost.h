@@ -44,6 +44,9 @@ public:
     virtual void CloseAllDocuments() {}
     // The drawing is going: nothing of the GUI may keep it (the bars that show it).
     virtual void ForgetDocument(CKivDoc*) {}
+    // Brings a window of the drawing to the front, restored when it is minimised: the user is
+    // about to be asked about it.
+    virtual void ShowDocument(CKivDoc&) {}
 
     // Shows an existing help page with the desktop's viewer. shown tells, at once or later (the
     // desktop may take its time to find a viewer), whether one took the page; it is not called

@@ -137,8 +137,12 @@ void CKivAppCore::RemoveDocument(CKivDoc* document) {
 
 bool CKivAppCore::SaveAllModified() {
     const std::vector<CKivDoc*> documents = documents_;  // a save may not change the list
-    for (CKivDoc* document : documents)
-        if (IsDocument(document) && document->SaveModified() == 0) return false;
+    for (CKivDoc* document : documents) {
+        if (!IsDocument(document)) continue;
+        // The user answers for a drawing they see.
+        if (document->IsModified()) host_.ShowDocument(*document);
+        if (document->SaveModified() == 0) return false;
+    }
     return true;
 }
 

@@ -66,8 +66,9 @@ public:
     // 1 when the pointer is one of the open drawings, else 0.
     int IsDocument(const void* document) const;
     const std::vector<CKivDoc*>& GetDocuments() const { return documents_; }
-    // Before the program closes: each modified drawing, in opening order, asks whether to save
-    // it. False as soon as the user cancels one (or its save did not happen): nothing closes.
+    // Before the program closes: each modified drawing, in opening order, is brought to the
+    // front and asks whether to save it. False as soon as the user cancels one (or its save did
+    // not happen): nothing closes.
     bool SaveAllModified();
     // Every drawing with its windows, without a question.
     void CloseAllDocuments();

@@ -22,6 +22,7 @@
 #include "app/engine/settings/CKivInstSheet.h"
 #include "app/shell/CKivFrame.h"
 #include "app/shell/CKivSplashWnd.h"
+#include "app/shell/CKivView.h"
 #include "app/shell/DocumentTemplate.h"
 #include "app/shell/QtControlAccess.h"
 #include "app/shell/QtCp932.h"
@@ -215,6 +216,8 @@ void CKivApp::CloseAllDocuments() {
 void CKivApp::ForgetDocument(CKivDoc* document) {
     if (mainWindow_) mainWindow_->ForgetDocument(document);
 }
+
+void CKivApp::ShowDocument(CKivDoc& document) { KivActivateDrawingWindow(document); }
 
 void CKivApp::OpenHelpPage(const std::string& path, std::function<void(bool)> shown) {
     // The desktop's opener exits with 0 only when a viewer took the page; starting it proves

@@ -70,6 +70,7 @@ private:
     void CloseMainWindow() override;
     void CloseAllDocuments() override;
     void ForgetDocument(CKivDoc* document) override;
+    void ShowDocument(CKivDoc& document) override;
     void OpenHelpPage(const std::string& path, std::function<void(bool)> shown) override;
     void ShowMessage(const CKivStream& text) override;
     void ShowAboutBox() override;

@@ -386,6 +386,7 @@ void CKivFrame::UpdateCommandUI() {
         statusBar_->SetPaneTextFit(kPaneArea - kPaneCursor + 1, KivAreaPaneText(inst->Mode));
         statusBar_->SetPaneTextFit(kPaneSpeed - kPaneCursor + 1, KivSpeedPaneText(inst->Mode));
     }
+    statusBar_->EndLeftTip();
     ShowIdleMessage();
 }
 

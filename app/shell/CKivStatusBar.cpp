@@ -1,6 +1,10 @@
 #include "app/shell/CKivStatusBar.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QLabel>
+#include <QMenuBar>
 
 #include "app/engine/KivFrameTexts.h"
 #include "app/shell/QtCp932.h"
@@ -43,7 +47,33 @@ void CKivStatusBar::SetMessage(const CKivStream& text) {
     if (panes_[0]) panes_[0]->setText(ToQt(text));
 }
 
-void CKivStatusBar::ShowNote(const CKivStream& text) { showMessage(ToQt(text), kNoteMs); }
+void CKivStatusBar::ShowNote(const CKivStream& text) {
+    note_ = ToQt(text);
+    showMessage(note_, kNoteMs);
+}
+
+namespace {
+
+// Whether the widget shows the tip while the pointer is on it: its own, or that of the item of
+// a menu bar the pointer is on.
+bool HasTip(const QWidget& widget, const QString& tip) {
+    if (widget.statusTip() == tip) return true;
+    const auto* menuBar = qobject_cast<const QMenuBar*>(&widget);
+    return menuBar != nullptr && menuBar->activeAction() != nullptr &&
+           menuBar->activeAction()->statusTip() == tip;
+}
+
+}  // namespace
+
+void CKivStatusBar::EndLeftTip() {
+    const QString shown = currentMessage();
+    // An open menu or drop-down shows and takes away the tips of its items itself.
+    if (shown.isEmpty() || shown == note_ || QApplication::activePopupWidget() != nullptr) return;
+    for (const QWidget* w = QApplication::widgetAt(QCursor::pos()); w != nullptr;
+         w = w->parentWidget())
+        if (HasTip(*w, shown)) return;
+    clearMessage();
+}
 
 QString CKivStatusBar::GetPaneText(int pane) const {
     return pane >= 0 && pane < kPanes && panes_[pane] ? panes_[pane]->text() : QString();

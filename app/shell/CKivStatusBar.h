@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStatusBar>
+#include <QString>
 #include <array>
 
 #include "base/CKivStream.h"
@@ -26,9 +27,16 @@ public:
     // while, or until a prompt takes its place.
     void ShowNote(const CKivStream& text);
     static constexpr int kNoteMs = 8000;
+    // Takes away a tip (a control's text shown over the message while the pointer is on it)
+    // once the pointer is on no control that has it. The toolkit takes a tip away when the
+    // pointer leaves its control, but tells the control nothing while a drop-down list is open:
+    // a list's tip shown before its drop-down opened would stay on. The main window calls it
+    // when idle.
+    void EndLeftTip();
     QString GetPaneText(int pane) const;
     QLabel* GetPane(int pane) const;
 
 private:
     std::array<QLabel*, kPanes> panes_{};
+    QString note_;  // the last note: no tip
 };

@@ -6,6 +6,7 @@
 
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/dialog/KivEditNumbers.h"
+#include "app/engine/view/KivFaceResolver.h"
 #include "base/CKivAngle.h"
 #include "base/CKivColor.h"
 #include "base/CKivFont.h"
@@ -186,10 +187,14 @@ std::vector<CKivStream> CKivFaceCombo::Items(const CKivInst& inst) {
     std::vector<CKivStream> items = KivDdx::Names(faces);
     for (CKivNode* position = faces.GetHeadPosition(); position;) delete faces.GetNext(position);
     faces.RemoveAll();
+    // The faces drawings are often written in are drawn whether installed or not.
+    for (const KivKnownFace& known : KivKnownFaces()) items.emplace_back(known.name);
     if (const CKivAppCore* app = KivGetApp(); app && app->GetVec())
         items.push_back(app->GetVec()->GetVecName());
     std::sort(items.begin(), items.end(),
               [](const CKivStream& a, const CKivStream& b) { return a.Str() < b.Str(); });
+    // An installed face may be a known one too.
+    items.erase(std::unique(items.begin(), items.end()), items.end());
     return items;
 }
 

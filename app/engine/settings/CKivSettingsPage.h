@@ -81,9 +81,10 @@ struct KIV_CORE_API KivDdx {
     static std::vector<CKivStream> Strings(std::span<const unsigned> ids);
 };
 
-// The face list of a text style: the installed faces and the vector font's name, sorted. A
-// face is shown by selecting the first item that begins with it (without regard to ASCII case);
-// reading back takes the selected item's text.
+// The face list of a text style: the installed faces, the faces drawings are often written in
+// (KivKnownFaces: drawn with a face of their kind where they are not installed) and the vector
+// font's name, sorted, each once. A face is shown by selecting the first item that begins with
+// it (without regard to ASCII case); reading back takes the selected item's text.
 class KIV_CORE_API CKivFaceCombo {
 public:
     static std::vector<CKivStream> Items(const CKivInst& inst);

@@ -4,6 +4,7 @@
 #include "base/CKivStream.h"
 
 #include <memory>
+#include <span>
 #include <string>
 
 // Finds the installed font family that draws a text style's face. Drawings name the faces of
@@ -18,6 +19,17 @@ public:
     // font that answers to the face and no Japanese font either.
     virtual CKivStream Resolve(const CKivStream& face) = 0;
 };
+
+// A face drawings are often written in, the face of the machines they are made on: the
+// resolver takes its kind and its Latin name from here, and the face lists of the settings offer
+// it whether it is installed or not, so that a drawing's face is shown and drawn with a face of
+// its kind.
+struct KivKnownFace {
+    const char* name;   // CP932, as drawings write it
+    const char* latin;  // the name fontconfig's rules may know it by
+    bool mincho;        // drawn with a serif (Mincho) face, else with a Gothic one
+};
+KIV_CORE_API std::span<const KivKnownFace> KivKnownFaces();
 
 // The system's fonts through fontconfig. Answers are remembered for the life of the program:
 // the fonts installed at start-up are the ones it draws with.

@@ -37,6 +37,7 @@
 #include "app/shell/CKivFrame.h"
 #include "app/shell/CKivSplashWnd.h"
 #include "app/shell/CKivView.h"
+#include "app/shell/QtCp932.h"
 #include "app/shell/QtDocumentTemplate.h"
 #include "model/elements/CKivObOle.h"
 #include "model/elements/CKivObject.h"
@@ -110,6 +111,8 @@ protected:
             if (box == nullptr || !box->isVisible()) return;
             questions_ << box->text();
             icons_ << box->icon();
+            QMdiSubWindow* front = Area().activeSubWindow();
+            fronts_.push_back({ActiveDocument(), front != nullptr && front->isMinimized()});
             // Clicking hides the box at once: the next box seen is the next question.
             QTest::mouseClick(box->button(buttons[next]), Qt::LeftButton);
             if (++next == buttons.size()) {
@@ -147,14 +150,6 @@ protected:
         QApplication::processEvents();
     }
 
-    // The items of the main window's menu bar whose menu holds the command.
-    QMenu* MenuHolding(std::uint32_t id) const {
-        for (QAction* top : Frame().menuBar()->actions())
-            if (QMenu* menu = top->menu())
-                for (QAction* item : menu->actions())
-                    if (item->data().toUInt() == id) return menu;
-        return nullptr;
-    }
     // Opens the menu as the mouse does and returns its visible texts.
     QStringList ShownItems(std::uint32_t id) const {
         QStringList texts;
@@ -176,6 +171,12 @@ protected:
 
     QStringList questions_;
     QList<QMessageBox::Icon> icons_;  // of the boxes answered, in turn
+    // The drawing whose window was active as each question showed, and whether minimised.
+    struct Front {
+        CKivDoc* document;
+        bool minimised;
+    };
+    std::vector<Front> fronts_;
 };
 
 TEST_F(KivDrawingLifeTest, SavesClosesAndReopensADrawing) {
@@ -307,10 +308,23 @@ TEST_F(KivDrawingLifeTest, QuittingAsksForEachModifiedDrawingAndCancelKeepsThemA
         Command(kRectangle);
         ASSERT_EQ(app_->GetRunningCommand(), kRectangle);
 
+        // Each question brings its drawing to the front first: the first, behind the second,
+        // and the second, minimised (as its title bar's button does), restored.
+        const std::vector<CKivDoc*> drawings = app_->GetDocuments();
+        ASSERT_EQ(ActiveDocument(), drawings[1]);
+        Area().activeSubWindow()->showMinimized();
+        Settle();
         AnswerQuestions({QMessageBox::No, QMessageBox::Cancel});
         Command(ID_APP_EXIT);
         Settle();
-        EXPECT_EQ(questions_.size(), 2);
+        ASSERT_EQ(questions_.size(), 2);
+        ASSERT_EQ(fronts_.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(fronts_[i].document, drawings[i]);
+            EXPECT_FALSE(fronts_[i].minimised);
+            EXPECT_TRUE(questions_[static_cast<int>(i)].contains(ToQt(drawings[i]->GetTitle())));
+        }
         EXPECT_EQ(app_->GetDocuments().size(), 2u);
         EXPECT_TRUE(Frame().isVisible());
         EXPECT_EQ(app_->GetRunningCommand(), kRectangle);

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "app/shell/CKivApp.h"
+#include "app/shell/CKivFrame.h"
 #include "app/shell/CKivSplashWnd.h"
 #include "app/shell/CKivView.h"
 #include "app/shell/QtDocumentTemplate.h"
@@ -64,6 +68,15 @@ protected:
         });
         timer->start(20);
         return timer;
+    }
+
+    // The menu of the main window's menu bar that holds the command; null for none.
+    QMenu* MenuHolding(std::uint32_t id) const {
+        for (QAction* top : app_->GetFrame()->menuBar()->actions())
+            if (QMenu* menu = top->menu())
+                for (QAction* item : menu->actions())
+                    if (item->data().toUInt() == id) return menu;
+        return nullptr;
     }
 
     CKivView* ActiveView() const {

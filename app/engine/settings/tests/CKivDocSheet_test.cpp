@@ -246,6 +246,9 @@ TEST_F(CKivDocSheetTest, FaceComboSelectsByBeginningAndKeepsAFaceItDoesNotList) 
 
     const struct { CKivStream face; bool listed; } cases[] = {
         {installed, true},
+        // A new drawing's face and its Mincho twin, installed or not.
+        {"\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e", true},  // ＭＳ ゴシック
+        {"\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9", true},                      // ＭＳ 明朝
         {"NoSuchFace", false},
     };
     for (const auto& c : cases) {

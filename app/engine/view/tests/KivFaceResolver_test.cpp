@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,12 +72,20 @@ std::string Resolve(KivFaceResolver& faces, const std::string& utf8) {
         faces.Resolve(CKivStream(kiv::platform::Utf8ToCp932(utf8))).Str());
 }
 
+// The faces above and those the face lists offer, UTF-8.
+std::vector<std::string> WindowsFaces() {
+    std::vector<std::string> faces(std::begin(kWindowsFaces), std::end(kWindowsFaces));
+    for (const KivKnownFace& known : KivKnownFaces())
+        faces.push_back(kiv::platform::Cp932ToUtf8(known.name));
+    return faces;
+}
+
 TEST(KivFaceResolver, WindowsFacesDrawWithTheInstalledJapaneseFace) {
     if (!fs::exists(kGothicFile) || !fs::exists(kLatinFile))
         GTEST_SKIP() << "the fonts of the test are not installed";
     const FontFolder fonts({kGothicFile, kLatinFile});
     const std::unique_ptr<KivFaceResolver> faces = KivMakeFaceResolver(fonts.Config());
-    for (const char* face : kWindowsFaces) {
+    for (const std::string& face : WindowsFaces()) {
         SCOPED_TRACE(face);
         EXPECT_EQ(Resolve(*faces, face), "IPAGothic");
     }
@@ -104,7 +113,7 @@ TEST(KivFaceResolver, WithoutAJapaneseFontOnlyInstalledFacesResolve) {
     const FontFolder fonts({kLatinFile});
     const std::unique_ptr<KivFaceResolver> faces = KivMakeFaceResolver(fonts.Config());
     // Nothing here can write Japanese: the vector font has to draw these.
-    for (const char* face : kWindowsFaces) {
+    for (const std::string& face : WindowsFaces()) {
         SCOPED_TRACE(face);
         EXPECT_EQ(Resolve(*faces, face), "");
     }
