@@ -104,8 +104,8 @@ struct DxfCounts {
     // Entities of the ENTITIES section not made in full because the budget was spent, by kind:
     // references, and circles and arcs that became ellipses.
     std::map<std::string, int> leftOut;
-    int tooDeep = 0;   // references not drawn because blocks were nested too deep
-    int notKept = 0;   // entities of blocks not kept because the blocks' memory was full
+    std::size_t tooDeep = 0;  // references not drawn because blocks were nested too deep
+    std::size_t notKept = 0;  // entities of blocks not kept because the blocks' memory was full
     int Made() const { return lines + circles + arcs + ellipses + points + texts; }
 };
 
@@ -128,11 +128,12 @@ public:
     // How deep block references may nest.
     static constexpr int kMaxDepth = 16;
     // The budget of what references make in one import, in the work of one line element. A
-    // million lines made through references take about half a second to make, a fifth to show,
-    // and 310 MB; with the blocks' memory full as well, one import stays within a second or two
-    // and 600 MB. An ellipse costs as much to make as kEllipseWork lines (some 20 us and up to
-    // 6 KB), a text as two and more by its length (long texts are slow to show). Each array cell of a reference, and each
-    // entity of a block that is drawn without making an element, spends one as well.
+    // million lines made through references take about half a second to make, a fifth of one to
+    // show, and 310 MB; with the blocks' memory full as well, one import stays within a second
+    // and 500 MB. An ellipse costs as much to make as kEllipseWork lines (some 20 us and up to
+    // 6 KB), a text as two and more by its length (long texts are slow to show). Each array
+    // cell of a reference, and each entity of a block that is drawn without making an element,
+    // spends one as well.
     static constexpr std::size_t kReferenceWork = std::size_t{1} << 20;
     static constexpr std::size_t kEllipseWork = 64;
     static constexpr std::size_t TextWork(std::size_t bytes) { return 2 + bytes / 32; }

@@ -121,8 +121,10 @@ std::string ByCount(const std::map<std::string, int>& counts) {
                       sorted.end(), [](const auto& a, const auto& b) {
                           return a.second != b.second ? a.second > b.second : a.first < b.first;
                       });
-    std::string list = Listed({sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(shown)});
-    if (sorted.size() > shown) list += Text(kSeparator) + Formatted(kMoreKinds, sorted.size() - shown);
+    sorted.resize(shown);
+    std::string list = Listed(sorted);
+    if (counts.size() > shown)
+        list += Text(kSeparator) + Formatted(kMoreKinds, counts.size() - shown);
     return list;
 }
 

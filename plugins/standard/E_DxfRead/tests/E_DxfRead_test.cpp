@@ -631,7 +631,8 @@ TEST_F(E_DxfReadTest, ReadsBlockHeavyDrawingsWhole) {
     for (const bool r2010 : {true, false}) {
         DxfWriter w(r2010);
         std::string tree;
-        for (int i = 0; i < 40; ++i) tree += w.Arc(0, 0, 2 + (i % 4) * 0.5, i * 9, i * 9 + 30, "TREE");
+        for (int i = 0; i < 40; ++i)
+            tree += w.Arc(0, 0, 2 + (i % 4) * 0.5, i * 9, i * 9 + 30, "TREE");
         for (int i = 0; i < 10; ++i) tree += w.Circle(0.3 * i, 0.2 * i, 0.4 + 0.1 * i, "TREE");
         for (int i = 0; i < 10; ++i) tree += w.Line(0, 0, 3 * (i % 3 - 1), 3 * (i / 3 - 1), "TREE");
         std::string plan;
@@ -646,9 +647,11 @@ TEST_F(E_DxfReadTest, ReadsBlockHeavyDrawingsWhole) {
         DxfWriter w(true);
         std::string detail;
         for (int i = 0; i < 2000; ++i)
-            detail += i % 10 == 0 ? w.Circle(i * 0.1, 0, 0.5) : w.Line(i * 0.1, 0, i * 0.1, 1 + i % 7);
+            detail += i % 10 == 0 ? w.Circle(i * 0.1, 0, 0.5)
+                                  : w.Line(i * 0.1, 0, i * 0.1, 1 + i % 7);
         std::string sheet;
-        for (int i = 0; i < sheets; ++i) sheet += w.Insert("DETAIL", (i % 10) * 300, (i / 10) * 300);
+        for (int i = 0; i < sheets; ++i)
+            sheet += w.Insert("DETAIL", (i % 10) * 300, (i / 10) * 300);
         cases.push_back({"sheet of details", w.File(w.Block("DETAIL", detail), sheet),
                          sheets * 1800u, sheets * 200u, 0});
     }
@@ -657,10 +660,10 @@ TEST_F(E_DxfReadTest, ReadsBlockHeavyDrawingsWhole) {
         std::string car;
         for (int i = 0; i < 30; ++i) car += w.Line(0, i * 0.15, 1.8, i * 0.15);
         for (int i = 0; i < 10; ++i) car += w.Arc(0.9, 2.2, 0.9, i * 18, i * 18 + 18);
+        // A MINSERT: 30 columns 2.5 apart, the rows 5 apart.
+        const std::string array = "70\n30\n71\n" + std::to_string(rows) + "\n44\n2.5\n45\n5\n";
         cases.push_back({"parking array",
-                         w.File(w.Block("CAR", car),
-                                w.Insert("CAR", 0, 0, 0, "0", "70\n30\n71\n" + std::to_string(rows) +
-                                                                 "\n44\n2.5\n45\n5\n")),
+                         w.File(w.Block("CAR", car), w.Insert("CAR", 0, 0, 0, "0", array)),
                          30u * rows * 30, 0, 30u * rows * 10});
     }
     {
@@ -684,7 +687,8 @@ TEST_F(E_DxfReadTest, ReadsBlockHeavyDrawingsWhole) {
         EXPECT_EQ(Elements(OB_ARC).size(), c.arcs);
         EXPECT_EQ(Elements(kAll).size() - before, c.lines + c.circles + c.arcs);
         const std::string& told = Messages().back();
-        EXPECT_EQ(told.find('\n', told.find('\n') + 1), std::string::npos) << told;  // made, no more
+        // What was made, and nothing more to say.
+        EXPECT_EQ(told.find('\n', told.find('\n') + 1), std::string::npos) << told;
         if (c.roadLast) {
             const std::vector<CKivLine> lines = Lines();
             EXPECT_POINT_NEAR(lines.back().p1, CKivPoint(1198, 0), 1e-9);
@@ -790,7 +794,8 @@ TEST_F(E_DxfReadTest, AFewBytesCannotOutrunTheImportBudget) {
     std::string layers = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n100000\n";
     std::string points;
     for (int i = 0; i < 100000; ++i) {
-        layers += "0\nLAYER\n2\nL" + std::to_string(i) + "\n62\n" + std::to_string(i % 7 + 1) + "\n";
+        layers += "0\nLAYER\n2\nL" + std::to_string(i) + "\n62\n" + std::to_string(i % 7 + 1) +
+                  "\n";
         points += "0\nPOINT\n8\nL99999\n10\n" + std::to_string(i) + "\n20\n0\n";
     }
     layers += "0\nENDTAB\n0\nENDSEC\n";
