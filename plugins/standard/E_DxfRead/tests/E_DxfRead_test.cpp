@@ -63,13 +63,13 @@ std::string Counted(const std::vector<std::pair<std::string, int>>& counts) {
     return list;
 }
 
-// What one import may take: two seconds and 800 MB as the program is shipped. Sanitizers and an
+// What one import may take: two seconds and 500 MB as the program is shipped. Sanitizers and an
 // unoptimised build make it many times slower and larger; there the bounds only catch work out
 // of all proportion to the file, and the large drawings are kFewer times smaller, so that the
 // tests stay quick.
 #if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
 constexpr double kImportSeconds = 2.0;
-constexpr long kImportBytes = 800l << 20;
+constexpr long kImportBytes = 500l << 20;
 constexpr int kFewer = 1;
 #else
 constexpr double kImportSeconds = 30.0;
