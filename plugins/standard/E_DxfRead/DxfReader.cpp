@@ -689,11 +689,13 @@ bool DxfReader::DrawReference(const DxfEntity& e, const Place& place) {
         ~Visit() { stack.pop_back(); }
     } visit{drawing_};
     drawing_.push_back(found->second);
-    // A cell costs one, and so does an entity that made nothing (passed over, out of sight, or a
-    // reference to nothing), so that even an array of empty blocks ends.
+    // An entity that made nothing (passed over, out of sight, or a reference to nothing) costs
+    // one, and so does a cell that made nothing, so that even an array of empty blocks ends; a
+    // cell that made elements has paid with them, and a block of one line placed a million times
+    // costs a million lines.
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            if (!Spend(inner, 1)) return true;
+            const std::size_t cellStart = spent_;
             const CKivPoint cell = CKivAngle(rotation, 0)._1ji(
                 CKivPoint(c * e.columnSpacing, r * e.rowSpacing));
             inner.map = outer * Affine::Move(at + cell) * shape;
@@ -702,6 +704,7 @@ bool DxfReader::DrawReference(const DxfEntity& e, const Place& place) {
                 if (!Draw(entity, inner)) return false;
                 if (cut_ || (spent_ == spent && !Spend(inner, 1))) return true;
             }
+            if (spent_ == cellStart && !Spend(inner, 1)) return true;
         }
     }
     return true;

@@ -131,8 +131,8 @@ public:
     // million lines made through references take about half a second to make, a fifth of one to
     // show, and 310 MB; with the blocks' memory full as well, one import stays within a second
     // and 500 MB. An ellipse costs as much to make as kEllipseWork lines (some 20 us and up to
-    // 6 KB), a text as two and more by its length (long texts are slow to show). Each array
-    // cell of a reference, and each entity of a block that is drawn without making an element,
+    // 6 KB), a text as two and more by its length (long texts are slow to show). Each entity of
+    // a block that is drawn without making an element, and each array cell that makes nothing,
     // spends one as well.
     static constexpr std::size_t kReferenceWork = std::size_t{1} << 20;
     static constexpr std::size_t kEllipseWork = 64;

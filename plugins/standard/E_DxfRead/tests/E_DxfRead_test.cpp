@@ -614,8 +614,9 @@ TEST_F(E_DxfReadTest, StopsBlocksAtTheDepthAndTheBudget) {
 // What a drafter imports: a site plan of thousands of inserts of a tree block followed by the
 // road lines (a recent file with subclass markers and handles, and an R12 file without), a sheet
 // of inserts of a large detail block, a parking array of a car block (one MINSERT), and a survey
-// contour of a POLYLINE of several hundred thousand vertices written in the entities. Each comes
-// in whole, within the time and memory one import may take, with a report of success.
+// contour of a POLYLINE of several hundred thousand vertices written in the entities; and a
+// million lines placed by one array. Each comes in whole, within the time and memory one import
+// may take, with a report of success.
 TEST_F(E_DxfReadTest, ReadsBlockHeavyDrawingsWhole) {
     struct Case {
         const char* name;
@@ -667,6 +668,17 @@ TEST_F(E_DxfReadTest, ReadsBlockHeavyDrawingsWhole) {
                          30u * rows * 30, 0, 30u * rows * 10});
     }
     {
+        // A million lines described by one array, the most a drawing holds that comes in whole.
+        DxfWriter w(false);
+        const int million = 1000 / kFewer;
+        cases.push_back({"a million lines",
+                         w.File(w.Block("L", w.Line(0, 0, 1, 1)),
+                                w.Insert("L", 0, 0, 0, "0",
+                                         "70\n1000\n71\n" + std::to_string(million) +
+                                             "\n44\n2\n45\n2\n")),
+                         1000u * million, 0, 0});
+    }
+    {
         DxfWriter w(false);
         std::string contour = "0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n";
         for (int i = 0; i < vertices; ++i)
@@ -715,8 +727,8 @@ TEST_F(E_DxfReadTest, ReferencesSpendAFixedBudgetThatBytesDoNotBuy) {
                                 "0\nLINE\n10\n-1\n20\n-1\n11\n-2\n21\n-2\n0\nINSERT\n2\nB\n" +
                                 "0\nLINE\n10\n-3\n20\n-3\n11\n-4\n21\n-4\n");
     };
-    // A cell spends one, each line of the block one, and each text without characters one: it
-    // makes nothing. Under sanitizers the texts spend most of the budget, quickly.
+    // Each line of the block spends one, and each text without characters one: it makes
+    // nothing. Under sanitizers the texts spend most of the budget, quickly.
     std::string lines;
     for (int i = 0; i < 8; ++i) lines += "0\nLINE\n10\n" + std::to_string(i) + "\n11\n1\n21\n1\n";
     const std::string empty = "0\nTEXT\n";
@@ -745,10 +757,10 @@ TEST_F(E_DxfReadTest, ReferencesSpendAFixedBudgetThatBytesDoNotBuy) {
         EXPECT_LT(cost.bytes, kImportBytes);
         EXPECT_EQ(Beeps(), 0);
         // Whole cells while the budget lasts; the cell that does not fit makes what fits of it.
-        const std::size_t perCell = 1 + 8 + (c.block.size() - lines.size()) / empty.size();
+        const std::size_t perCell = 8 + (c.block.size() - lines.size()) / empty.size();
         const std::size_t cells = DxfReader::kReferenceWork / perCell;
         const std::size_t rest = DxfReader::kReferenceWork - cells * perCell;
-        const std::size_t made = cells * 8 + (rest > 0 ? std::min<std::size_t>(8, rest - 1) : 0);
+        const std::size_t made = cells * 8 + std::min<std::size_t>(8, rest);
         EXPECT_EQ(Elements(kAll).size() - before, made + 2);
         // The two plain lines after the array are made; the reference between them is not.
         const std::vector<CKivLine> all = Lines();
