@@ -129,7 +129,7 @@ public:
     static constexpr int kMaxDepth = 16;
     // The budget of what references make in one import, in the work of one line element. A
     // million lines made through references take about half a second to make, a fifth of one to
-    // show, and 310 MB; with the blocks' memory full as well, one import stays within a second
+    // show, and 310 MB; with the blocks' memory full as well, one import takes about a second
     // and 500 MB. An ellipse costs as much to make as kEllipseWork lines (some 20 us and up to
     // 6 KB), a text as two and more by its length (long texts are slow to show). Each entity of
     // a block that is drawn without making an element, and each array cell that makes nothing,
