@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QSize>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -40,12 +41,16 @@ constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kGenerated = 100000;
 
 std::string g_file;  // UTF-8
+std::string g_message;  // CP932: the last message box's text
 
 // The file dialog answers with the benchmark's file; the message box with OK.
 class ImportHost final : public KivSilentEngineHost {
 public:
     std::optional<std::string> AskFileName(const KivFileDialog&) override { return g_file; }
-    int ShowMessage(const CKivStream&) override { return 1; }
+    int ShowMessage(const CKivStream& text) override {
+        g_message = text.Str();
+        return 1;
+    }
 };
 
 // The application over the build's program folder and a profile of the benchmark's own.
@@ -130,6 +135,10 @@ void BM_DxfImport(benchmark::State& state) {
     state.counters["elements"] = elements;
     state.counters["read_ms"] = readSeconds * 1e3 / static_cast<double>(state.iterations());
     state.counters["show_ms"] = showSeconds * 1e3 / static_cast<double>(state.iterations());
+    // The size of the report the user is shown, which must stay a screen high.
+    state.counters["message_bytes"] = static_cast<double>(g_message.size());
+    state.counters["message_lines"] =
+        static_cast<double>(std::count(g_message.begin(), g_message.end(), '\n') + 1);
     // Processor time per element, like the CPU column.
     state.counters["per_element"] = benchmark::Counter(
         elements, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

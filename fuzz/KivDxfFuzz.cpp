@@ -1,9 +1,9 @@
 // Reads any bytes as a DXF file. Beyond surviving the read (no crash, no undefined behaviour,
 // no leak, no unbounded time or memory), everything handed on must be usable as it stands:
 // finite numbers, a layer of the seven the colours choose, texts within the line limit, the
-// blocks kept within their bound, and no more made than the import's budget allows: the sink
-// weighs what it is handed by itself, so that a way round the reader's accounting is found
-// like a crash.
+// blocks kept within their bound, and no more made than the file's own bytes pay for and the
+// budget of references allows: the sink weighs what it is handed by itself, so that a way round
+// the reader's accounting is found like a crash.
 
 #include <cmath>
 #include <cstddef>
@@ -71,6 +71,10 @@ public:
     std::size_t work = 0;  // in lines, as the reader weighs elements
 };
 
+// The most an entity of the file itself makes per byte, outside the budget: the four lines of a
+// 3D face from nine bytes ("0", "3DFACE").
+constexpr std::size_t kOwnWorkPerByte = 1;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -83,8 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.Read();
     std::fclose(file);
 
-    Check(reader.BlockNodes() <= DxfReader::kMaxBlockNodes, "blocks within their bound");
-    Check(sink.work <= DxfReader::WorkLimit(size), "the import within its budget");
+    Check(reader.BlockBytes() <= DxfReader::kMaxBlockBytes, "blocks within their bound");
+    Check(sink.work <= DxfReader::kReferenceWork + kOwnWorkPerByte * size,
+          "the import within its budget");
     for (const DxfLayerEntry& entry : reader.Layers()) {
         Check(entry.layer > -7 && entry.layer < 7, "a colour remainder");
         Check(entry.name.size() <= DxfReader::kMaxLine, "layer name within the line limit");

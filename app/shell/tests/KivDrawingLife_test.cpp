@@ -2,11 +2,12 @@
 // document template and the plug-ins of the runnable tree), driven by command ids and key events
 // only: draw, save under a new name, close, find it again in the recent files, reopen; the
 // question before a modified drawing closes, and before the program ends; the question before
-// Save As replaces a file of the pair, and why a save failed.
+// Save As replaces a file of the pair, and why a save failed; what an import reports.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -602,6 +604,58 @@ TEST_F(KivDrawingLifeTest, AnImportThatReadNothingLeavesTheDrawingUnmodified) {
         Command(ID_APP_EXIT);
     });
     EXPECT_EQ(questions_.size(), 4);  // the three reports, and the question before quitting
+}
+
+// The report of an import stays a screen high whatever the file holds: a file of 100,000
+// entities of as many unknown kinds is reported soon, in a box that fits the screen with its OK
+// button on it; the line after them is read.
+TEST_F(KivDrawingLifeTest, TheReportOfAnImportFitsTheScreen) {
+    {
+        std::ofstream file(File("kinds.dxf"), std::ios::binary);
+        file << "0\nSECTION\n2\nENTITIES\n";
+        for (int i = 0; i < 100000; ++i) file << "0\nKIND" << i << "\n";
+        file << "0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n0\nENDSEC\n0\nEOF\n";
+    }
+    QRect box, ok, screen;
+    qint64 waited = -1;
+    QElapsedTimer clock;
+    Run([&] {
+        CKivDoc* document = ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        Command(kDxfRead);
+        TypeIntoNextDialog("kinds.dxf");
+        auto* watch = new QTimer(app_.get());
+        QObject::connect(watch, &QTimer::timeout, watch, [&, watch] {
+            auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (message == nullptr || !message->isVisible()) return;
+            watch->stop();
+            watch->deleteLater();
+            waited = clock.elapsed();
+            box = message->frameGeometry();
+            screen = message->screen()->availableGeometry();
+            QAbstractButton* button = message->button(QMessageBox::Ok);
+            ASSERT_NE(button, nullptr);
+            ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        watch->start(20);
+        const QPoint at(300, 250);
+        QTest::mouseMove(ActiveView()->viewport(), at);
+        clock.start();
+        QTest::mouseClick(ActiveView()->viewport(), Qt::LeftButton, {}, at);
+        Settle();
+        EXPECT_EQ(Lines(*document), 1);
+        Command(kDxfRead);  // chosen again: the command ends
+        AnswerQuestions({QMessageBox::No});
+        Command(ID_APP_EXIT);
+    });
+    // Sanitizers make the import several times slower; a report built in one piece per kind
+    // took many seconds even optimised.
+    EXPECT_GE(waited, 0);
+    EXPECT_LT(waited, 10000);
+    EXPECT_LE(box.height(), screen.height());
+    EXPECT_TRUE(screen.contains(ok)) << ok.x() << "," << ok.y() << " in " << screen.width() << "x"
+                                     << screen.height();
 }
 
 }  // namespace

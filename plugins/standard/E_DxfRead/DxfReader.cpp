@@ -187,6 +187,10 @@ bool IsQuietlyPassed(std::string_view kind, bool inBlock) {
     return kind == "SEQEND" || kind == "VERTEX" || (inBlock && kind == "ATTDEF");
 }
 
+// What an allocation of what blocks keep takes beyond its own size, at most: the heap's header
+// and the deque's pointer to it, or an index entry's links.
+constexpr std::size_t kKeptOverhead = 32;
+
 // Counts an entity by its kind. The name is the file's: bounded, so that the message stays
 // readable.
 void Tally(std::map<std::string, int>& counts, const std::string& kind) {
@@ -255,17 +259,15 @@ bool DxfReader::ReadLine(std::string& line) {
     int c = getc_unlocked(file_);
     if (c == EOF) return false;
     ++lineNumber_;
-    for (; c != EOF && c != '\n'; c = getc_unlocked(file_), ++bytes_) {
+    for (; c != EOF && c != '\n'; c = getc_unlocked(file_)) {
         if (c == '\r') {
             const int next = getc_unlocked(file_);
             if (next != '\n' && next != EOF) std::ungetc(next, file_);
-            else if (next == '\n') ++bytes_;
             break;
         }
         // One byte over the limit, so that the cut below knows the line was longer.
         if (line.size() <= kMaxLine) line.push_back(static_cast<char>(c));
     }
-    if (c != EOF) ++bytes_;  // the line end
     if (const std::size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
     if (line.size() > kMaxLine) {
         std::size_t cut = kiv::platform::CharBoundaryBefore(line, kMaxLine);
@@ -404,27 +406,40 @@ bool DxfReader::ReadBlock() {
         else if (code_ == 10) block.base.x = real_;
         else if (code_ == 20) block.base.y = real_;
     }
-    const bool keep = nodes_ < kMaxBlockNodes && !blockIndex_.contains(Folded(block.name));
+    std::string key = Folded(block.name);
+    const bool again = blockIndex_.contains(key);
+    // A block costs its name twice (it is the index's key too), its entry in the index, and what
+    // an empty deque allocates already: its map and room for one entity.
+    const std::size_t cost =
+        sizeof(DxfBlock) + sizeof(DxfEntity) + 2 * block.name.size() + 6 * kKeptOverhead;
+    const bool keep = !again && cost <= kMaxBlockBytes - blockBytes_;
     if (keep) {
-        blockIndex_.emplace(Folded(block.name), blocks_.size());
+        blockIndex_.emplace(std::move(key), blocks_.size());
         blocks_.push_back(std::move(block));
-        ++nodes_;
+        blockBytes_ += cost;
     }
     for (;;) {
         if (Is(0, "ENDBLK") || AtSectionEnd()) return true;
         DxfEntity entity;
         if (!ReadEntity(entity)) return false;
-        if (keep && !IsQuietlyPassed(entity.kind, true)) Store(std::move(entity));
+        if (IsQuietlyPassed(entity.kind, true)) continue;
+        // A later definition of a name loses nothing; one the memory has no room for does.
+        if (keep) Store(std::move(entity));
+        else if (!again) ++counts_.notKept;
     }
 }
 
+// An entity costs its own size and its allocation, its texts and its vertices.
 void DxfReader::Store(DxfEntity entity) {
-    const std::size_t cost = 1 + entity.vertices.size();
-    if (nodes_ + cost > kMaxBlockNodes) {
-        counts_.limited = true;
+    entity.vertices.shrink_to_fit();
+    const std::size_t cost = sizeof(DxfEntity) + kKeptOverhead + entity.kind.size() +
+                             entity.text.size() + entity.name.size() +
+                             entity.vertices.size() * sizeof(CKivPoint);
+    if (cost > kMaxBlockBytes - blockBytes_) {
+        ++counts_.notKept;
         return;
     }
-    nodes_ += cost;
+    blockBytes_ += cost;
     blocks_.back().entities.push_back(std::move(entity));
 }
 
@@ -520,10 +535,9 @@ bool DxfReader::ReadVertices(DxfEntity& polyline) {
         } else if (code_ == 20) {
             vertex.y = real_;
         } else if (code_ == 0) {
-            // Vertices beyond what blocks may keep are dropped for the drawing too: a polyline
-            // of a million vertices is no drawing but an attack.
-            if (polyline.vertices.size() < kMaxBlockNodes) polyline.vertices.push_back(vertex);
-            else counts_.limited = true;
+            // Each vertex is paid for by its own bytes; a polyline of a block is weighed when
+            // it is kept.
+            polyline.vertices.push_back(vertex);
             more = Is(0, "VERTEX");
         }
     }
@@ -541,12 +555,17 @@ bool DxfReader::Made(bool written, int& count) {
     return true;
 }
 
-// Takes the work from the budget before it is done. Once something does not fit, the import
-// makes nothing more, rather than only what happens to be cheap enough, or what the bytes read
-// later would pay for.
-bool DxfReader::Spend(std::size_t work) {
-    if (limitReached_ != 0 || work > WorkLimit(bytes_) - spent_) {
-        if (limitReached_ == 0) limitReached_ = WorkLimit(bytes_);
+// Takes the work of what a reference makes from the budget before it is done; the file's own
+// entities (outside any block) pay with their bytes.
+bool DxfReader::Spend(const Place& place, std::size_t work) {
+    return place.depth == 0 || SpendBudget(work);
+}
+
+// Once something does not fit, nothing is made from the budget any more, rather than only what
+// happens to be cheap enough.
+bool DxfReader::SpendBudget(std::size_t work) {
+    if (spentOut_ || work > kReferenceWork - spent_) {
+        spentOut_ = true;
         cut_ = true;
         return false;
     }
@@ -557,7 +576,7 @@ bool DxfReader::Spend(std::size_t work) {
 void DxfReader::Skip(const std::string& kind) { Tally(counts_.skipped, kind); }
 
 bool DxfReader::DrawLine(const Place& place, const CKivPoint& from, const CKivPoint& to) {
-    if (!Spend(1)) return true;
+    if (!Spend(place, 1)) return true;
     const CKivPoint p = place.map.Map(from), q = place.map.Map(to);
     if (!Finite(p) || !Finite(q)) return true;
     return Made(sink_.Line(p, q), counts_.lines);
@@ -569,7 +588,7 @@ bool DxfReader::DrawCircle(const Place& place, const CKivPoint& centre, double r
                            double start, double end, bool whole) {
     const Affine& m = place.map;
     if (m.IsIdentity()) {
-        if (!Spend(1)) return true;
+        if (!Spend(place, 1)) return true;
         if (whole) return Made(sink_.Circle(centre, radius), counts_.circles);
         return Made(sink_.Arc(centre, radius, start, end), counts_.arcs);
     }
@@ -586,7 +605,9 @@ bool DxfReader::DrawCircle(const Place& place, const CKivPoint& centre, double r
     double from = Degrees(direction(start)), to = Degrees(direction(end));
     if (mirrored) std::swap(from, to);
     const bool round = major - minor <= 1e-12 * major;
-    if (!Spend(round ? 1 : kEllipseWork)) return true;
+    // An ellipse costs the work of many lines to make and keep, far more than the few bytes of a
+    // circle on a tilted plane pay for: it spends the budget also outside blocks.
+    if (!(round ? Spend(place, 1) : SpendBudget(kEllipseWork))) return true;
     if (!Finite(at) || !Finite({radius * major, radius * minor, from, to})) return true;
     if (round) {
         if (whole) return Made(sink_.Circle(at, radius * major), counts_.circles);
@@ -607,7 +628,7 @@ bool DxfReader::DrawCircle(const Place& place, const CKivPoint& centre, double r
 // "aligned" and "fit" texts are placed by their first point.
 bool DxfReader::DrawText(const DxfEntity& e, const Place& place) {
     if (!e.hasText) return true;  // a text without its characters has nothing to show
-    if (!Spend(TextWork(e.text.size()))) return true;
+    if (!Spend(place, TextWork(e.text.size()))) return true;
     int column = 0, row = 0;
     if (e.horizontal == 1 || e.horizontal == 2) column = e.horizontal;
     if (e.horizontal == 4) column = row = 1;
@@ -641,9 +662,12 @@ bool DxfReader::DrawText(const DxfEntity& e, const Place& place) {
 bool DxfReader::DrawReference(const DxfEntity& e, const Place& place) {
     const auto found = blockIndex_.find(Folded(e.name));
     const bool dimension = e.kind == "DIMENSION";
-    if (found == blockIndex_.end() || place.depth >= kMaxDepth ||
+    if (found != blockIndex_.end() && place.depth >= kMaxDepth) {
+        ++counts_.tooDeep;
+        return true;
+    }
+    if (found == blockIndex_.end() ||
         std::find(drawing_.begin(), drawing_.end(), found->second) != drawing_.end()) {
-        if (place.depth >= kMaxDepth) counts_.limited = true;
         Skip(e.kind);
         return true;
     }
@@ -665,19 +689,22 @@ bool DxfReader::DrawReference(const DxfEntity& e, const Place& place) {
         ~Visit() { stack.pop_back(); }
     } visit{drawing_};
     drawing_.push_back(found->second);
-    // A cell costs one, and so does an entity that made nothing (passed over, out of sight, or a
-    // reference to nothing), so that even an array of empty blocks ends.
+    // An entity that made nothing (passed over, out of sight, or a reference to nothing) costs
+    // one, and so does a cell that made nothing, so that even an array of empty blocks ends; a
+    // cell that made elements has paid with them, and a block of one line placed a million times
+    // costs a million lines.
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            if (!Spend(1)) return true;
+            const std::size_t cellStart = spent_;
             const CKivPoint cell = CKivAngle(rotation, 0)._1ji(
                 CKivPoint(c * e.columnSpacing, r * e.rowSpacing));
             inner.map = outer * Affine::Move(at + cell) * shape;
             for (const DxfEntity& entity : block.entities) {
                 const std::size_t spent = spent_;
                 if (!Draw(entity, inner)) return false;
-                if (cut_ || (spent_ == spent && !Spend(1))) return true;
+                if (cut_ || (spent_ == spent && !Spend(inner, 1))) return true;
             }
+            if (spent_ == cellStart && !Spend(inner, 1)) return true;
         }
     }
     return true;
@@ -700,7 +727,7 @@ bool DxfReader::Draw(const DxfEntity& e, const Place& place) {
     const CKivPoint* c = e.corner;
     if (e.kind == "LINE") return DrawLine(own, c[0], c[1]);
     if (e.kind == "POINT") {
-        if (!Spend(1)) return true;
+        if (!Spend(own, 1)) return true;
         const CKivPoint at = own.map.Map(c[0]);
         return !Finite(at) || Made(sink_.Point(at), counts_.points);
     }

@@ -11,13 +11,14 @@
 //
 // The file is outside input: a value line is cut at kMaxLine bytes (at a character boundary; the
 // rest of the line is skipped), a number that does not read as a finite number is 0, every loop
-// reads a pair per turn and stops at the end of the file, what is kept in memory is bounded, and
-// drawing blocks stops at a nesting depth; a block that refers to itself, directly or through
-// others, is not drawn again inside itself. One budget bounds all an import makes, and it grows
-// only with the bytes read, so that the file's size bounds the time and memory an import takes:
-// every element handed to the sink spends what it costs to make and keep, before it is made,
-// and when the budget does not cover it nothing more is made (the rest of the file is still
-// read, to say what was left out).
+// reads a pair per turn and stops at the end of the file, what blocks keep in memory is bounded,
+// and drawing blocks stops at a nesting depth; a block that refers to itself, directly or through
+// others, is not drawn again inside itself. What the file writes itself (its entities, each
+// vertex of a polyline) is paid for by its own bytes and always made. Only what references
+// multiply spends the budget of the import, a fixed amount sized to what one import may cost the
+// machine: bytes that make nothing buy none of it. An ellipse (a circle or an arc on a tilted
+// plane), which costs many lines, spends it too. What the budget no longer covers is left out and
+// counted, and so is all of it that follows; the file's other entities are still made.
 //
 // Texts reach the sink in CP932: a file before AC1021 holds them so already, a later one in
 // UTF-8, which is converted; "\U+XXXX" escapes are decoded. A character CP932 cannot hold
@@ -26,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -91,16 +93,19 @@ struct DxfEntity {
 struct DxfBlock {
     std::string name;
     CKivPoint base;
-    std::vector<DxfEntity> entities;
+    // A deque: a block that grows does not hold its old and new copies at once.
+    std::deque<DxfEntity> entities;
 };
 
 // What an import made and what it passed over.
 struct DxfCounts {
     int lines = 0, circles = 0, arcs = 0, ellipses = 0, points = 0, texts = 0;
     std::map<std::string, int> skipped;  // entities by kind, as the file names them
-    bool limited = false;  // blocks nested too deep or too large were not drawn in full
-    // Entities of the ENTITIES section not made in full because the budget was spent, by kind.
+    // Entities of the ENTITIES section not made in full because the budget was spent, by kind:
+    // references, and circles and arcs that became ellipses.
     std::map<std::string, int> leftOut;
+    std::size_t tooDeep = 0;  // references not drawn because blocks were nested too deep
+    std::size_t notKept = 0;  // entities of blocks not kept because the blocks' memory was full
     int Made() const { return lines + circles + arcs + ellipses + points + texts; }
 };
 
@@ -116,25 +121,22 @@ public:
     };
 
     static constexpr std::size_t kMaxLine = 1023;
-    // Entities and vertices kept over all blocks; further ones are dropped, so that a hostile
-    // file cannot turn a few bytes per entity into a lot of memory.
-    static constexpr std::size_t kMaxBlockNodes = 1u << 18;
+    // The memory, in bytes, that the entities kept for blocks may take; entities beyond it are
+    // not kept. A kept entity takes some 330 bytes and reads from as few as seven, so that
+    // without a bound a few megabytes of file would fill the memory; this holds some 400,000.
+    static constexpr std::size_t kMaxBlockBytes = std::size_t{1} << 27;
     // How deep block references may nest.
     static constexpr int kMaxDepth = 16;
-    // The budget of one import, in the work of one line element: kBaseWork, and one more for
-    // every kBytesPerWork bytes read. The lines, circles, arcs, points and texts a file holds
-    // with their coordinates never reach it (each takes some twenty bytes or more); what blocks
-    // multiply does, at a small multiple of the file's size. An ellipse costs as much to make
-    // and keep as kEllipseWork lines; a text by its length. Each array cell of a reference, and
-    // each entity of a block that is drawn without making an element, spends one as well.
-    static constexpr std::size_t kBaseWork = 1u << 16;
-    static constexpr std::size_t kBytesPerWork = 8;
-    static constexpr std::size_t kEllipseWork = 32;
-    static constexpr std::size_t TextWork(std::size_t bytes) { return 1 + bytes / 64; }
-    // The budget after reading that many bytes.
-    static constexpr std::size_t WorkLimit(std::size_t bytes) {
-        return kBaseWork + bytes / kBytesPerWork;
-    }
+    // The budget of what references make in one import, in the work of one line element. A
+    // million lines made through references take about half a second to make, a fifth of one to
+    // show, and 310 MB; with the blocks' memory full as well, one import takes about a second
+    // and 500 MB. An ellipse costs as much to make as kEllipseWork lines (some 20 us and up to
+    // 6 KB), a text as two and more by its length (long texts are slow to show). Each entity of
+    // a block that is drawn without making an element, and each array cell that makes nothing,
+    // spends one as well.
+    static constexpr std::size_t kReferenceWork = std::size_t{1} << 20;
+    static constexpr std::size_t kEllipseWork = 64;
+    static constexpr std::size_t TextWork(std::size_t bytes) { return 2 + bytes / 32; }
 
     DxfReader(std::FILE* file, DxfSink& sink) : file_(file), sink_(sink) {}
 
@@ -146,9 +148,8 @@ public:
     const DxfCounts& Counts() const { return counts_; }
     const std::vector<DxfLayerEntry>& Layers() const { return layers_; }
     const std::vector<DxfBlock>& Blocks() const { return blocks_; }
-    std::size_t BlockNodes() const { return nodes_; }
-    // What the budget was when it first did not cover an element (0: it always did).
-    std::size_t WorkLimitReached() const { return limitReached_; }
+    // The memory the entities kept for blocks take, as kMaxBlockBytes counts it.
+    std::size_t BlockBytes() const { return blockBytes_; }
 
 private:
     struct Place;
@@ -179,7 +180,8 @@ private:
                     double end, bool whole);
     bool DrawLine(const Place& place, const CKivPoint& from, const CKivPoint& to);
     bool Made(bool written, int& count);
-    bool Spend(std::size_t work);
+    bool Spend(const Place& place, std::size_t work);
+    bool SpendBudget(std::size_t work);
     void Skip(const std::string& kind);
 
     std::FILE* file_;
@@ -203,10 +205,9 @@ private:
     std::vector<DxfBlock> blocks_;
     std::map<std::string, std::size_t> blockIndex_;  // by the name in upper case
     std::vector<std::size_t> drawing_;               // the blocks being drawn, outermost first
-    std::size_t nodes_ = 0;
-    std::size_t bytes_ = 0;  // read so far
-    std::size_t spent_ = 0;
-    std::size_t limitReached_ = 0;
-    bool cut_ = false;  // the budget stopped the entity being drawn
+    std::size_t blockBytes_ = 0;
+    std::size_t spent_ = 0;  // of the budget
+    bool spentOut_ = false;  // the budget did not cover something: no reference is drawn now
+    bool cut_ = false;       // the budget stopped the entity being drawn
     DxfCounts counts_;
 };

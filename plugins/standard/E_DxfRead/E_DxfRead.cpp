@@ -5,6 +5,8 @@
 // and why reading stopped when the file was not read to its end.
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -84,8 +86,8 @@ private:
 // The texts of the message, from the plug-in's string table (CP932).
 enum : unsigned {
     kRead = 9400, kCannotOpen, kNotDxf, kBinary, kEndedEarly, kStopped, kMade, kNothingMade,
-    kSkipped, kSeparator, kLines, kCircles, kArcs, kEllipses, kPoints, kTexts, kLimited,
-    kOverBudget, kLeftOut
+    kSkipped, kSeparator, kLines, kCircles, kArcs, kEllipses, kPoints, kTexts, kTooDeep,
+    kOverBudget, kLeftOut, kNotKept, kMoreKinds
 };
 std::string Text(unsigned id) {
     return kiv::platform::FindModuleString("E_DxfRead", id).value_or(std::string());
@@ -102,12 +104,28 @@ std::string Listed(const std::vector<std::pair<std::string, int>>& counts) {
     return list;
 }
 
-// Entity kinds by their counts, the most frequent first.
-std::vector<std::pair<std::string, int>> ByCount(const std::map<std::string, int>& counts) {
+// A message's text with its one number put in.
+std::string Formatted(unsigned id, std::size_t number) {
+    CKivStream text;
+    text.Format(Text(id).c_str(), static_cast<int>(std::min<std::size_t>(number, INT_MAX)));
+    return text.Str();
+}
+
+// The entity kinds most frequent first, at most kListed of them, then how many kinds more: a
+// file may name a hundred thousand kinds, and the message must still fit on the screen.
+constexpr std::size_t kListed = 10;
+std::string ByCount(const std::map<std::string, int>& counts) {
     std::vector<std::pair<std::string, int>> sorted(counts.begin(), counts.end());
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
-    return sorted;
+    const std::size_t shown = std::min(sorted.size(), kListed);
+    std::partial_sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(shown),
+                      sorted.end(), [](const auto& a, const auto& b) {
+                          return a.second != b.second ? a.second > b.second : a.first < b.first;
+                      });
+    sorted.resize(shown);
+    std::string list = Listed(sorted);
+    if (counts.size() > shown)
+        list += Text(kSeparator) + Formatted(kMoreKinds, counts.size() - shown);
+    return list;
 }
 
 // What happened to the file, what was made by element kind, what was passed over by entity
@@ -120,12 +138,7 @@ std::string Report(const DxfReader& reader, DxfReader::Result result) {
     case DxfReader::Result::Binary: return Text(kBinary);
     case DxfReader::Result::EndedEarly: text = Text(kEndedEarly); break;
     case DxfReader::Result::Damaged:
-    case DxfReader::Result::WriteFailed: {
-        CKivStream stopped;
-        stopped.Format(Text(kStopped).c_str(), static_cast<int>(reader.FailedLine()));
-        text = stopped.Str();
-        break;
-    }
+    case DxfReader::Result::WriteFailed: text = Formatted(kStopped, reader.FailedLine()); break;
     }
     const DxfCounts& counts = reader.Counts();
     const std::string made = Listed({{Text(kLines), counts.lines},
@@ -137,13 +150,13 @@ std::string Report(const DxfReader& reader, DxfReader::Result result) {
     text += '\n';
     text += made.empty() ? Text(kNothingMade) : Text(kMade) + " " + made;
     if (!counts.skipped.empty())
-        text.append("\n").append(Text(kSkipped)).append(" ").append(Listed(ByCount(counts.skipped)));
-    if (counts.limited) text.append("\n").append(Text(kLimited));
+        text.append("\n").append(Text(kSkipped)).append(" ").append(ByCount(counts.skipped));
+    // Each limit that left something out says so in its own words.
+    if (counts.tooDeep > 0) text.append("\n").append(Formatted(kTooDeep, counts.tooDeep));
+    if (counts.notKept > 0) text.append("\n").append(Formatted(kNotKept, counts.notKept));
     if (!counts.leftOut.empty()) {
-        CKivStream over;
-        over.Format(Text(kOverBudget).c_str(), static_cast<int>(reader.WorkLimitReached()));
-        text.append("\n").append(over.Str()).append("\n").append(Text(kLeftOut)).append(" ");
-        text.append(Listed(ByCount(counts.leftOut)));
+        text.append("\n").append(Formatted(kOverBudget, DxfReader::kReferenceWork));
+        text.append("\n").append(Text(kLeftOut)).append(" ").append(ByCount(counts.leftOut));
     }
     return text;
 }
@@ -166,7 +179,8 @@ Outcome ReadFile(const char* path, CKivDoc* doc) {
     const bool read = result == DxfReader::Result::Read;
     const DxfCounts& counts = reader.Counts();
     return {Report(reader, result), read,
-            read && !counts.limited && counts.leftOut.empty() && counts.skipped.empty()};
+            read && counts.tooDeep == 0 && counts.notKept == 0 && counts.leftOut.empty() &&
+                counts.skipped.empty()};
 }
 
 }  // namespace

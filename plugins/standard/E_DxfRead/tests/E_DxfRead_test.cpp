@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,8 +36,8 @@ constexpr std::uint32_t kAll = OB_MARK | OB_LINE | OB_CIRCLE | OB_ARC | OB_ELLIP
 // the test's: the messages are checked for what they say, not for their wording.
 enum : unsigned {
     kRead = 9400, kCannotOpen, kNotDxf, kBinary, kEndedEarly, kStopped, kMade, kNothingMade,
-    kSkipped, kSeparator, kLines, kCircles, kArcs, kEllipses, kPoints, kTexts, kLimited,
-    kOverBudget, kLeftOut
+    kSkipped, kSeparator, kLines, kCircles, kArcs, kEllipses, kPoints, kTexts, kTooDeep,
+    kOverBudget, kLeftOut, kNotKept, kMoreKinds
 };
 std::string Res(unsigned id) {
     static const std::string table = [] {
@@ -48,6 +49,12 @@ std::string Res(unsigned id) {
     (void)registered;
     return kiv::platform::FindModuleString("E_DxfRead_test", id).value_or("?");
 }
+// A text of the table with its one number put in.
+std::string Formatted(unsigned id, std::size_t number) {
+    CKivStream text;
+    text.Format(Res(id).c_str(), static_cast<int>(number));
+    return text.Str();
+}
 // "Lines 3, arcs 1" in the message's words.
 std::string Counted(const std::vector<std::pair<std::string, int>>& counts) {
     std::string list;
@@ -56,27 +63,110 @@ std::string Counted(const std::vector<std::pair<std::string, int>>& counts) {
     return list;
 }
 
-// What one import of a few bytes may take: two seconds and 500 MB as the program is shipped.
-// Sanitizers and an unoptimised build make it many times slower and larger; there the bounds
-// only catch work out of all proportion to the file.
+// What one import may take: two seconds and 500 MB as the program is shipped. Sanitizers and an
+// unoptimised build make it many times slower and larger; there the bounds only catch work out
+// of all proportion to the file, and the large drawings are kFewer times smaller, so that the
+// tests stay quick.
 #if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
 constexpr double kImportSeconds = 2.0;
 constexpr long kImportBytes = 500l << 20;
+constexpr int kFewer = 1;
 #else
 constexpr double kImportSeconds = 30.0;
 constexpr long kImportBytes = 1000l << 20;
+constexpr int kFewer = 4;
 #endif
+
+// The time an import took and how much it raised the process's peak memory.
+struct ImportCost {
+    double seconds = 0;
+    long bytes = 0;
+};
+template <class Import>
+ImportCost Measure(Import&& import) {
+    const auto peak = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<long>(usage.ru_maxrss) * 1024;  // bytes
+    };
+    const long memory = peak();
+    const auto start = std::chrono::steady_clock::now();
+    import();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return {took.count(), peak() - memory};
+}
+
+// An ENTITIES section of the lines given (code and value lines, LF ends) and the end of file.
+std::string Entities(const std::string& lines) {
+    return "0\nSECTION\n2\nENTITIES\n" + lines + "0\nENDSEC\n0\nEOF\n";
+}
+
+// Entities as drafting programs write them: a recent version with handles and subclass markers,
+// or R12 without.
+class DxfWriter {
+public:
+    explicit DxfWriter(bool r2010) : r2010_(r2010) {}
+
+    std::string Line(double x1, double y1, double x2, double y2, const char* layer = "0") {
+        return Head("LINE", "AcDbLine", layer) + Xy(10, x1, y1) + Xy(11, x2, y2);
+    }
+    std::string Circle(double x, double y, double radius, const char* layer = "0") {
+        return Head("CIRCLE", "AcDbCircle", layer) + Xy(10, x, y) + Group(40, radius);
+    }
+    std::string Arc(double x, double y, double radius, double start, double end,
+                    const char* layer = "0") {
+        return Head("ARC", "AcDbCircle", layer) + Xy(10, x, y) + Group(40, radius) +
+               (r2010_ ? "100\nAcDbArc\n" : "") + Group(50, start) + Group(51, end);
+    }
+    // An INSERT; a MINSERT's groups come in more.
+    std::string Insert(const char* block, double x, double y, double angle = 0,
+                       const char* layer = "0", const std::string& more = "") {
+        return Head("INSERT", "AcDbBlockReference", layer) + "2\n" + block + "\n" + Xy(10, x, y) +
+               Group(50, angle) + more;
+    }
+    std::string Block(const char* name, const std::string& entities) {
+        return Head("BLOCK", "AcDbBlockBegin", "0") + "2\n" + name + "\n70\n0\n" + Xy(10, 0, 0) +
+               "3\n" + name + "\n" + entities + Head("ENDBLK", "AcDbBlockEnd", "0");
+    }
+    // The header, a layer table ("TREE" colour 3, "ROAD" colour 1), the blocks and the entities.
+    std::string File(const std::string& blocks, const std::string& entities) {
+        std::string file = std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n") +
+                           (r2010_ ? "AC1024" : "AC1009") + "\n0\nENDSEC\n" +
+                           "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n3\n";
+        for (const char* layer : {"0\n62\n7", "TREE\n62\n3", "ROAD\n62\n1"})
+            file += std::string("0\nLAYER\n2\n") + layer + "\n6\nCONTINUOUS\n";
+        file += "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n";
+        return file + Entities(entities);
+    }
+
+private:
+    std::string Head(const char* kind, const char* subclass, const char* layer) {
+        std::string head = std::string("0\n") + kind + "\n";
+        if (r2010_) {
+            char handle[16];
+            std::snprintf(handle, sizeof handle, "%X", ++handle_);
+            head += std::string("5\n") + handle + "\n330\n1F\n100\nAcDbEntity\n";
+        }
+        head += std::string("8\n") + layer + "\n";
+        if (r2010_) head += std::string("100\n") + subclass + "\n";
+        return head;
+    }
+    static std::string Group(int code, double value) {
+        return std::to_string(code) + "\n" + std::to_string(value) + "\n";
+    }
+    static std::string Xy(int code, double x, double y) {
+        return Group(code, x) + Group(code + 10, y) + Group(code + 20, 0);
+    }
+
+    bool r2010_;
+    unsigned handle_ = 0x100;
+};
 
 std::string Fixture(const char* name) { return std::string(KIV_DXF_DATA) + name; }
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// An ENTITIES section of the lines given (code and value lines, LF ends) and the end of file.
-std::string Entities(const std::string& lines) {
-    return "0\nSECTION\n2\nENTITIES\n" + lines + "0\nENDSEC\n0\nEOF\n";
 }
 
 class E_DxfReadTest : public KivPluginHarness {
@@ -488,9 +578,9 @@ TEST_F(E_DxfReadTest, DrawsBlockReferencesPlacedTurnedScaledAndRepeated) {
                               "\n" + Res(kSkipped) + " INSERT 3"});
 }
 
-// Nesting deeper than the limit is cut short and said so; the reading goes on with the next
-// entity. An array beyond the budget spends it: nothing more is made, and the message says what
-// was left out.
+// Nesting deeper than the limit is cut short and said so, with how many references it left out;
+// the reading goes on with the next entity. An array of two million cells of an empty block spends
+// the budget quickly, and the file's own line after it is still made.
 TEST_F(E_DxfReadTest, StopsBlocksAtTheDepthAndTheBudget) {
     std::string blocks = "0\nSECTION\n2\nBLOCKS\n";
     for (int i = 0; i < 20; ++i) {
@@ -506,96 +596,274 @@ TEST_F(E_DxfReadTest, StopsBlocksAtTheDepthAndTheBudget) {
     EXPECT_POINT_NEAR(lines[DxfReader::kMaxDepth - 1].p1,
                       CKivPoint(0, DxfReader::kMaxDepth - 1), 1e-9);
     EXPECT_POINT_NEAR(lines.back().p1, CKivPoint(5, 5), 1e-9);
-    EXPECT_NE(Messages().back().find(Res(kLimited)), std::string::npos);
-    EXPECT_NE(Messages().back().find(Res(kSkipped) + " INSERT 1"), std::string::npos);
+    // Only the depth is blamed: nothing was passed over, and the budget was not reached.
+    EXPECT_EQ(Messages().back(), Res(kRead) + "\n" + Res(kMade) + " " +
+                                     Counted({{Res(kLines), DxfReader::kMaxDepth + 1}}) + "\n" +
+                                     Formatted(kTooDeep, 1));
 
-    // A million cells of an empty block: the budget ends it, quickly, drawing nothing; the
-    // line after it is left out too.
-    ImportBytes(blocks + Entities("0\nINSERT\n2\nEMPTY\n70\n1000\n71\n1000\n" + after));
-    EXPECT_EQ(Lines().size(), lines.size());
-    EXPECT_NE(Messages().back().find(Res(kLeftOut) + " " +
-                                     Counted({{"INSERT", 1}, {"LINE", 1}})),
-              std::string::npos);
+    ImportBytes(blocks + Entities("0\nINSERT\n2\nEMPTY\n70\n2000\n71\n1000\n" + after));
+    EXPECT_EQ(Lines().size(), lines.size() + 1);
+    EXPECT_POINT_NEAR(Lines().back().p1, CKivPoint(5, 5), 1e-9);
+    EXPECT_EQ(Messages().back(), Res(kRead) + "\n" + Res(kMade) + " " +
+                                     Counted({{Res(kLines), 1}}) + "\n" +
+                                     Formatted(kOverBudget, DxfReader::kReferenceWork) + "\n" +
+                                     Res(kLeftOut) + " INSERT 1");
     EXPECT_EQ(Beeps(), 0);
 }
 
-// A few bytes that ask for a lot of work: everything made spends the one budget of the import,
-// weighed by what it costs, so each import ends in a second or two and a few hundred megabytes
-// with a message that says what was left out and why, and one undo takes it all back. Many
-// layers are looked up by name without a scan of the table per entity.
-TEST_F(E_DxfReadTest, AFewBytesCannotOutrunTheImportBudget) {
-    // A block of the entities, placed by one reference with the groups given.
-    const auto placed = [](const std::string& entities, const std::string& reference) {
-        return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n" + entities +
-               "0\nENDBLK\n0\nENDSEC\n" +
-               Entities("0\nINSERT\n2\nB\n10\n0\n20\n0\n" + reference +
-                        "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n");
-    };
-    std::string polyline = "0\nPOLYLINE\n66\n1\n70\n0\n";
-    for (int i = 0; i < 2000; ++i)
-        polyline += "0\nVERTEX\n10\n" + std::to_string(i) + "\n20\n" + std::to_string(i % 2) + "\n";
-    polyline += "0\nSEQEND\n";
-    std::string layers = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n100000\n";
-    std::string points;
-    for (int i = 0; i < 100000; ++i) {
-        layers += "0\nLAYER\n2\nL" + std::to_string(i) + "\n62\n" + std::to_string(i % 7 + 1) + "\n";
-        points += "0\nPOINT\n8\nL99999\n10\n" + std::to_string(i) + "\n20\n0\n";
-    }
-    layers += "0\nENDTAB\n0\nENDSEC\n";
-
+// What a drafter imports: a site plan of thousands of inserts of a tree block followed by the
+// road lines (a recent file with subclass markers and handles, and an R12 file without), a sheet
+// of inserts of a large detail block, a parking array of a car block (one MINSERT), and a survey
+// contour of a POLYLINE of several hundred thousand vertices written in the entities; and a
+// million lines placed by one array. Each comes in whole, within the time and memory one import
+// may take, with a report of success.
+TEST_F(E_DxfReadTest, ReadsBlockHeavyDrawingsWhole) {
     struct Case {
         const char* name;
         std::string bytes;
-        std::uint32_t kind;  // of what the file makes
-        std::size_t work;    // what one of them spends
-        std::size_t made;    // 0: as many as the budget allows
-    } const cases[] = {
-        {"polyline of 2000 vertices placed 500 x 500",
-         placed(polyline, "70\n500\n71\n500\n44\n10\n45\n10\n"), OB_LINE, 1, 0},
-        {"circle placed 1000 x 1000, stretched", placed("0\nCIRCLE\n40\n1\n",
-                                                       "41\n2\n70\n1000\n71\n1000\n"),
-         OB_ELLIPSE, DxfReader::kEllipseWork, 0},
-        {"100,000 points on the last of 100,000 layers", layers + Entities(points), OB_MARK, 1,
-         100000},
+        std::size_t lines, circles, arcs;
+        bool roadLast = false;  // the road lines of a site plan come last
     };
-    const auto peak = [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return static_cast<long>(usage.ru_maxrss) * 1024;  // bytes
-    };
+    const int trees = 5000 / kFewer;
+    const int sheets = 100 / kFewer;
+    const int rows = 100 / kFewer;
+    const int vertices = 400000;
+    std::vector<Case> cases;
+    for (const bool r2010 : {true, false}) {
+        DxfWriter w(r2010);
+        std::string tree;
+        for (int i = 0; i < 40; ++i)
+            tree += w.Arc(0, 0, 2 + (i % 4) * 0.5, i * 9, i * 9 + 30, "TREE");
+        for (int i = 0; i < 10; ++i) tree += w.Circle(0.3 * i, 0.2 * i, 0.4 + 0.1 * i, "TREE");
+        for (int i = 0; i < 10; ++i) tree += w.Line(0, 0, 3 * (i % 3 - 1), 3 * (i / 3 - 1), "TREE");
+        std::string plan;
+        for (int i = 0; i < trees; ++i)
+            plan += w.Insert("TREE", (i * 37) % 1000, (i * 91) % 1000, i % 360, "TREE");
+        for (int i = 0; i < 600; ++i) plan += w.Line(i * 2, 0, i * 2 + 2, 5, "ROAD");
+        cases.push_back({r2010 ? "site plan, R2010" : "site plan, R12",
+                         w.File(w.Block("TREE", tree), plan), trees * 10u + 600, trees * 10u,
+                         trees * 40u, true});
+    }
+    {
+        DxfWriter w(true);
+        std::string detail;
+        for (int i = 0; i < 2000; ++i)
+            detail += i % 10 == 0 ? w.Circle(i * 0.1, 0, 0.5)
+                                  : w.Line(i * 0.1, 0, i * 0.1, 1 + i % 7);
+        std::string sheet;
+        for (int i = 0; i < sheets; ++i)
+            sheet += w.Insert("DETAIL", (i % 10) * 300, (i / 10) * 300);
+        cases.push_back({"sheet of details", w.File(w.Block("DETAIL", detail), sheet),
+                         sheets * 1800u, sheets * 200u, 0});
+    }
+    {
+        DxfWriter w(true);
+        std::string car;
+        for (int i = 0; i < 30; ++i) car += w.Line(0, i * 0.15, 1.8, i * 0.15);
+        for (int i = 0; i < 10; ++i) car += w.Arc(0.9, 2.2, 0.9, i * 18, i * 18 + 18);
+        // A MINSERT: 30 columns 2.5 apart, the rows 5 apart.
+        const std::string array = "70\n30\n71\n" + std::to_string(rows) + "\n44\n2.5\n45\n5\n";
+        cases.push_back({"parking array",
+                         w.File(w.Block("CAR", car), w.Insert("CAR", 0, 0, 0, "0", array)),
+                         30u * rows * 30, 0, 30u * rows * 10});
+    }
+    {
+        // A million lines described by one array, the most a drawing holds that comes in whole.
+        DxfWriter w(false);
+        const int million = 1000 / kFewer;
+        cases.push_back({"a million lines",
+                         w.File(w.Block("L", w.Line(0, 0, 1, 1)),
+                                w.Insert("L", 0, 0, 0, "0",
+                                         "70\n1000\n71\n" + std::to_string(million) +
+                                             "\n44\n2\n45\n2\n")),
+                         1000u * million, 0, 0});
+    }
+    {
+        DxfWriter w(false);
+        std::string contour = "0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n";
+        for (int i = 0; i < vertices; ++i)
+            contour += "0\nVERTEX\n8\n0\n10\n" + std::to_string(i) + "\n20\n" +
+                       std::to_string(i % 200) + "\n";
+        contour += "0\nSEQEND\n";
+        cases.push_back({"contour", w.File("", contour), vertices - 1u, 0, 0});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t before = Elements(kAll).size();
-        const long memory = peak();
-        const auto start = std::chrono::steady_clock::now();
-        ImportBytes(c.bytes);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took.count(), kImportSeconds);
-        EXPECT_LT(peak() - memory, kImportBytes);
+        const ImportCost cost = Measure([&] { ImportBytes(c.bytes); });
+        EXPECT_LT(cost.seconds, kImportSeconds);
+        EXPECT_LT(cost.bytes, kImportBytes);
         EXPECT_EQ(Beeps(), 0);
-
-        const std::vector<const CKivObject*> made = Elements(kAll);
-        const std::size_t count = made.size() - before;
-        EXPECT_EQ(Elements(c.kind).size(), count);
-        if (c.made != 0) {
-            EXPECT_EQ(count, c.made);
-            EXPECT_EQ(made.back()->GetLayer(), 5);  // colour 5
-            EXPECT_EQ(Messages().back().find(Res(kLeftOut)), std::string::npos);
-        } else {
-            // Within the budget, and most of it used: the cells take a little.
-            const std::size_t limit = DxfReader::WorkLimit(c.bytes.size());
-            EXPECT_LE(count * c.work, limit);
-            EXPECT_GT(count * c.work, limit * 9 / 10);
-            const std::string over = Res(kOverBudget);
-            const std::string& told = Messages().back();
-            EXPECT_NE(told.find(over.substr(0, over.find("%d"))), std::string::npos) << told;
-            EXPECT_NE(told.find(Res(kLeftOut) + " " + Counted({{"INSERT", 1}, {"LINE", 1}})),
-                      std::string::npos)
-                << told;
+        EXPECT_EQ(Elements(OB_LINE).size(), c.lines);
+        EXPECT_EQ(Elements(OB_CIRCLE).size(), c.circles);
+        EXPECT_EQ(Elements(OB_ARC).size(), c.arcs);
+        EXPECT_EQ(Elements(kAll).size() - before, c.lines + c.circles + c.arcs);
+        const std::string& told = Messages().back();
+        // What was made, and nothing more to say.
+        EXPECT_EQ(told.find('\n', told.find('\n') + 1), std::string::npos) << told;
+        if (c.roadLast) {
+            const std::vector<CKivLine> lines = Lines();
+            EXPECT_POINT_NEAR(lines.back().p1, CKivPoint(1198, 0), 1e-9);
+            EXPECT_EQ(Elements(OB_LINE).back()->GetLayer(), 1);  // ROAD, colour 1
         }
         Undo();
         EXPECT_EQ(Elements(kAll).size(), before);
     }
+}
+
+// A file that asks references for far more than the budget: they make no more than the budget
+// covers, whatever bytes the file holds besides (a long comment, a large array of groups of an
+// entity passed over: padding a file to 16 MB buys nothing); the plain entities after them are
+// still made, and the report names the budget and what it left out.
+TEST_F(E_DxfReadTest, ReferencesSpendAFixedBudgetThatBytesDoNotBuy) {
+    const auto file = [](const std::string& block, std::size_t padding) {
+        std::string bytes = "999\n" + std::string(padding / 2, 'x') + "\n";
+        bytes += "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n" + block + "0\nENDBLK\n0\nENDSEC\n";
+        std::string groups;
+        groups.reserve(padding / 2 + 16);
+        while (groups.size() < padding / 2) groups += "1071\n0\n";
+        return bytes + Entities("0\nXPAD\n" + groups +
+                                "0\nINSERT\n2\nB\n70\n30000\n71\n30000\n44\n10\n45\n10\n" +
+                                "0\nLINE\n10\n-1\n20\n-1\n11\n-2\n21\n-2\n0\nINSERT\n2\nB\n" +
+                                "0\nLINE\n10\n-3\n20\n-3\n11\n-4\n21\n-4\n");
+    };
+    // Each line of the block spends one, and each text without characters one: it makes
+    // nothing. Under sanitizers the texts spend most of the budget, quickly.
+    std::string lines;
+    for (int i = 0; i < 8; ++i) lines += "0\nLINE\n10\n" + std::to_string(i) + "\n11\n1\n21\n1\n";
+    const std::string empty = "0\nTEXT\n";
+    std::string mostlyEmpty = lines;
+    for (int i = 0; i < 1000; ++i) mostlyEmpty += empty;
+    struct Case {
+        const char* name;
+        std::string block;
+        std::size_t padding;
+    };
+    std::vector<Case> cases = {
+        {"lines and empty texts", mostlyEmpty, 0},
+        {"lines and empty texts, padded", mostlyEmpty, 1u << 20},
+    };
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    // A million lines, the most a file makes through references, also behind 16 MB of padding.
+    cases.push_back({"lines", lines, 0});
+    cases.push_back({"lines, padded to 16 MB", lines, 16u << 20});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = Elements(kAll).size();
+        const std::string bytes = file(c.block, c.padding);
+        const ImportCost cost = Measure([&] { ImportBytes(bytes); });
+        EXPECT_LT(cost.seconds, kImportSeconds);
+        EXPECT_LT(cost.bytes, kImportBytes);
+        EXPECT_EQ(Beeps(), 0);
+        // Whole cells while the budget lasts; the cell that does not fit makes what fits of it.
+        const std::size_t perCell = 8 + (c.block.size() - lines.size()) / empty.size();
+        const std::size_t cells = DxfReader::kReferenceWork / perCell;
+        const std::size_t rest = DxfReader::kReferenceWork - cells * perCell;
+        const std::size_t made = cells * 8 + std::min<std::size_t>(8, rest);
+        EXPECT_EQ(Elements(kAll).size() - before, made + 2);
+        // The two plain lines after the array are made; the reference between them is not.
+        const std::vector<CKivLine> all = Lines();
+        ASSERT_GE(all.size(), 2u);
+        EXPECT_POINT_NEAR(all[all.size() - 2].p1, CKivPoint(-1, -1), 1e-9);
+        EXPECT_POINT_NEAR(all.back().p1, CKivPoint(-3, -3), 1e-9);
+        const std::string& told = Messages().back();
+        EXPECT_NE(told.find(Formatted(kOverBudget, DxfReader::kReferenceWork) + "\n" +
+                            Res(kLeftOut) + " INSERT 2"),
+                  std::string::npos)
+            << told;
+        EXPECT_NE(told.find(Res(kSkipped) + " XPAD 1"), std::string::npos) << told;
+        Undo();
+        EXPECT_EQ(Elements(kAll).size(), before);
+    }
+}
+
+// A circle or an arc on a tilted plane is an ellipse, which costs as many lines as
+// kEllipseWork: the file's own spend the budget as well, while its lines stay free.
+TEST_F(E_DxfReadTest, EllipsesSpendTheBudgetToo) {
+    // Cells of an empty block leave the work of five ellipses.
+    std::string circles;
+    for (int i = 0; i < 8; ++i)
+        circles += "0\nCIRCLE\n10\n" + std::to_string(i) + "\n40\n1\n210\n0.6\n230\n0.8\n";
+    ImportBytes("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nEMPTY\n0\nENDBLK\n0\nENDSEC\n" +
+                Entities("0\nINSERT\n2\nEMPTY\n70\n" +
+                         std::to_string(DxfReader::kReferenceWork - 5 * DxfReader::kEllipseWork) +
+                         "\n" + circles + "0\nARC\n40\n1\n51\n90\n210\n0.6\n230\n0.8\n" +
+                         "0\nLINE\n10\n7\n20\n7\n"));
+    EXPECT_EQ(Elements(OB_ELLIPSE).size(), 5u);
+    EXPECT_EQ(Elements(kAll).size(), 6u);
+    EXPECT_POINT_NEAR(Lines().back().p1, CKivPoint(7, 7), 1e-9);
+    EXPECT_NE(Messages().back().find(Res(kLeftOut) + " " + Counted({{"CIRCLE", 3}, {"ARC", 1}})),
+              std::string::npos)
+        << Messages().back();
+}
+
+// A few bytes that ask for a lot of work through references are bounded by the budget; many
+// layers are looked up by name without a scan of the table per entity; a file of many kinds of
+// unknown entities gets a report a screen high, quickly: the ten most frequent kinds and how
+// many more.
+TEST_F(E_DxfReadTest, AFewBytesCannotOutrunTheImportBudget) {
+    std::string layers = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n100000\n";
+    std::string points;
+    for (int i = 0; i < 100000; ++i) {
+        layers += "0\nLAYER\n2\nL" + std::to_string(i) + "\n62\n" + std::to_string(i % 7 + 1) +
+                  "\n";
+        points += "0\nPOINT\n8\nL99999\n10\n" + std::to_string(i) + "\n20\n0\n";
+    }
+    layers += "0\nENDTAB\n0\nENDSEC\n";
+    // 100,000 entities of as many kinds, and a few of the kinds more than once.
+    std::string unknown;
+    for (int i = 0; i < 100000; ++i) unknown += "0\nK" + std::to_string(i) + "\n";
+    for (int i = 0; i < 12; ++i)
+        for (int n = 0; n <= i; ++n) unknown += "0\nK" + std::to_string(i) + "\n";
+
+    const std::size_t before = Elements(kAll).size();
+    ImportCost cost = Measure([&] { ImportBytes(layers + Entities(points)); });
+    EXPECT_LT(cost.seconds, kImportSeconds);
+    EXPECT_LT(cost.bytes, kImportBytes);
+    const std::vector<const CKivObject*> made = Elements(kAll);
+    EXPECT_EQ(made.size() - before, 100000u);
+    EXPECT_EQ(made.back()->GetLayer(), 5);  // colour 5
+
+    cost = Measure([&] { ImportBytes(Entities(unknown)); });
+    EXPECT_LT(cost.seconds, kImportSeconds);
+    const std::string& told = Messages().back();
+    EXPECT_LT(std::count(told.begin(), told.end(), '\n'), 40);
+    EXPECT_LT(told.size(), 1000u);
+    // K11 is there 13 times, K2 four, and K0 and K1 of the 100,000 kinds seen once come first.
+    EXPECT_EQ(told, Res(kRead) + "\n" + Res(kNothingMade) + "\n" + Res(kSkipped) + " " +
+                        Counted({{"K11", 13}, {"K10", 12}, {"K9", 11}, {"K8", 10}, {"K7", 9},
+                                 {"K6", 8}, {"K5", 7}, {"K4", 6}, {"K3", 5}, {"K2", 4}}) +
+                        Res(kSeparator) + Formatted(kMoreKinds, 99990));
+}
+
+// Blocks keep what a real drawing's blocks hold, and no more memory than their bound: a block
+// beyond it loses its entities, the report says how many, and the reading goes on.
+TEST_F(E_DxfReadTest, KeepsBlocksWithinTheirMemory) {
+    // Bare lines, the fewest bytes a kept entity takes.
+    const std::size_t fit = DxfReader::kMaxBlockBytes / (sizeof(DxfEntity) + 4);
+    std::string big;
+    big.reserve(fit * 7 + 64);
+    for (std::size_t i = 0; i < fit; ++i) big += "0\nLINE\n";
+    const std::string bytes =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nSMALL\n0\nLINE\n11\n1\n0\nENDBLK\n"
+        "0\nBLOCK\n2\nBIG\n" + big + "0\nENDBLK\n0\nBLOCK\n2\nLATE\n0\nLINE\n11\n2\n0\nENDBLK\n"
+        "0\nENDSEC\n" + Entities("0\nINSERT\n2\nSMALL\n0\nINSERT\n2\nLATE\n0\nLINE\n11\n3\n");
+    const std::size_t before = Elements(kAll).size();
+    const ImportCost cost = Measure([&] { ImportBytes(bytes); });
+    EXPECT_LT(cost.seconds, kImportSeconds);
+    EXPECT_LT(cost.bytes, kImportBytes);
+    // SMALL is drawn, LATE found no room, the plain line is made.
+    const std::vector<CKivLine> lines = Lines();
+    EXPECT_EQ(Elements(kAll).size() - before, 2u);
+    EXPECT_POINT_NEAR(lines[lines.size() - 2].p2, CKivPoint(1, 0), 1e-9);
+    EXPECT_POINT_NEAR(lines.back().p2, CKivPoint(3, 0), 1e-9);
+    const std::string& told = Messages().back();
+    const std::string notKept = Res(kNotKept);
+    const std::string said = told.substr(told.rfind('\n') + 1);
+    EXPECT_EQ(said.substr(0, notKept.find("%d")), notKept.substr(0, notKept.find("%d"))) << told;
+    EXPECT_NE(told.find(Res(kSkipped) + " INSERT 1"), std::string::npos) << told;
+    EXPECT_EQ(told.find(Res(kLeftOut)), std::string::npos) << told;
 }
 
 // Old Macintosh files end their lines with CR alone; a file put together from several sources
