@@ -14,9 +14,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "app/engine/command/CKivCommandEngine.h"
@@ -36,11 +34,6 @@ namespace {
 constexpr std::uint32_t kRectangle = 49104;  // E_MidBox: a rectangle around a clicked centre
 
 const QString kPrompt = QString::fromUtf8("部品として登録するｸﾞﾙｰﾌﾟをｸﾘｯｸしてください。");
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class KivPartsLibraryTest : public KivProgramTest {
 protected:
@@ -187,10 +180,10 @@ TEST_F(KivPartsLibraryTest, ANameTypedWithoutExtensionIsRegisteredAsXdfAndListed
 
         // The library lists it at once; a second registration under the name asks first, and
         // Cancel leaves the file as it was.
-        const std::string first = Bytes(saved);
+        const std::string first = ReadBytes(saved);
         fs::copy_file(library_ / "記号" / "方位記号.xdf", saved,
                       fs::copy_options::overwrite_existing);
-        const std::string other = Bytes(saved);
+        const std::string other = ReadBytes(saved);
         bool asked = false;
         const auto Question = [&](QWidget* question, std::int32_t button) {
             asked = true;
@@ -217,7 +210,7 @@ TEST_F(KivPartsLibraryTest, ANameTypedWithoutExtensionIsRegisteredAsXdfAndListed
             },
             [&](QWidget* question) { Question(question, 2); }));
         EXPECT_TRUE(asked);
-        EXPECT_EQ(Bytes(saved), other);
+        EXPECT_EQ(ReadBytes(saved), other);
 
         // OK replaces it.
         asked = false;
@@ -225,7 +218,7 @@ TEST_F(KivPartsLibraryTest, ANameTypedWithoutExtensionIsRegisteredAsXdfAndListed
             Question(question, 1);
         }));
         EXPECT_TRUE(asked);
-        EXPECT_EQ(Bytes(saved), first);
+        EXPECT_EQ(ReadBytes(saved), first);
         EXPECT_EQ(ActiveView()->GetDocument().GetSelectionList().GetCount(), 0);
 
         // The drawing with the placed symbol is not kept.

@@ -164,11 +164,6 @@ private:
 
 std::string Fixture(const char* name) { return std::string(KIV_DXF_DATA) + name; }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class E_DxfReadTest : public KivPluginHarness {
 protected:
     void SetUp() override {
@@ -330,7 +325,7 @@ TEST_F(E_DxfReadTest, TextStyleIsInPaperMillimetres) {
 }
 
 TEST_F(E_DxfReadTest, PutsTheCurrentAttributesBackAfterGoodAndBrokenFiles) {
-    const std::string whole = ReadAll(Fixture("sample.dxf"));
+    const std::string whole = ReadBytes(Fixture("sample.dxf"));
     const std::string broken = whole.substr(0, whole.find("INSERT"));
     CKivFont font;
     font.height = 7;
@@ -352,7 +347,7 @@ TEST_F(E_DxfReadTest, PutsTheCurrentAttributesBackAfterGoodAndBrokenFiles) {
 // A file that breaks off before its EOF keeps what it wrote, beeps, and is one undo step: cut
 // at every line of the sample.
 TEST_F(E_DxfReadTest, KeepsWhatABrokenFileWroteAsOneUndoStep) {
-    const std::string whole = ReadAll(Fixture("sample.dxf"));
+    const std::string whole = ReadBytes(Fixture("sample.dxf"));
     int imports = 0;
     for (std::size_t cut = whole.find('\n'); cut + 1 < whole.size();
          cut = whole.find('\n', cut + 1)) {
