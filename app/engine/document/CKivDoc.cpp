@@ -392,7 +392,14 @@ int CKivDoc::DoSave(const CKivStream* path, int replace) {
         // Only what this save made is taken away: a file that was there before stays.
         if (!kivExisted) RemoveQuietly(kivFile);
         if (!xdfExisted) RemoveQuietly(xdfFile);
-        if (!kivExisted && !xdfExisted && kivFile) RemoveLeftovers(*kivFile);
+        // A first save whose .xdf took its place before the .kiv failed left its .kiv waiting;
+        // with the .xdf taken away again, it can complete nothing.
+        if (!kivExisted && !xdfExisted && kivFile) {
+            for (const std::string& leftover : kiv::platform::StoppedReplacements(*kivFile)) {
+                ItemsRead read;
+                if (ReadItems(leftover, read, GetPairStamp())) RemoveQuietly(leftover);
+            }
+        }
         std::vector<std::string> files;
         for (const FilePath& file : {kivFile, xdfFile})
             if (file) files.push_back(*file);

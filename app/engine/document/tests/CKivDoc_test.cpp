@@ -449,6 +449,24 @@ TEST_F(CKivDocTest, AFailedSaveAsLeavesNoHalfPairBehind) {
     EXPECT_EQ(host_.messages.size(), 1u);
 }
 
+// The .xdf of a first save is in place when the .kiv fails to take its name: the save takes the
+// .xdf away again, and the .kiv waiting beside the name goes too.
+TEST_F(CKivDocTest, AFirstSaveFailedBetweenItsRenamesLeavesNothingBehind) {
+    auto doc = NewDoc();
+    AddLine(*doc, 5);
+    EndStep(*doc);
+    const fs::path kiv = folder_ / "new.kiv";
+    kiv::platform::SetFileFaultHook([&](kiv::platform::FileStep step, const std::string& path) {
+        return step == kiv::platform::FileStep::Rename && path == kiv.string() ? EIO : 0;
+    });
+    host_.chosen = kiv.string();
+    EXPECT_EQ(doc->DoSave(nullptr, 1), 0);
+    kiv::platform::SetFileFaultHook({});
+    for (const auto& entry : fs::directory_iterator(folder_))
+        EXPECT_EQ(entry.path().filename(), "tavKiv.ini");  // the test's profile, nothing more
+    EXPECT_EQ(host_.messages.size(), 1u);
+}
+
 TEST_F(CKivDocTest, SaveAsOffersTheTitleInTheDrawingFolder) {
     inst_->File.PlanFolder = "..\\Plan";
     const struct {
