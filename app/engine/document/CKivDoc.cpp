@@ -233,10 +233,12 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
     const std::optional<std::string> kivFile = kiv::platform::FileSystemPath(path.Str());
     ItemsRead kiv;
     // A first save stopped between its two renames left the .xdf in place and no .kiv: its .kiv
-    // waits beside the name, and is looked for below like that of any stopped save.
-    std::error_code missing;
+    // waits beside the name, and is looked for below like that of any stopped save. Without
+    // one, a missing .kiv is a drawing that is not there.
+    std::error_code unknown;
     bool kivRead = kivFile && ReadItems(*kivFile, kiv);
-    if (!kivRead && (!kivFile || std::filesystem::exists(*kivFile, missing) || missing)) {
+    if (!kivRead && (!kivFile || std::filesystem::exists(*kivFile, unknown) || unknown ||
+                     kiv::platform::ReplacementsBeside(*kivFile).empty())) {
         ShowMessage(KivLoadText(kCannotOpen, path));
         return 0;
     }

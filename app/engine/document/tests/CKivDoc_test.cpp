@@ -389,13 +389,17 @@ TEST_F(CKivDocTest, DoesNotOpenWhatItCannotRead) {
     fs::copy_file(folder_ / "a.kiv", folder_ / "lonely.kiv");  // no lonely.xdf
     WriteFile("text.kiv", "not a compound file");
     fs::copy_file(folder_ / "a.xdf", folder_ / "text.xdf");
-    for (const char* name : {"lonely.kiv", "text.kiv", "missing.kiv"}) {
+    fs::copy_file(folder_ / "a.xdf", folder_ / "alone.xdf");  // no alone.kiv, none waiting
+    for (const char* name : {"lonely.kiv", "text.kiv", "missing.kiv", "alone.kiv"}) {
         SCOPED_TRACE(name);
         host_.messages.clear();
         auto doc = NewDoc();
         EXPECT_EQ(doc->OnOpenDocument(Path(name)), 0);
-        EXPECT_EQ(host_.messages.size(), 1u);
+        ASSERT_EQ(host_.messages.size(), 1u);
         EXPECT_EQ(doc->HistoryCount(), 0);
+        // The file named is the one that could not be read: the .kiv, but for lonely.kiv.
+        const std::string named = std::string(name) == "lonely.kiv" ? "lonely.xdf" : name;
+        EXPECT_NE(host_.messages[0].find(named), std::string::npos) << host_.messages[0];
     }
     EXPECT_EQ(NewDoc()->OnOpenDocument(CKivStream()), 1);  // nothing to open
 }
