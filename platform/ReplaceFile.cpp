@@ -332,9 +332,17 @@ std::vector<std::string> ReplacementsBeside(const std::string& path) {
 }
 
 bool IsReplacementHeld(const std::string& replacement) {
-    const int fd = ::open(replacement.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // The name may have been given to a link or a device since it was listed: neither is
+    // followed or looked into, and both are left alone.
+    const int fd = ::open(replacement.c_str(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     // A file this user may not read is another's, who alone knows what it is.
     if (fd < 0) return errno != ENOENT;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return true;
+    }
     // Only asks: taking no lock, this process releases nothing when it closes the file.
     struct flock lock = WholeFile(F_RDLCK);
     const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;

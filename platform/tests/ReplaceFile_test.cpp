@@ -375,6 +375,9 @@ TEST_F(FileReplacementTest, AReplacementIsHeldWhileItsWriterLivesAndNoLonger) {
     // Named like one, but no file a write makes: never taken for a replacement.
     ASSERT_EQ(::mkfifo(Path("a.kiv.1-1.tmp").c_str(), 0600), 0);
     fs::create_symlink(Path("a.kiv"), Path("a.kiv.1-2.tmp"));
+    // Asked about anyway (the name changed hands since it was listed), they are left alone.
+    EXPECT_TRUE(held("a.kiv.1-1.tmp"));
+    EXPECT_TRUE(held("a.kiv.1-2.tmp"));
     {
         kiv::platform::FileReplacementBatch batch;
         FileReplacement file;
