@@ -13,16 +13,20 @@ package_locks=(/var/lib/apt/lists/lock /var/lib/dpkg/lock-frontend /var/lib/dpkg
 lock_wait_seconds=600
 
 # The process that holds one of the package locks, by the kernel's table of file locks (apt and
-# dpkg lock with fcntl, which /proc/locks lists as POSIX locks); nothing when none is held.
+# dpkg lock with fcntl, which /proc/locks lists); nothing when none is held. The table names a
+# file by device and inode, and the device it gives is not stat's on every file system (btrfs):
+# the inode is matched, and a holder it names must have the lock file open.
 lock_holder() {
-    local lock id dev inode
+    local lock inode pid fd
     for lock in "${package_locks[@]}"; do
-        [ -e "$lock" ] || continue
-        # The table names a file by its device (major:minor in hexadecimal) and inode.
-        read -r dev inode < <(stat -c '%d %i' "$lock" 2>/dev/null) || continue
-        id=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$inode")
-        awk -v id="$id" '$0 ~ /->/ { next } { for (i = 1; i <= NF; ++i) if ($i == id) { print $(i - 1); exit } }' /proc/locks |
-            grep -m1 . && return 0
+        inode=$(stat -c %i "$lock" 2>/dev/null) || continue
+        for pid in $(awk -v inode="$inode" '!/->/ { n = split($6, id, ":"); if (id[n] == inode) print $5 }' /proc/locks); do
+            # An open-file lock names no process.
+            [ "$pid" = -1 ] && { echo "unknown"; return 0; }
+            for fd in /proc/"$pid"/fd/*; do
+                [ "$(readlink "$fd" 2>/dev/null)" = "$lock" ] && { echo "$pid"; return 0; }
+            done
+        done
     done
     return 1
 }
