@@ -45,11 +45,9 @@ constexpr unsigned kAskToSave = 204;
 // Why a save failed, on a line below kCannotSave.
 constexpr unsigned kReadOnlyDrive = 206;
 constexpr unsigned kNoPermission = 207;
-constexpr unsigned kDiskFull = 208;
 constexpr unsigned kNoFolder = 209;
 constexpr unsigned kReadOnlyFile = 215;
 constexpr unsigned kFolderOfThatName = 216;
-constexpr unsigned kOtherError = 217;
 // The question before Save As replaces files of the pair; the files follow, one a line.
 constexpr unsigned kAskToReplace = 218;
 // A pair that does not belong together, and what of it does not match.
@@ -148,17 +146,10 @@ CKivStream SaveFailureCause(int error, const std::vector<std::string>& files) {
                                                       kiv::platform::Utf8ToCp932(file))));
         }
         return KivLoadText(kNoPermission);
-    case ENOSPC:
-    case EDQUOT: return KivLoadText(kDiskFull);
     case ENOENT:
     case ENOTDIR: return KivLoadText(kNoFolder);
     case EISDIR: return KivLoadText(kFolderOfThatName);
-    case 0: return CKivStream();
-    default: {
-        CKivStream number;
-        number.Format("%d", error);
-        return KivLoadText(kOtherError, number);
-    }
+    default: return KivFileErrorText(error);
     }
 }
 

@@ -53,8 +53,6 @@ constexpr unsigned kAskToReplace = 218;
 constexpr unsigned kAskToRunObject = 224;
 // A copy for the desktop that cannot be written (%1: the object's name), and why.
 constexpr unsigned kCopyFailed = 240;
-constexpr unsigned kDiskFull = 208;
-constexpr unsigned kOtherError = 217;
 constexpr unsigned kTemporaryNotWritable = 241;
 constexpr unsigned kTemporaryNotPrivate = 242;
 constexpr unsigned kTemporaryNameTooLong = 243;
@@ -151,18 +149,12 @@ std::string WriteItemCopy(const CKivOleItem& item, int& error) {
 CKivStream CopyFailure(const CKivOleItem& item, int error) {
     CKivStream cause;
     switch (error) {
-    case ENOSPC:
-    case EDQUOT: cause = KivLoadText(kDiskFull); break;
     case EACCES:
     case EPERM:
     case EROFS: cause = KivLoadText(kTemporaryNotWritable); break;
     case ENOTSUP: cause = KivLoadText(kTemporaryNotPrivate); break;
     case ENAMETOOLONG: cause = KivLoadText(kTemporaryNameTooLong); break;
-    default: {
-        CKivStream number;
-        number.Format("%d", error);
-        cause = KivLoadText(kOtherError, number);
-    }
+    default: cause = KivFileErrorText(error);
     }
     return KivLoadText(kCopyFailed, item.GetName()) + "\n" + cause;
 }
