@@ -82,14 +82,14 @@ struct flock WholeFile(short type) {
     return lock;
 }
 
-// Closes a replacement's file, which releases its lock; false when a buffered write fails.
-// Nothing to close (no stream, fd -1) is no failure.
-bool CloseReplacement(std::FILE* stream, int fd) {
-    if (stream) return std::fclose(stream) == 0;
-    return fd < 0 || ::close(fd) == 0;
-}
-
 }  // namespace
+
+bool ReplacementFile::Close() {
+    const bool closed = stream ? std::fclose(stream) == 0 : fd < 0 || ::close(fd) == 0;
+    stream = nullptr;
+    fd = -1;
+    return closed;
+}
 
 FileReplacement::~FileReplacement() { Abandon(); }
 
@@ -115,7 +115,7 @@ bool FileReplacement::Open(const std::string& path) {
         // Renaming over a device or a pipe would put a plain file in its place.
         int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) return Fail(errno);
-        fd_ = fd;
+        file_.fd = fd;
         target_ = std::move(target);
         return true;
     }
@@ -140,7 +140,7 @@ bool FileReplacement::Open(const std::string& path) {
         // Best effort: file systems without Unix permissions (FAT on a memory stick) refuse it,
         // and the drawing must still be saved there.
         if (exists) ::fchmod(fd, info.st_mode & 07777);
-        fd_ = fd;
+        file_.fd = fd;
         target_ = std::move(target);
         beside_ = std::move(name);
         return true;
@@ -153,18 +153,11 @@ std::FILE* FileReplacement::Stream() {
         Fail(EBADF);
         return nullptr;
     }
-    if (!stream_) {
-        stream_ = ::fdopen(fd_, "w");
-        if (!stream_) Fail(errno);
+    if (!file_.stream) {
+        file_.stream = ::fdopen(file_.fd, "w");
+        if (!file_.stream) Fail(errno);
     }
-    return stream_;
-}
-
-bool FileReplacement::CloseFile() {
-    const bool ok = CloseReplacement(stream_, fd_);
-    stream_ = nullptr;
-    fd_ = -1;
-    return ok;
+    return file_.stream;
 }
 
 bool FileReplacement::Commit() {
@@ -172,18 +165,18 @@ bool FileReplacement::Commit() {
     const bool replacing = !beside_.empty();
     const std::string& written = replacing ? beside_ : target_;
     int error = 0;
-    if (stream_) {
+    if (file_.stream) {
         error = Inject(FileStep::Write, written);
-        if (!error && std::fflush(stream_) != 0) error = LastError();
+        if (!error && std::fflush(file_.stream) != 0) error = LastError();
     }
     if (!replacing) {
-        if (!CloseFile() && !error) error = LastError();
+        if (!file_.Close() && !error) error = LastError();
         target_.clear();
         return error ? Fail(error) : true;
     }
     if (!error) {
         error = Inject(FileStep::Sync, beside_);
-        if (!error && ::fsync(fd_) != 0) error = LastError();
+        if (!error && ::fsync(file_.fd) != 0) error = LastError();
     }
     if (error) {
         Abandon();
@@ -192,9 +185,7 @@ bool FileReplacement::Commit() {
     // The file stays open, and so locked, until it has taken the target's name: the batch
     // closes it once it renamed it.
     if (FileReplacementBatch* batch = FileReplacementBatch::Current()) {
-        batch->Add(std::move(beside_), std::move(target_), stream_, fd_);
-        stream_ = nullptr;
-        fd_ = -1;
+        batch->Add(std::move(beside_), std::move(target_), std::move(file_));
         beside_.clear();
         target_.clear();
         return true;
@@ -205,7 +196,7 @@ bool FileReplacement::Commit() {
     else
         SyncFolderOf(target_);
     // Everything reached the disk already: closing can lose nothing.
-    CloseFile();
+    file_.Close();
     beside_.clear();
     target_.clear();
     return error ? Fail(error) : true;
@@ -215,7 +206,7 @@ void FileReplacement::Abandon() {
     if (!IsOpen()) return;
     // Removed before its lock goes, so that no one finds it unlocked in between.
     if (!beside_.empty()) ::unlink(beside_.c_str());
-    CloseFile();
+    file_.Close();
     beside_.clear();
     target_.clear();
 }
@@ -225,24 +216,16 @@ FileReplacementBatch::FileReplacementBatch() { currentBatch = this; }
 FileReplacementBatch::~FileReplacementBatch() {
     if (open_)
         for (const Ready& ready : ready_) ::unlink(ready.replacement.c_str());
-    Close();
+    ready_.clear();  // closing the files releases their locks
     if (currentBatch == this) currentBatch = nullptr;
 }
 
 FileReplacementBatch* FileReplacementBatch::Current() { return currentBatch; }
 
-void FileReplacementBatch::Add(std::string replacement, std::string target, std::FILE* stream,
-                               int fd) {
-    ready_.push_back({std::move(replacement), std::move(target), stream, fd});
-}
-
-void FileReplacementBatch::Close() {
-    for (Ready& ready : ready_) {
-        CloseReplacement(ready.stream, ready.fd);
-        ready.stream = nullptr;
-        ready.fd = -1;
-    }
-    ready_.clear();
+void FileReplacementBatch::Add(std::string&& replacement, std::string&& target,
+                               ReplacementFile&& file) {
+    // The room is made before anything is moved into it.
+    ready_.emplace_back(std::move(replacement), std::move(target), std::move(file));
 }
 
 bool FileReplacementBatch::Commit() {
@@ -255,13 +238,11 @@ bool FileReplacementBatch::Commit() {
             // and its lock goes with the files' closing: whoever finds it may complete it.
             if (i == 0)
                 for (const Ready& ready : ready_) ::unlink(ready.replacement.c_str());
-            Close();
+            ready_.clear();
             return false;
         }
         SyncFolderOf(ready_[i].target);
-        CloseReplacement(ready_[i].stream, ready_[i].fd);
-        ready_[i].stream = nullptr;
-        ready_[i].fd = -1;
+        ready_[i].file.Close();
     }
     ready_.clear();
     return true;

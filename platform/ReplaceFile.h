@@ -4,11 +4,34 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/PlatformApi.h"
 
 namespace kiv::platform {
+
+// The open file of a replacement, written through its stream once there is one. Closing it
+// releases the file's lock; it is closed when destroyed.
+struct KIV_PLATFORM_API ReplacementFile {
+    ReplacementFile() = default;
+    ReplacementFile(ReplacementFile&& other) noexcept
+        : stream(std::exchange(other.stream, nullptr)), fd(std::exchange(other.fd, -1)) {}
+    ReplacementFile& operator=(ReplacementFile&& other) noexcept {
+        if (this != &other) {
+            Close();
+            stream = std::exchange(other.stream, nullptr);
+            fd = std::exchange(other.fd, -1);
+        }
+        return *this;
+    }
+    ~ReplacementFile() { Close(); }
+    // False when a buffered write fails; nothing open is no failure.
+    bool Close();
+
+    std::FILE* stream = nullptr;
+    int fd = -1;
+};
 
 // Writes a file so that a failed or abandoned write never destroys the previous one: the new
 // content goes to a file of its own beside the target, which Commit renames over the target only
@@ -38,10 +61,10 @@ public:
     // Starts writing the replacement of path (UTF-8); a replacement still open is abandoned
     // first. False, with Error set, when the target may not or cannot be written.
     bool Open(const std::string& path);
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return file_.fd >= 0; }
 
     // The file being written, open for writing only; -1 when not open. Owned by this object.
-    int Descriptor() const { return fd_; }
+    int Descriptor() const { return file_.fd; }
     // A buffered stream on Descriptor, made on the first call and owned by this object: neither
     // close it nor write through the descriptor beside it. nullptr, with Error set, when it
     // cannot be made or nothing is open.
@@ -62,10 +85,8 @@ public:
 
 private:
     bool Fail(int error);
-    bool CloseFile();  // closes stream or descriptor; false when a buffered write fails
 
-    int fd_ = -1;
-    std::FILE* stream_ = nullptr;
+    ReplacementFile file_;
     std::string target_;  // the file replaced, links followed
     std::string beside_;  // the replacement; empty when the target is written directly
     int error_ = 0;
@@ -96,9 +117,10 @@ public:
 
     // The batch open on this thread; null when none.
     static FileReplacementBatch* Current();
-    // A replacement made ready (written and synced at replacement) for target, still open (stream
-    // or else fd) so that its lock holds: the batch closes it once it is in place or dropped.
-    void Add(std::string replacement, std::string target, std::FILE* stream, int fd);
+    // A replacement made ready (written and synced at replacement) for target, still open so
+    // that its lock holds: the batch closes it once it is in place or dropped. Nothing is taken
+    // when Add throws: the caller still abandons its file.
+    void Add(std::string&& replacement, std::string&& target, ReplacementFile&& file);
     void NoteError(int error) {
         if (error_ == 0) error_ = error;
     }
@@ -107,10 +129,8 @@ private:
     struct Ready {
         std::string replacement;
         std::string target;
-        std::FILE* stream;
-        int fd;
+        ReplacementFile file;
     };
-    void Close();  // closes every file still open
 
     std::vector<Ready> ready_;
     int error_ = 0;
