@@ -545,8 +545,9 @@ bool CKivDoc::ReadItems(const std::string& path, ItemsRead& read, std::string_vi
     }
     if (!wantedMark.empty() && read.mark != wantedMark) return false;
     // Records are outside input: many may name one storage, and a damaged directory may give
-    // storages the same sectors. Each storage is read once and no more is read than the file
-    // holds, so that no record costs more than its own bytes.
+    // storages the same sectors. No more item bytes are read than the file holds, which bounds
+    // what an open costs; a storage named again is shared data no save writes, and is reported
+    // rather than read twice.
     std::unordered_set<std::string> storagesRead;
     std::uint64_t budget = reader.FileSize();
     try {

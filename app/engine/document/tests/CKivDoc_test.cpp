@@ -55,6 +55,19 @@ constexpr double kOpenSeconds = 30.0;
 constexpr long kOpenBytes = 1000l << 20;
 #endif
 
+// Locks the file as a save under way holds its replacement; the descriptor, -1 when it cannot.
+int HoldAsASaveDoes(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 long PeakBytes() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -653,12 +666,8 @@ TEST_F(CKivDocSaveStepTest, ASaveFailedOrStoppedAtAnyStepLeavesTheOldPairOrTheNe
         // reads it and leaves it to that save.
         killed();
         const fs::path held = WaitingKiv();
-        const int fd = ::open(held.c_str(), O_WRONLY | O_CLOEXEC);
+        const int fd = HoldAsASaveDoes(held);
         ASSERT_GE(fd, 0);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
         EXPECT_EQ(Reopened(), "new");
         EXPECT_TRUE(fs::exists(held));
         ::close(fd);
@@ -773,12 +782,8 @@ TEST_F(CKivDocSaveStepTest, ASaveRemovesWhatStoppedSavesLeftBehindAndNothingElse
         WriteFile(name, "someone's");
         ago(name, std::chrono::minutes(name == kept.back() ? 1 : 60));
     }
-    const int fd = ::open((folder_ / kept[0]).c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = HoldAsASaveDoes(folder_ / kept[0]);
     ASSERT_GE(fd, 0);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
     const CKivStream path = Path("a.kiv");
     ASSERT_EQ(doc->DoSave(&path, 1), 1);
     ::close(fd);
@@ -975,7 +980,6 @@ TEST_F(CKivDocAppTest, BacksUpAtEveryBackupCountthCommandStart) {
     EXPECT_EQ(inst_->Tool.BackupNow, 0);  // the counter does not move
 }
 
-// 0 in the profile switches the periodic backup off; the program keeps it so and saves it so.
 // The backup is the .xdf of no pair: it carries no pair's mark, whatever the drawing was saved as.
 TEST_F(CKivDocAppTest, ABackupCarriesNoMarkOfThePairLastSaved) {
     inst_->Tool.BackupCount = 1;
@@ -998,6 +1002,7 @@ TEST_F(CKivDocAppTest, ABackupCarriesNoMarkOfThePairLastSaved) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+// 0 in the profile switches the periodic backup off; the program keeps it so and saves it so.
 TEST_F(CKivDocAppTest, BackupCountZeroInTheProfileMakesNoBackup) {
     WriteProfile("[Tool]\nBackupFlag=1\nBackupCount=0\n");
     {
