@@ -1,7 +1,9 @@
 #include "app/engine/KivFrameTexts.h"
 
+#include "app/engine/command/CKivCommandEngine.h"
 #include "app/engine/command/CKivMenuDefinition.h"
 #include "app/engine/document/KivDocString.h"
+#include "app/engine/parts/KivPartsTools.h"
 #include "base/CKivPoint.h"
 #include "model/settings/CKivCfPaper.h"
 #include "model/settings/CKivInst.h"
@@ -43,6 +45,15 @@ CKivStream KivMessageString(std::uint32_t id, const CKivMenuDefinition* definiti
     CKivStream prompt = definitions ? definitions->GetPrompt(id) : CKivStream();
     if (!prompt.IsEmpty()) return prompt;
     return Line(id, 0);
+}
+
+CKivStream KivMessageString(std::uint32_t id, const CKivMenuDefinition* definitions,
+                            const CKivCommandEngine* engine) {
+    const CKivStream tool = engine != nullptr ? KivPartsToolPrompt(*engine) : CKivStream();
+    if (engine == nullptr || engine->GetCurrentCommand() == 0 || !tool.IsEmpty())
+        return KivMessageString(id, definitions, tool, std::nullopt);
+    return KivMessageString(id, definitions, engine->GetPromptText(),
+                            static_cast<std::uint32_t>(engine->GetPromptId()));
 }
 
 CKivStream KivToolTipText(std::uint32_t id, const CKivMenuDefinition* definitions) {

@@ -8,6 +8,7 @@
 #include "base/CKivStream.h"
 
 class CKivCfPaper;
+class CKivCommandEngine;
 class CKivInst;
 class CKivInstMode;
 class CKivMenuDefinition;
@@ -35,6 +36,11 @@ constexpr unsigned kPanePaper = 4305;
 KIV_CORE_API CKivStream KivMessageString(std::uint32_t id, const CKivMenuDefinition* definitions,
                                          const CKivStream& engineStatus,
                                          std::optional<std::uint32_t> promptNumber);
+// The same with the engine's status and prompt number taken from the engine (null: none runs).
+// A parts tool that waits for its click takes the click from any command, so its prompt comes
+// first; without a command there is neither status nor prompt.
+KIV_CORE_API CKivStream KivMessageString(std::uint32_t id, const CKivMenuDefinition* definitions,
+                                         const CKivCommandEngine* engine);
 
 // The tool tip of a button: the command's display name from the definition file, else the second
 // line of the string resource of its id (empty when that has only one); cut to kMaxToolTipBytes

@@ -23,7 +23,6 @@
 #include "app/engine/command/KivMenuMerge.h"
 #include "app/engine/command/KivProgramResources.h"
 #include "app/engine/bars/CKivSelectorDialog.h"
-#include "app/engine/parts/KivPartsTools.h"
 #include "app/shell/CKivSelectorBars.h"
 #include "app/shell/CKivSplashWnd.h"
 #include "app/shell/CKivStatusBar.h"
@@ -391,15 +390,7 @@ void CKivFrame::UpdateCommandUI() {
 }
 
 CKivStream CKivFrame::GetMessageString(std::uint32_t id) const {
-    // What the running command waits for comes from the engine: the plug-in's status text, or
-    // the prompt number of its request. Without a command there is neither. A parts tool that
-    // waits for its click takes the click from any command, so its prompt comes first.
-    const CKivCommandEngine* engine = app_.GetCommandEngine();
-    const CKivStream tool = engine != nullptr ? KivPartsToolPrompt(*engine) : CKivStream();
-    if (engine == nullptr || engine->GetCurrentCommand() == 0 || !tool.IsEmpty())
-        return KivMessageString(id, app_.GetMenuDefinition(), tool, std::nullopt);
-    return KivMessageString(id, app_.GetMenuDefinition(), engine->GetPromptText(),
-                            static_cast<std::uint32_t>(engine->GetPromptId()));
+    return KivMessageString(id, app_.GetMenuDefinition(), app_.GetCommandEngine());
 }
 
 void CKivFrame::ShowIdleMessage() { statusBar_->SetMessage(GetMessageString(kIdleMessageId)); }
