@@ -93,7 +93,8 @@ struct DxfEntity {
 struct DxfBlock {
     std::string name;
     CKivPoint base;
-    // A deque: a block that grows does not hold its old and new copies at once.
+    // A deque: a block that grows does not hold its old and new copies at once. Its move may
+    // allocate and so may throw: a vector of blocks would copy every block whenever it grew.
     std::deque<DxfEntity> entities;
 };
 
@@ -147,7 +148,6 @@ public:
     std::size_t FailedLine() const { return failedLine_; }
     const DxfCounts& Counts() const { return counts_; }
     const std::vector<DxfLayerEntry>& Layers() const { return layers_; }
-    const std::vector<DxfBlock>& Blocks() const { return blocks_; }
     // The memory the entities kept for blocks take, as kMaxBlockBytes counts it.
     std::size_t BlockBytes() const { return blockBytes_; }
 
@@ -202,7 +202,7 @@ private:
 
     std::vector<DxfLayerEntry> layers_;
     std::map<std::string, int> layerIndex_;  // by name: the first entry's |layer|
-    std::vector<DxfBlock> blocks_;
+    std::deque<DxfBlock> blocks_;  // never moved as it grows: see DxfBlock
     std::map<std::string, std::size_t> blockIndex_;  // by the name in upper case
     std::vector<std::size_t> drawing_;               // the blocks being drawn, outermost first
     std::size_t blockBytes_ = 0;

@@ -861,6 +861,30 @@ TEST_F(E_DxfReadTest, KeepsBlocksWithinTheirMemory) {
     EXPECT_EQ(told.find(Res(kLeftOut)), std::string::npos) << told;
 }
 
+// A large block followed by many small ones: the large one is held once while the others are
+// added, not copied each time the list of blocks grows.
+TEST_F(E_DxfReadTest, HoldsALargeBlockOnceWhileMoreFollow) {
+    const std::size_t lines = DxfReader::kMaxBlockBytes / 2 / (sizeof(DxfEntity) + 4);
+    std::string bytes = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nBIG\n";
+    bytes.reserve(lines * 7 + 20000 * 24);
+    for (std::size_t i = 0; i < lines; ++i) bytes += "0\nLINE\n";
+    bytes += "0\nENDBLK\n";
+    for (int i = 0; i < 10000; ++i) bytes += "0\nBLOCK\n2\nS" + std::to_string(i) + "\n0\nENDBLK\n";
+    bytes += "0\nENDSEC\n0\nEOF\n";
+    const ImportCost cost = Measure([&] { ImportBytes(bytes); });
+    // Each kept line is an allocation of its own, which the sanitizers pad to nearly twice its
+    // size; a copy of the block per growth of the list takes twice as much as the block, and
+    // under the sanitizers, which hold freed memory back, five times as much.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    constexpr long kPadded = 3;
+#else
+    constexpr long kPadded = 6;
+#endif
+    const long kept = static_cast<long>(lines * (sizeof(DxfEntity) + 4));
+    EXPECT_LT(cost.bytes, kept * kPadded / 2)
+        << cost.bytes / (1 << 20) << " MB for " << kept / (1 << 20) << " MB kept";
+}
+
 // Old Macintosh files end their lines with CR alone; a file put together from several sources
 // mixes the ends.
 TEST_F(E_DxfReadTest, ReadsEveryKindOfLineEnd) {
