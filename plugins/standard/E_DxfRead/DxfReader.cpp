@@ -429,9 +429,12 @@ bool DxfReader::ReadBlock() {
     }
 }
 
-// An entity costs its own size and its allocation, its texts and its vertices.
+// An entity costs its own size and its allocation, its texts and its vertices. Those grown while
+// reading hold spare room, which is given back first so that what is counted is what is held.
 void DxfReader::Store(DxfEntity entity) {
     entity.vertices.shrink_to_fit();
+    entity.text.shrink_to_fit();
+    entity.name.shrink_to_fit();
     const std::size_t cost = sizeof(DxfEntity) + kKeptOverhead + entity.kind.size() +
                              entity.text.size() + entity.name.size() +
                              entity.vertices.size() * sizeof(CKivPoint);
