@@ -674,6 +674,12 @@ bool DxfReader::DrawReference(const DxfEntity& e, const Place& place) {
         Skip(e.kind);
         return true;
     }
+    // With the budget spent the reference is left out whole: what its cells hold is neither
+    // drawn nor counted.
+    if (spent_ == kReferenceWork) {
+        cut_ = true;
+        return true;
+    }
     const DxfBlock& block = blocks_[found->second];
     const int columns = dimension ? 1 : std::max(1, e.flags);
     const int rows = dimension ? 1 : std::max(1, e.rows);

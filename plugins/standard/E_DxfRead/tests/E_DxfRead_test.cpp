@@ -583,7 +583,8 @@ TEST_F(E_DxfReadTest, StopsBlocksAtTheDepthAndTheBudget) {
                   "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n" + "0\nINSERT\n2\nB" +
                   std::to_string(i + 1) + "\n10\n0\n20\n1\n0\nENDBLK\n";
     }
-    blocks += "0\nBLOCK\n2\nEMPTY\n0\nENDBLK\n0\nENDSEC\n";
+    blocks += "0\nBLOCK\n2\nEMPTY\n0\nENDBLK\n0\nBLOCK\n2\nHATCHED\n0\nHATCH\n0\nENDBLK\n"
+              "0\nENDSEC\n";
     const std::string after = "0\nLINE\n10\n5\n20\n5\n11\n6\n21\n6\n";
     ImportBytes(blocks + Entities("0\nINSERT\n2\nB0\n10\n0\n20\n0\n" + after));
     const std::vector<CKivLine> lines = Lines();
@@ -604,6 +605,12 @@ TEST_F(E_DxfReadTest, StopsBlocksAtTheDepthAndTheBudget) {
                                      Formatted(kOverBudget, DxfReader::kReferenceWork) + "\n" +
                                      Res(kLeftOut) + " INSERT 1");
     EXPECT_EQ(Beeps(), 0);
+
+    // A reference after the budget is spent is left out whole: what its block holds is not
+    // counted as passed over.
+    ImportBytes(blocks + Entities("0\nINSERT\n2\nEMPTY\n70\n2000\n71\n1000\n"
+                                  "0\nINSERT\n2\nHATCHED\n" + after));
+    EXPECT_EQ(Messages().back().find(Res(kSkipped)), std::string::npos) << Messages().back();
 }
 
 // What a drafter imports: a site plan of thousands of inserts of a tree block followed by the
