@@ -2,9 +2,14 @@
 
 // The random drawings and the settings the benchmarks share.
 
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
+#include <system_error>
 
 #include "base/CKivArc.h"
 #include "base/CKivArrow.h"
@@ -17,12 +22,31 @@
 #include "model/settings/CKivInst.h"
 #include "platform/Profile.h"
 
-// Installation settings read from a profile of the benchmark's own (in the temporary folder
-// under `folder`), never the program's.
-inline std::unique_ptr<CKivInst> KivBenchInst(const char* folder) {
-    const auto path = std::filesystem::temp_directory_path() / folder;
-    std::filesystem::create_directories(path);
-    kiv::platform::SetApplicationProfilePath((path / "tavKiv.ini").string());
+// A fresh folder of the benchmark's own in the temporary folder, its name starting with `name`,
+// and the profile in it that settings are read from, never the program's; removed at exit. The
+// first call makes it; later ones return it.
+inline const std::filesystem::path& KivBenchFolder(const char* name) {
+    struct Folder {
+        explicit Folder(const char* name) {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / (std::string(name) + "XXXXXX")).string();
+            if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+            path = pattern;
+            kiv::platform::SetApplicationProfilePath((path / "tavKiv.ini").string());
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::filesystem::path path;
+    };
+    static const Folder folder(name);
+    return folder.path;
+}
+
+// Installation settings read from the profile of the benchmark's own folder.
+inline std::unique_ptr<CKivInst> KivBenchInst(const char* name) {
+    KivBenchFolder(name);
     return std::make_unique<CKivInst>();
 }
 

@@ -49,7 +49,8 @@ Clicked& Drawing(int n) {
     doc.Paper.PaperSize = kPaper;
     while (doc.Layer.GetCount() < kLayers) doc.Layer.Append();
     std::mt19937 random(42);
-    std::uniform_real_distribution<double> x(-kPaper.x / 2, kPaper.x / 2), y(-kPaper.y / 2, kPaper.y / 2);
+    std::uniform_real_distribution<double> x(-kPaper.x / 2, kPaper.x / 2);
+    std::uniform_real_distribution<double> y(-kPaper.y / 2, kPaper.y / 2);
     std::uniform_real_distribution<double> d(-2.5, 2.5);
     for (int i = 0; i < n; ++i) {
         const CKivPoint p(x(random), y(random));

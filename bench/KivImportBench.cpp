@@ -31,8 +31,8 @@
 #include "app/engine/tests/KivTestHosts.h"
 #include "app/shell/CKivChild.h"
 #include "app/shell/CKivView.h"
+#include "bench/KivBenchDrawings.h"
 #include "model/settings/CKivInst.h"
-#include "platform/Profile.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ public:
 struct Program {
     Program() {
         appHost.engineHost = &engineHost;
-        core = std::make_unique<CKivAppCore>(appHost, CKivStream(std::string_view(KIV_PROGRAM_FOLDER)));
+        core = std::make_unique<CKivAppCore>(appHost,
+                                             CKivStream(std::string_view(KIV_PROGRAM_FOLDER)));
         if (!core->InitInstance()) {
             std::fprintf(stderr, "the program folder %s did not start\n", KIV_PROGRAM_FOLDER);
             std::exit(1);
@@ -73,7 +74,8 @@ struct Program {
     std::unique_ptr<CKivAppCore> core;
     QMdiArea area;
 };
-std::unique_ptr<Program> g_program;  // made by main, after the application object, and gone before it
+// Made by main, after the application object, and gone before it.
+std::unique_ptr<Program> g_program;
 
 double CpuSeconds() {
     timespec now{};
@@ -151,21 +153,17 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const auto folder = std::filesystem::temp_directory_path() / "kivImportBench";
-    std::filesystem::create_directories(folder);
-    kiv::platform::SetApplicationProfilePath((folder / "tavKiv.ini").string());
+    const std::filesystem::path& folder = KivBenchFolder("kivImportBench");
     if (argc > 1) {
         g_file = argv[1];
     } else {
         g_file = (folder / "random.dxf").string();
-        if (!std::filesystem::exists(g_file)) {
-            const std::string command = "python3 '" KIV_SOURCE_FOLDER "/bench/random_drawing.py' " +
-                                        std::to_string(kGenerated) + " '" +
-                                        (folder / "random").string() + "'";
-            if (std::system(command.c_str()) != 0) {
-                std::fprintf(stderr, "could not write %s\n", g_file.c_str());
-                return 1;
-            }
+        const std::string command = "python3 '" KIV_SOURCE_FOLDER "/bench/random_drawing.py' " +
+                                    std::to_string(kGenerated) + " '" +
+                                    (folder / "random").string() + "'";
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "could not write %s\n", g_file.c_str());
+            return 1;
         }
     }
     if (!std::filesystem::is_regular_file(g_file)) {

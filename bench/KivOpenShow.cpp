@@ -24,9 +24,9 @@
 #include "app/engine/view/CKivRenderer.h"
 #include "app/engine/view/CKivViewState.h"
 #include "app/shell/QtImageCanvas.h"
+#include "bench/KivBenchDrawings.h"
 #include "model/settings/CKivInst.h"
 #include "model/settings/CKivLayer.h"
-#include "platform/Profile.h"
 
 namespace {
 
@@ -41,7 +41,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 std::pair<double, double> ProcessorSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6;
+    };
     return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
@@ -65,10 +67,8 @@ int main(int argc, char** argv) {
                              ? std::max(1, qEnvironmentVariableIntValue("KIV_REPAINTS"))
                              : 5;
 
-    const auto folder = std::filesystem::temp_directory_path() / "kivOpenShow";
-    std::filesystem::create_directories(folder);
-    kiv::platform::SetApplicationProfilePath((folder / "tavKiv.ini").string());
-    CKivInst inst;
+    const std::unique_ptr<CKivInst> made = KivBenchInst("kivOpenShow");
+    CKivInst& inst = *made;
 
     const auto [userBefore, systemBefore] = ProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
@@ -118,11 +118,12 @@ int main(int argc, char** argv) {
         const int elements = document->DisplayCount();
         const double peak = PeakMegabytes();
         std::printf("elements %d\nread %.3f s (%.0f MB/s; processor: own %.3f s, %.0f MB/s, system "
-                    "%.3f s)\nshow %.3f s (the first picture %.1f ms)\nopen+show %.3f s\nrepaint %.1f ms (after an edit %.1f ms)\n"
+                    "%.3f s)\nshow %.3f s (the first picture %.1f ms)\nopen+show %.3f s\n"
+                    "repaint %.1f ms (after an edit %.1f ms)\n"
                     "peak %.0f MB (%.0f bytes per element above the empty program)\n",
                     elements, read, megabytes / read, userAfter - userBefore,
-                    megabytes / (userAfter - userBefore), systemAfter - systemBefore, show, first * 1e3, total,
-                    repaint * 1e3, afterEdit * 1e3, peak,
+                    megabytes / (userAfter - userBefore), systemAfter - systemBefore, show,
+                    first * 1e3, total, repaint * 1e3, afterEdit * 1e3, peak,
                     elements > 0 ? (peak - baseMegabytes) * 1048576.0 / elements : 0.0);
     }
     if (argc > 2) image.save(argv[2]);

@@ -5,8 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,6 +18,7 @@
 #include "base/CKivLine.h"
 #include "base/CKivSize.h"
 #include "base/CKivStream.h"
+#include "bench/KivBenchDrawings.h"
 #include "model/elements/CKivObArc.h"
 #include "model/elements/CKivObCompose.h"
 #include "model/elements/CKivObLine.h"
@@ -27,7 +26,6 @@
 #include "model/elements/CKivObText.h"
 #include "model/settings/CKivConfig.h"
 #include "model/settings/CKivInst.h"
-#include "platform/Profile.h"
 
 namespace {
 
@@ -36,18 +34,13 @@ namespace fs = std::filesystem;
 constexpr int kLayers = 16;
 constexpr int kStepEvery = 100;  // elements per undo step
 
-// A folder of the benchmark's own with an empty profile, removed at exit; the installation
-// settings are a working copy, which never writes the profile back.
+// A folder of the benchmark's own with an empty profile; the installation settings are a working
+// copy, which never writes the profile back.
 struct Scratch {
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "kivXdf4BenchXXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        folder = pattern;
-        kiv::platform::SetApplicationProfilePath((folder / "tavKiv.ini").string());
+    Scratch() : folder(KivBenchFolder("kivXdf4Bench")) {
         CKivInst loaded;
         inst = std::make_unique<CKivInst>(loaded);
     }
-    ~Scratch() { fs::remove_all(folder); }
 
     fs::path folder;
     std::unique_ptr<CKivInst> inst;
@@ -134,8 +127,8 @@ std::unique_ptr<CKivConfig> NewDrawing(int n) {
 void Finish(benchmark::State& state, int n) {
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["bytes"] =
-        static_cast<double>(fs::file_size(TheScratch().folder / ("drawing" + std::to_string(n) + ".xdf")));
+    const fs::path file = TheScratch().folder / ("drawing" + std::to_string(n) + ".xdf");
+    state.counters["bytes"] = static_cast<double>(fs::file_size(file));
 }
 
 void BM_SaveXdf4(benchmark::State& state) {
@@ -167,5 +160,7 @@ void BM_LoadXdf4(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SaveXdf4)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_LoadXdf4)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_SaveXdf4)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadXdf4)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);

@@ -73,7 +73,7 @@ public:
 
 // The most an entity of the file itself makes per byte, outside the budget: the four lines of a
 // 3D face from nine bytes ("0", "3DFACE").
-constexpr std::size_t kOwnWorkPerByte = 1;
+constexpr std::size_t kOwnWork = 4, kOwnBytes = 9;
 
 }  // namespace
 
@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
 
     Check(reader.BlockBytes() <= DxfReader::kMaxBlockBytes, "blocks within their bound");
-    Check(sink.work <= DxfReader::kReferenceWork + kOwnWorkPerByte * size,
+    Check(sink.work <= DxfReader::kReferenceWork ||
+              (sink.work - DxfReader::kReferenceWork) * kOwnBytes <= kOwnWork * size,
           "the import within its budget");
     for (const DxfLayerEntry& entry : reader.Layers()) {
         Check(entry.layer > -7 && entry.layer < 7, "a colour remainder");

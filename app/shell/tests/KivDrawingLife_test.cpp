@@ -624,12 +624,13 @@ TEST_F(KivDrawingLifeTest, TheReportOfAnImportFitsTheScreen) {
         ASSERT_NE(document, nullptr);
         Command(kDxfRead);
         TypeIntoNextDialog("kinds.dxf");
-        auto* watch = new QTimer(app_.get());
-        QObject::connect(watch, &QTimer::timeout, watch, [&, watch] {
-            auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (message == nullptr || !message->isVisible()) return;
-            watch->stop();
-            watch->deleteLater();
+        // The file dialog shows first: the report is the message box after it.
+        std::function<void(QWidget*)> report = [&](QWidget* dialog) {
+            auto* message = qobject_cast<QMessageBox*>(dialog);
+            if (message == nullptr) {
+                WhenDialogShows(report);
+                return;
+            }
             waited = clock.elapsed();
             box = message->frameGeometry();
             screen = message->screen()->availableGeometry();
@@ -637,8 +638,8 @@ TEST_F(KivDrawingLifeTest, TheReportOfAnImportFitsTheScreen) {
             ASSERT_NE(button, nullptr);
             ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
             QTest::mouseClick(button, Qt::LeftButton);
-        });
-        watch->start(20);
+        };
+        WhenDialogShows(report);
         const QPoint at(300, 250);
         QTest::mouseMove(ActiveView()->viewport(), at);
         clock.start();

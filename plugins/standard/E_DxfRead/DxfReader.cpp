@@ -429,9 +429,12 @@ bool DxfReader::ReadBlock() {
     }
 }
 
-// An entity costs its own size and its allocation, its texts and its vertices.
+// An entity costs its own size and its allocation, its texts and its vertices. Those grown while
+// reading hold spare room, which is given back first so that what is counted is what is held.
 void DxfReader::Store(DxfEntity entity) {
     entity.vertices.shrink_to_fit();
+    entity.text.shrink_to_fit();
+    entity.name.shrink_to_fit();
     const std::size_t cost = sizeof(DxfEntity) + kKeptOverhead + entity.kind.size() +
                              entity.text.size() + entity.name.size() +
                              entity.vertices.size() * sizeof(CKivPoint);
@@ -562,10 +565,10 @@ bool DxfReader::Spend(const Place& place, std::size_t work) {
 }
 
 // Once something does not fit, nothing is made from the budget any more, rather than only what
-// happens to be cheap enough.
+// happens to be cheap enough: the budget counts as spent, and every spend is at least one.
 bool DxfReader::SpendBudget(std::size_t work) {
-    if (spentOut_ || work > kReferenceWork - spent_) {
-        spentOut_ = true;
+    if (work > kReferenceWork - spent_) {
+        spent_ = kReferenceWork;
         cut_ = true;
         return false;
     }
@@ -671,6 +674,12 @@ bool DxfReader::DrawReference(const DxfEntity& e, const Place& place) {
         Skip(e.kind);
         return true;
     }
+    // With the budget spent the reference is left out whole: what its cells hold is neither
+    // drawn nor counted.
+    if (spent_ == kReferenceWork) {
+        cut_ = true;
+        return true;
+    }
     const DxfBlock& block = blocks_[found->second];
     const int columns = dimension ? 1 : std::max(1, e.flags);
     const int rows = dimension ? 1 : std::max(1, e.rows);
@@ -690,21 +699,20 @@ bool DxfReader::DrawReference(const DxfEntity& e, const Place& place) {
     } visit{drawing_};
     drawing_.push_back(found->second);
     // An entity that made nothing (passed over, out of sight, or a reference to nothing) costs
-    // one, and so does a cell that made nothing, so that even an array of empty blocks ends; a
-    // cell that made elements has paid with them, and a block of one line placed a million times
-    // costs a million lines.
+    // one, and so does each cell of an empty block, so that even an array of empty blocks ends;
+    // an entity that made elements has paid with them, and a block of one line placed a million
+    // times costs a million lines.
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            const std::size_t cellStart = spent_;
+            if (block.entities.empty() && !SpendBudget(1)) return true;
             const CKivPoint cell = CKivAngle(rotation, 0)._1ji(
                 CKivPoint(c * e.columnSpacing, r * e.rowSpacing));
             inner.map = outer * Affine::Move(at + cell) * shape;
             for (const DxfEntity& entity : block.entities) {
                 const std::size_t spent = spent_;
                 if (!Draw(entity, inner)) return false;
-                if (cut_ || (spent_ == spent && !Spend(inner, 1))) return true;
+                if (cut_ || (spent_ == spent && !SpendBudget(1))) return true;
             }
-            if (spent_ == cellStart && !Spend(inner, 1)) return true;
         }
     }
     return true;

@@ -93,7 +93,8 @@ struct DxfEntity {
 struct DxfBlock {
     std::string name;
     CKivPoint base;
-    // A deque: a block that grows does not hold its old and new copies at once.
+    // A deque: a block that grows does not hold its old and new copies at once. Its move may
+    // allocate and so may throw: a vector of blocks would copy every block whenever it grew.
     std::deque<DxfEntity> entities;
 };
 
@@ -132,8 +133,8 @@ public:
     // show, and 310 MB; with the blocks' memory full as well, one import takes about a second
     // and 500 MB. An ellipse costs as much to make as kEllipseWork lines (some 20 us and up to
     // 6 KB), a text as two and more by its length (long texts are slow to show). Each entity of
-    // a block that is drawn without making an element, and each array cell that makes nothing,
-    // spends one as well.
+    // a block that is drawn without making an element, and each cell of an empty block, spends
+    // one as well.
     static constexpr std::size_t kReferenceWork = std::size_t{1} << 20;
     static constexpr std::size_t kEllipseWork = 64;
     static constexpr std::size_t TextWork(std::size_t bytes) { return 2 + bytes / 32; }
@@ -147,7 +148,6 @@ public:
     std::size_t FailedLine() const { return failedLine_; }
     const DxfCounts& Counts() const { return counts_; }
     const std::vector<DxfLayerEntry>& Layers() const { return layers_; }
-    const std::vector<DxfBlock>& Blocks() const { return blocks_; }
     // The memory the entities kept for blocks take, as kMaxBlockBytes counts it.
     std::size_t BlockBytes() const { return blockBytes_; }
 
@@ -202,12 +202,11 @@ private:
 
     std::vector<DxfLayerEntry> layers_;
     std::map<std::string, int> layerIndex_;  // by name: the first entry's |layer|
-    std::vector<DxfBlock> blocks_;
+    std::deque<DxfBlock> blocks_;  // never moved as it grows: see DxfBlock
     std::map<std::string, std::size_t> blockIndex_;  // by the name in upper case
     std::vector<std::size_t> drawing_;               // the blocks being drawn, outermost first
     std::size_t blockBytes_ = 0;
-    std::size_t spent_ = 0;  // of the budget
-    bool spentOut_ = false;  // the budget did not cover something: no reference is drawn now
+    std::size_t spent_ = 0;  // of the budget; all of it once something did not fit
     bool cut_ = false;       // the budget stopped the entity being drawn
     DxfCounts counts_;
 };

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -583,7 +584,8 @@ TEST_F(E_DxfReadTest, StopsBlocksAtTheDepthAndTheBudget) {
                   "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n" + "0\nINSERT\n2\nB" +
                   std::to_string(i + 1) + "\n10\n0\n20\n1\n0\nENDBLK\n";
     }
-    blocks += "0\nBLOCK\n2\nEMPTY\n0\nENDBLK\n0\nENDSEC\n";
+    blocks += "0\nBLOCK\n2\nEMPTY\n0\nENDBLK\n0\nBLOCK\n2\nHATCHED\n0\nHATCH\n0\nENDBLK\n"
+              "0\nENDSEC\n";
     const std::string after = "0\nLINE\n10\n5\n20\n5\n11\n6\n21\n6\n";
     ImportBytes(blocks + Entities("0\nINSERT\n2\nB0\n10\n0\n20\n0\n" + after));
     const std::vector<CKivLine> lines = Lines();
@@ -604,7 +606,92 @@ TEST_F(E_DxfReadTest, StopsBlocksAtTheDepthAndTheBudget) {
                                      Formatted(kOverBudget, DxfReader::kReferenceWork) + "\n" +
                                      Res(kLeftOut) + " INSERT 1");
     EXPECT_EQ(Beeps(), 0);
+
+    // A reference after the budget is spent is left out whole: what its block holds is not
+    // counted as passed over.
+    ImportBytes(blocks + Entities("0\nINSERT\n2\nEMPTY\n70\n2000\n71\n1000\n"
+                                  "0\nINSERT\n2\nHATCHED\n" + after));
+    EXPECT_EQ(Messages().back().find(Res(kSkipped)), std::string::npos) << Messages().back();
 }
+
+struct HeavyDrawing {
+    const char* name;
+    std::string bytes;
+    std::size_t lines, circles, arcs;
+    bool roadLast = false;  // the road lines of a site plan come last
+};
+
+HeavyDrawing SitePlan(bool r2010) {
+    const int trees = 5000 / kFewer;
+    DxfWriter w(r2010);
+    std::string tree;
+    for (int i = 0; i < 40; ++i)
+        tree += w.Arc(0, 0, 2 + (i % 4) * 0.5, i * 9, i * 9 + 30, "TREE");
+    for (int i = 0; i < 10; ++i) tree += w.Circle(0.3 * i, 0.2 * i, 0.4 + 0.1 * i, "TREE");
+    for (int i = 0; i < 10; ++i) tree += w.Line(0, 0, 3 * (i % 3 - 1), 3 * (i / 3 - 1), "TREE");
+    std::string plan;
+    for (int i = 0; i < trees; ++i)
+        plan += w.Insert("TREE", (i * 37) % 1000, (i * 91) % 1000, i % 360, "TREE");
+    for (int i = 0; i < 600; ++i) plan += w.Line(i * 2, 0, i * 2 + 2, 5, "ROAD");
+    return {r2010 ? "site plan, R2010" : "site plan, R12", w.File(w.Block("TREE", tree), plan),
+            trees * 10u + 600, trees * 10u, trees * 40u, true};
+}
+
+HeavyDrawing SheetOfDetails() {
+    const int sheets = 100 / kFewer;
+    DxfWriter w(true);
+    std::string detail;
+    for (int i = 0; i < 2000; ++i)
+        detail += i % 10 == 0 ? w.Circle(i * 0.1, 0, 0.5) : w.Line(i * 0.1, 0, i * 0.1, 1 + i % 7);
+    std::string sheet;
+    for (int i = 0; i < sheets; ++i) sheet += w.Insert("DETAIL", (i % 10) * 300, (i / 10) * 300);
+    return {"sheet of details", w.File(w.Block("DETAIL", detail), sheet), sheets * 1800u,
+            sheets * 200u, 0};
+}
+
+HeavyDrawing ParkingArray() {
+    const int rows = 100 / kFewer;
+    DxfWriter w(true);
+    std::string car;
+    for (int i = 0; i < 30; ++i) car += w.Line(0, i * 0.15, 1.8, i * 0.15);
+    for (int i = 0; i < 10; ++i) car += w.Arc(0.9, 2.2, 0.9, i * 18, i * 18 + 18);
+    // A MINSERT: 30 columns 2.5 apart, the rows 5 apart.
+    const std::string array = "70\n30\n71\n" + std::to_string(rows) + "\n44\n2.5\n45\n5\n";
+    return {"parking array", w.File(w.Block("CAR", car), w.Insert("CAR", 0, 0, 0, "0", array)),
+            30u * rows * 30, 0, 30u * rows * 10};
+}
+
+// A million lines described by one array, the most a drawing holds that comes in whole.
+HeavyDrawing MillionLines() {
+    DxfWriter w(false);
+    const int million = 1000 / kFewer;
+    return {"a million lines",
+            w.File(w.Block("L", w.Line(0, 0, 1, 1)),
+                   w.Insert("L", 0, 0, 0, "0",
+                            "70\n1000\n71\n" + std::to_string(million) + "\n44\n2\n45\n2\n")),
+            1000u * million, 0, 0};
+}
+
+HeavyDrawing Contour() {
+    const int vertices = 400000;
+    DxfWriter w(false);
+    std::string contour = "0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n";
+    for (int i = 0; i < vertices; ++i)
+        contour += "0\nVERTEX\n8\n0\n10\n" + std::to_string(i) + "\n20\n" +
+                   std::to_string(i % 200) + "\n";
+    contour += "0\nSEQEND\n";
+    return {"contour", w.File("", contour), vertices - 1u, 0, 0};
+}
+
+struct HeavyCase {
+    const char* name;  // of the test
+    HeavyDrawing (*make)();
+};
+// The test's name also stands for its parameter, which CTest shows beside it.
+void PrintTo(const HeavyCase& c, std::ostream* os) { *os << c.name; }
+
+// Each drawing is imported in a process of its own, so that the peak memory measured is its own.
+class E_DxfReadHeavyTest : public E_DxfReadTest, public testing::WithParamInterface<HeavyCase> {};
 
 // What a drafter imports: a site plan of thousands of inserts of a tree block followed by the
 // road lines (a recent file with subclass markers and handles, and an R12 file without), a sheet
@@ -612,105 +699,54 @@ TEST_F(E_DxfReadTest, StopsBlocksAtTheDepthAndTheBudget) {
 // contour of a POLYLINE of several hundred thousand vertices written in the entities; and a
 // million lines placed by one array. Each comes in whole, within the time and memory one import
 // may take, with a report of success.
-TEST_F(E_DxfReadTest, ReadsBlockHeavyDrawingsWhole) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::size_t lines, circles, arcs;
-        bool roadLast = false;  // the road lines of a site plan come last
-    };
-    const int trees = 5000 / kFewer;
-    const int sheets = 100 / kFewer;
-    const int rows = 100 / kFewer;
-    const int vertices = 400000;
-    std::vector<Case> cases;
-    for (const bool r2010 : {true, false}) {
-        DxfWriter w(r2010);
-        std::string tree;
-        for (int i = 0; i < 40; ++i)
-            tree += w.Arc(0, 0, 2 + (i % 4) * 0.5, i * 9, i * 9 + 30, "TREE");
-        for (int i = 0; i < 10; ++i) tree += w.Circle(0.3 * i, 0.2 * i, 0.4 + 0.1 * i, "TREE");
-        for (int i = 0; i < 10; ++i) tree += w.Line(0, 0, 3 * (i % 3 - 1), 3 * (i / 3 - 1), "TREE");
-        std::string plan;
-        for (int i = 0; i < trees; ++i)
-            plan += w.Insert("TREE", (i * 37) % 1000, (i * 91) % 1000, i % 360, "TREE");
-        for (int i = 0; i < 600; ++i) plan += w.Line(i * 2, 0, i * 2 + 2, 5, "ROAD");
-        cases.push_back({r2010 ? "site plan, R2010" : "site plan, R12",
-                         w.File(w.Block("TREE", tree), plan), trees * 10u + 600, trees * 10u,
-                         trees * 40u, true});
+TEST_P(E_DxfReadHeavyTest, ReadsBlockHeavyDrawingsWhole) {
+    const HeavyDrawing c = GetParam().make();
+    SCOPED_TRACE(c.name);
+    const std::size_t before = Elements(kAll).size();
+    const ImportCost cost = Measure([&] { ImportBytes(c.bytes); });
+    EXPECT_LT(cost.seconds, kImportSeconds);
+    EXPECT_LT(cost.bytes, kImportBytes);
+    EXPECT_EQ(Beeps(), 0);
+    EXPECT_EQ(Elements(OB_LINE).size(), c.lines);
+    EXPECT_EQ(Elements(OB_CIRCLE).size(), c.circles);
+    EXPECT_EQ(Elements(OB_ARC).size(), c.arcs);
+    EXPECT_EQ(Elements(kAll).size() - before, c.lines + c.circles + c.arcs);
+    const std::string& told = Messages().back();
+    // What was made, and nothing more to say.
+    EXPECT_EQ(told.find('\n', told.find('\n') + 1), std::string::npos) << told;
+    if (c.roadLast) {
+        const std::vector<CKivLine> lines = Lines();
+        EXPECT_POINT_NEAR(lines.back().p1, CKivPoint(1198, 0), 1e-9);
+        EXPECT_EQ(Elements(OB_LINE).back()->GetLayer(), 1);  // ROAD, colour 1
     }
-    {
-        DxfWriter w(true);
-        std::string detail;
-        for (int i = 0; i < 2000; ++i)
-            detail += i % 10 == 0 ? w.Circle(i * 0.1, 0, 0.5)
-                                  : w.Line(i * 0.1, 0, i * 0.1, 1 + i % 7);
-        std::string sheet;
-        for (int i = 0; i < sheets; ++i)
-            sheet += w.Insert("DETAIL", (i % 10) * 300, (i / 10) * 300);
-        cases.push_back({"sheet of details", w.File(w.Block("DETAIL", detail), sheet),
-                         sheets * 1800u, sheets * 200u, 0});
-    }
-    {
-        DxfWriter w(true);
-        std::string car;
-        for (int i = 0; i < 30; ++i) car += w.Line(0, i * 0.15, 1.8, i * 0.15);
-        for (int i = 0; i < 10; ++i) car += w.Arc(0.9, 2.2, 0.9, i * 18, i * 18 + 18);
-        // A MINSERT: 30 columns 2.5 apart, the rows 5 apart.
-        const std::string array = "70\n30\n71\n" + std::to_string(rows) + "\n44\n2.5\n45\n5\n";
-        cases.push_back({"parking array",
-                         w.File(w.Block("CAR", car), w.Insert("CAR", 0, 0, 0, "0", array)),
-                         30u * rows * 30, 0, 30u * rows * 10});
-    }
-    {
-        // A million lines described by one array, the most a drawing holds that comes in whole.
-        DxfWriter w(false);
-        const int million = 1000 / kFewer;
-        cases.push_back({"a million lines",
-                         w.File(w.Block("L", w.Line(0, 0, 1, 1)),
-                                w.Insert("L", 0, 0, 0, "0",
-                                         "70\n1000\n71\n" + std::to_string(million) +
-                                             "\n44\n2\n45\n2\n")),
-                         1000u * million, 0, 0});
-    }
-    {
-        DxfWriter w(false);
-        std::string contour = "0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n";
-        for (int i = 0; i < vertices; ++i)
-            contour += "0\nVERTEX\n8\n0\n10\n" + std::to_string(i) + "\n20\n" +
-                       std::to_string(i % 200) + "\n";
-        contour += "0\nSEQEND\n";
-        cases.push_back({"contour", w.File("", contour), vertices - 1u, 0, 0});
-    }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::size_t before = Elements(kAll).size();
-        const ImportCost cost = Measure([&] { ImportBytes(c.bytes); });
-        EXPECT_LT(cost.seconds, kImportSeconds);
-        EXPECT_LT(cost.bytes, kImportBytes);
-        EXPECT_EQ(Beeps(), 0);
-        EXPECT_EQ(Elements(OB_LINE).size(), c.lines);
-        EXPECT_EQ(Elements(OB_CIRCLE).size(), c.circles);
-        EXPECT_EQ(Elements(OB_ARC).size(), c.arcs);
-        EXPECT_EQ(Elements(kAll).size() - before, c.lines + c.circles + c.arcs);
-        const std::string& told = Messages().back();
-        // What was made, and nothing more to say.
-        EXPECT_EQ(told.find('\n', told.find('\n') + 1), std::string::npos) << told;
-        if (c.roadLast) {
-            const std::vector<CKivLine> lines = Lines();
-            EXPECT_POINT_NEAR(lines.back().p1, CKivPoint(1198, 0), 1e-9);
-            EXPECT_EQ(Elements(OB_LINE).back()->GetLayer(), 1);  // ROAD, colour 1
-        }
-        Undo();
-        EXPECT_EQ(Elements(kAll).size(), before);
-    }
+    Undo();
+    EXPECT_EQ(Elements(kAll).size(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, E_DxfReadHeavyTest,
+    testing::Values(HeavyCase{"SitePlanR2010", [] { return SitePlan(true); }},
+                    HeavyCase{"SitePlanR12", [] { return SitePlan(false); }},
+                    HeavyCase{"SheetOfDetails", SheetOfDetails},
+                    HeavyCase{"ParkingArray", ParkingArray},
+                    HeavyCase{"MillionLines", MillionLines}, HeavyCase{"Contour", Contour}),
+    [](const testing::TestParamInfo<HeavyCase>& info) { return std::string(info.param.name); });
+
+struct BudgetCase {
+    const char* name;
+    bool emptyTexts;  // the block's lines are followed by texts without characters
+    std::size_t padding;
+};
+void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }
+
+// Each case in a process of its own, so that the peak memory measured is its own.
+class E_DxfReadBudgetTest : public E_DxfReadTest, public testing::WithParamInterface<BudgetCase> {};
 
 // A file that asks references for far more than the budget: they make no more than the budget
 // covers, whatever bytes the file holds besides (a long comment, a large array of groups of an
 // entity passed over: padding a file to 16 MB buys nothing); the plain entities after them are
 // still made, and the report names the budget and what it left out.
-TEST_F(E_DxfReadTest, ReferencesSpendAFixedBudgetThatBytesDoNotBuy) {
+TEST_P(E_DxfReadBudgetTest, ReferencesSpendAFixedBudgetThatBytesDoNotBuy) {
     const auto file = [](const std::string& block, std::size_t padding) {
         std::string bytes = "999\n" + std::string(padding / 2, 'x') + "\n";
         bytes += "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n" + block + "0\nENDBLK\n0\nENDSEC\n";
@@ -729,49 +765,51 @@ TEST_F(E_DxfReadTest, ReferencesSpendAFixedBudgetThatBytesDoNotBuy) {
     const std::string empty = "0\nTEXT\n";
     std::string mostlyEmpty = lines;
     for (int i = 0; i < 1000; ++i) mostlyEmpty += empty;
-    struct Case {
+    const struct {
         const char* name;
         std::string block;
         std::size_t padding;
-    };
-    std::vector<Case> cases = {
-        {"lines and empty texts", mostlyEmpty, 0},
-        {"lines and empty texts, padded", mostlyEmpty, 1u << 20},
-    };
+    } c = {GetParam().name, GetParam().emptyTexts ? mostlyEmpty : lines, GetParam().padding};
+    SCOPED_TRACE(c.name);
+    const std::size_t before = Elements(kAll).size();
+    const std::string bytes = file(c.block, c.padding);
+    const ImportCost cost = Measure([&] { ImportBytes(bytes); });
+    EXPECT_LT(cost.seconds, kImportSeconds);
+    EXPECT_LT(cost.bytes, kImportBytes);
+    EXPECT_EQ(Beeps(), 0);
+    // Whole cells while the budget lasts; the cell that does not fit makes what fits of it.
+    const std::size_t perCell = 8 + (c.block.size() - lines.size()) / empty.size();
+    const std::size_t cells = DxfReader::kReferenceWork / perCell;
+    const std::size_t rest = DxfReader::kReferenceWork - cells * perCell;
+    const std::size_t made = cells * 8 + std::min<std::size_t>(8, rest);
+    EXPECT_EQ(Elements(kAll).size() - before, made + 2);
+    // The two plain lines after the array are made; the reference between them is not.
+    const std::vector<CKivLine> all = Lines();
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_POINT_NEAR(all[all.size() - 2].p1, CKivPoint(-1, -1), 1e-9);
+    EXPECT_POINT_NEAR(all.back().p1, CKivPoint(-3, -3), 1e-9);
+    const std::string& told = Messages().back();
+    EXPECT_NE(told.find(Formatted(kOverBudget, DxfReader::kReferenceWork) + "\n" +
+                        Res(kLeftOut) + " INSERT 2"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find(Res(kSkipped) + " XPAD 1"), std::string::npos) << told;
+    Undo();
+    EXPECT_EQ(Elements(kAll).size(), before);
+}
+
+const BudgetCase kBudgetCases[] = {
+    {"LinesAndEmptyTexts", true, 0},
+    {"LinesAndEmptyTextsPadded", true, 1u << 20},
 #if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
     // A million lines, the most a file makes through references, also behind 16 MB of padding.
-    cases.push_back({"lines", lines, 0});
-    cases.push_back({"lines, padded to 16 MB", lines, 16u << 20});
+    {"Lines", false, 0},
+    {"LinesPaddedTo16MB", false, 16u << 20},
 #endif
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::size_t before = Elements(kAll).size();
-        const std::string bytes = file(c.block, c.padding);
-        const ImportCost cost = Measure([&] { ImportBytes(bytes); });
-        EXPECT_LT(cost.seconds, kImportSeconds);
-        EXPECT_LT(cost.bytes, kImportBytes);
-        EXPECT_EQ(Beeps(), 0);
-        // Whole cells while the budget lasts; the cell that does not fit makes what fits of it.
-        const std::size_t perCell = 8 + (c.block.size() - lines.size()) / empty.size();
-        const std::size_t cells = DxfReader::kReferenceWork / perCell;
-        const std::size_t rest = DxfReader::kReferenceWork - cells * perCell;
-        const std::size_t made = cells * 8 + std::min<std::size_t>(8, rest);
-        EXPECT_EQ(Elements(kAll).size() - before, made + 2);
-        // The two plain lines after the array are made; the reference between them is not.
-        const std::vector<CKivLine> all = Lines();
-        ASSERT_GE(all.size(), 2u);
-        EXPECT_POINT_NEAR(all[all.size() - 2].p1, CKivPoint(-1, -1), 1e-9);
-        EXPECT_POINT_NEAR(all.back().p1, CKivPoint(-3, -3), 1e-9);
-        const std::string& told = Messages().back();
-        EXPECT_NE(told.find(Formatted(kOverBudget, DxfReader::kReferenceWork) + "\n" +
-                            Res(kLeftOut) + " INSERT 2"),
-                  std::string::npos)
-            << told;
-        EXPECT_NE(told.find(Res(kSkipped) + " XPAD 1"), std::string::npos) << told;
-        Undo();
-        EXPECT_EQ(Elements(kAll).size(), before);
-    }
-}
+};
+INSTANTIATE_TEST_SUITE_P(
+    Files, E_DxfReadBudgetTest, testing::ValuesIn(kBudgetCases),
+    [](const testing::TestParamInfo<BudgetCase>& info) { return std::string(info.param.name); });
 
 // A circle or an arc on a tilted plane is an ellipse, which costs as many lines as
 // kEllipseWork: the file's own spend the budget as well, while its lines stay free.
@@ -859,6 +897,30 @@ TEST_F(E_DxfReadTest, KeepsBlocksWithinTheirMemory) {
     EXPECT_EQ(said.substr(0, notKept.find("%d")), notKept.substr(0, notKept.find("%d"))) << told;
     EXPECT_NE(told.find(Res(kSkipped) + " INSERT 1"), std::string::npos) << told;
     EXPECT_EQ(told.find(Res(kLeftOut)), std::string::npos) << told;
+}
+
+// A large block followed by many small ones: the large one is held once while the others are
+// added, not copied each time the list of blocks grows.
+TEST_F(E_DxfReadTest, HoldsALargeBlockOnceWhileMoreFollow) {
+    const std::size_t lines = DxfReader::kMaxBlockBytes / 2 / (sizeof(DxfEntity) + 4);
+    std::string bytes = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nBIG\n";
+    bytes.reserve(lines * 7 + 20000 * 24);
+    for (std::size_t i = 0; i < lines; ++i) bytes += "0\nLINE\n";
+    bytes += "0\nENDBLK\n";
+    for (int i = 0; i < 10000; ++i) bytes += "0\nBLOCK\n2\nS" + std::to_string(i) + "\n0\nENDBLK\n";
+    bytes += "0\nENDSEC\n0\nEOF\n";
+    const ImportCost cost = Measure([&] { ImportBytes(bytes); });
+    // Each kept line is an allocation of its own, which the sanitizers pad to nearly twice its
+    // size; a copy of the block per growth of the list takes twice as much as the block, and
+    // under the sanitizers, which hold freed memory back, five times as much.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    constexpr long kPadded = 3;
+#else
+    constexpr long kPadded = 6;
+#endif
+    const long kept = static_cast<long>(lines * (sizeof(DxfEntity) + 4));
+    EXPECT_LT(cost.bytes, kept * kPadded / 2)
+        << cost.bytes / (1 << 20) << " MB for " << kept / (1 << 20) << " MB kept";
 }
 
 // Old Macintosh files end their lines with CR alone; a file put together from several sources
