@@ -231,7 +231,7 @@ bool KivDisplayIndex::TakesInAll(const CKivConfig& drawing, const CKivRect& rect
            all.p2.y <= box.p2.y && box.IsInside(CKivPoint(0.0, 0.0));
 }
 
-const std::vector<KivDisplayIndex::Marked>* KivDisplayIndex::Remembered(
+std::vector<KivDisplayIndex::Marked>* KivDisplayIndex::Remembered(
     const CKivConfig& drawing, int number) {
     const CKivLayer* layer = drawing.Layer.GetAt(number);
     if (layer == nullptr || number >= static_cast<int>(layers_.size())) return nullptr;
@@ -249,11 +249,8 @@ bool KivDisplayIndex::CatchUpOrder(Layer::Order& order, const CKivLayer* layer) 
     if (order.journal != layer->GetJournalGeneration() || order.journalRead > journal.size())
         return false;
     // Each element taken off is looked for from the end, where the latest additions are: a few
-    // cost less than walking the list, many more.
+    // cost less than walking the list, many more. Past that the caller drops the order.
     std::size_t removals = 0;
-    for (std::size_t i = order.journalRead; i < journal.size(); ++i)
-        removals += journal[i].added ? 0 : 1;
-    if (removals > kOrderRemovals) return false;
     std::vector<Marked>& marked = order.marked;
     for (std::size_t i = order.journalRead; i < journal.size(); ++i) {
         const CKivLayer::DisplayChange& change = journal[i];
@@ -261,6 +258,7 @@ bool KivDisplayIndex::CatchUpOrder(Layer::Order& order, const CKivLayer* layer) 
             marked.emplace_back(change.object, Marked::kUnmarked);
             continue;
         }
+        if (++removals > kOrderRemovals) return false;
         std::size_t at = marked.size();
         while (at > 0 && marked[at - 1].Object() != change.object) --at;
         if (at == 0) return false;  // not in the order: it does not follow the list
