@@ -36,8 +36,10 @@ bool Finite(const CKivRect& r) {
 
 constexpr std::uint32_t kNoEntry = 0xFFFFFFFFu;
 // A remembered order follows at most this many elements taken off display at once; each is
-// looked for in it, and past these a walk of the list costs less.
-constexpr std::size_t kOrderRemovals = 16;
+// looked for in it. Taken off at the head of the list, where the search is longest, 32 of
+// 100,000 elements cost a repaint of the whole 9.1 ms against 10.2 ms walking the list (of
+// 1,000,000: 95 against 100 ms); past about 40 the walk costs less (BM_RepaintAfterRemovals).
+constexpr std::size_t kOrderRemovals = 32;
 constexpr double kNoBound = std::numeric_limits<double>::quiet_NaN();
 
 std::size_t Hash(const CKivObject* object) {
