@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/engine/view/CKivRenderer.h"
 #include "app/engine/view/CKivViewState.h"
@@ -226,6 +227,41 @@ void BM_LinearCull(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// Full repaints of a one-layer mixed drawing of range(0) elements after range(1) of them were
+// taken off display and put back (at the end of the list), the ones taken off those at the head
+// of the list: the ones a remembered order finds last. Up to as many as the order follows, the
+// repaint draws from the order after finding each; past them it walks the list instead. The
+// difference between the two sets how many the order follows.
+void BM_RepaintAfterRemovals(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int removals = static_cast<int>(state.range(1));
+    BenchDocument document;
+    KivFillMixedDrawing(document.drawing, Inst(), n, 1);
+    CKivViewState view(Inst());
+    view.SetDocument(&document);
+    view.OnDocumentUpdate();
+    view.SetClientSize(kWidth, kHeight);
+    view.FitAll();
+    CountingCanvas canvas;
+    CKivRenderer renderer(view, Inst());
+    renderer.AttachCanvas(&canvas);
+    renderer.Repaint();
+    const CKivList<CKivObject*>* list = document.drawing.Layer.GetAt(0)->GetObjectList();
+    std::vector<CKivObject*> moved;
+    for (auto _ : state) {
+        state.PauseTiming();
+        moved.clear();
+        for (CKivNode* p = list->GetHeadPosition(); p && static_cast<int>(moved.size()) < removals;)
+            moved.push_back(list->GetNext(p));
+        CKivList<CKivObject*> changed;
+        for (CKivObject* e : moved) document.drawing.DisplayRemove(e, changed);
+        for (CKivObject* e : moved) document.drawing.DisplayAppend(e, changed);
+        state.ResumeTiming();
+        renderer.Repaint();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int zoomed : {0, 1})
         for (int n : {10000, 100000, 1000000}) b->Args({n, zoomed});
@@ -237,6 +273,9 @@ BENCHMARK(BM_RepaintCore)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintImage)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintFitAll)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAfterRemovals)
+    ->ArgsProduct({{100000, 1000000}, {0, 1, 16, 32, 33}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinearCull)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

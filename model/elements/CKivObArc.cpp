@@ -68,9 +68,6 @@ void CKivObArc::Magnify(const CKivPoint& base, const CKivPoint& factors) {
     const CKivPoint b(base), f(factors);
     arc_.Magnify(b, f);
     CKivObject::Magnify(b, f);
-    // Unequal factors scale the end points off the arc a circle keeps (its radius takes their
-    // mean): the terminal points are made again from the definition.
-    SetObject();
 }
 
 void CKivObArc::Roll(const CKivPoint& centre, const CKivAngle& a) {

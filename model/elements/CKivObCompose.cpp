@@ -56,8 +56,8 @@ CKivRect CKivObCompose::MakeBound() const {
 
 void CKivObCompose::SetDelete(CKivObject* record) {
     CKivObject::SetDelete(record);
-    for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
-        Members().GetNext(pos)->SetDelete(record);
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+        GetMember().GetNext(pos)->SetDelete(record);
     }
 }
 
@@ -120,16 +120,16 @@ int CKivObCompose::IsInside(const CKivRect& r) const {
 // which the first members' transforms would move under the later ones.
 void CKivObCompose::Move(const CKivPoint& offset) {
     const CKivPoint d(offset);
-    for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
-        Members().GetNext(pos)->Move(d);
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+        GetMember().GetNext(pos)->Move(d);
     }
     CKivObject::Move(d);
 }
 
 void CKivObCompose::Magnify(const CKivPoint& base, const CKivPoint& factors) {
     const CKivPoint b(base), f(factors);
-    for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
-        Members().GetNext(pos)->Magnify(b, f);
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+        GetMember().GetNext(pos)->Magnify(b, f);
     }
     CKivObject::Magnify(b, f);
 }
@@ -137,16 +137,16 @@ void CKivObCompose::Magnify(const CKivPoint& base, const CKivPoint& factors) {
 void CKivObCompose::Roll(const CKivPoint& centre, const CKivAngle& a) {
     const CKivPoint c(centre);
     const CKivAngle turn(a);
-    for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
-        Members().GetNext(pos)->Roll(c, turn);
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+        GetMember().GetNext(pos)->Roll(c, turn);
     }
     CKivObject::Roll(c, turn);
 }
 
 void CKivObCompose::Mirror(const CKivLine& axis) {
     const CKivLine l(axis);
-    for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
-        Members().GetNext(pos)->Mirror(l);
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+        GetMember().GetNext(pos)->Mirror(l);
     }
     CKivObject::Mirror(l);
 }
@@ -168,9 +168,9 @@ void CKivObCompose::CloneObject(CKivConfig* target, const CKivPoint& offset,
 
 void CKivObCompose::Serialize(CKivArchive& ar) {
     if (ar.IsStoring()) {
-        ar << std::int32_t{Members().GetCount()};
-        for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
-            ar << Members().GetNext(pos)->GetNumber();
+        ar << std::int32_t{GetMember().GetCount()};
+        for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+            ar << GetMember().GetNext(pos)->GetNumber();
         }
         CKivObject::Serialize(ar);
         return;
@@ -198,14 +198,14 @@ void CKivObCompose::Serialize(CKivArchive& ar) {
 }
 
 void CKivObCompose::UndoObject() {
-    for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
-        Members().GetNext(pos)->SetOwner(nullptr);
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+        GetMember().GetNext(pos)->SetOwner(nullptr);
     }
 }
 
 void CKivObCompose::RedoObject() {
-    for (CKivNode* pos = Members().GetHeadPosition(); pos != nullptr;) {
-        Members().GetNext(pos)->SetOwner(this);
+    for (CKivNode* pos = GetMember().GetHeadPosition(); pos != nullptr;) {
+        GetMember().GetNext(pos)->SetOwner(this);
     }
 }
 
@@ -222,7 +222,7 @@ void CKivObCompose::Take(CKivObject* object) {
 }
 
 void CKivObCompose::Release() {
-    while (Members().GetCount() > 0) {
+    while (GetMember().GetCount() > 0) {
         CKivObject* member = Members().RemoveHead();
         if (member->GetOwner() == this) member->SetOwner(nullptr);
     }

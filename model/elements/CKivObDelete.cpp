@@ -21,11 +21,11 @@ void CKivObDelete::ModifyList(CKivObject* record) const {
 void CKivObDelete::UndoObject() { ModifyList(nullptr); }
 
 void CKivObDelete::UndoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), Members(), changed);
+    KivMembersOnDisplay(GetConfig(), GetMember(), changed);
 }
 
 void CKivObDelete::RedoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), Members(), changed);
+    KivMembersOffDisplay(GetConfig(), GetMember(), changed);
 }
 
 void CKivObDelete::RedoObject() { ModifyList(this); }

@@ -59,8 +59,8 @@ void CKivObMagnify::Remember() {
     std::unordered_set<const CKivObject*> seen;
     // Groups nest as deep as a file makes them: walk with a stack of our own.
     std::vector<CKivObject*> stack;
-    for (CKivNode* pos = Members().GetTailPosition(); pos != nullptr;) {
-        stack.push_back(Members().GetPrev(pos));
+    for (CKivNode* pos = GetMember().GetTailPosition(); pos != nullptr;) {
+        stack.push_back(GetMember().GetPrev(pos));
     }
     while (!stack.empty()) {
         CKivObject* object = stack.back();
@@ -112,21 +112,21 @@ void CKivObMagnify::ModifyList(const CKivPoint& f) const {
 }
 
 void CKivObMagnify::UndoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), Members(), changed);
+    KivMembersOffDisplay(GetConfig(), GetMember(), changed);
 }
 
 void CKivObMagnify::UndoObject() { Restore(); }
 
 void CKivObMagnify::UndoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), Members(), changed);
+    KivMembersOnDisplay(GetConfig(), GetMember(), changed);
 }
 
 void CKivObMagnify::RedoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), Members(), changed);
+    KivMembersOffDisplay(GetConfig(), GetMember(), changed);
 }
 
 void CKivObMagnify::RedoObject() { ModifyList(factors_); }
 
 void CKivObMagnify::RedoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), Members(), changed);
+    KivMembersOnDisplay(GetConfig(), GetMember(), changed);
 }

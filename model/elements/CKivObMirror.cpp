@@ -22,21 +22,21 @@ void CKivObMirror::ModifyList() const {
 }
 
 void CKivObMirror::UndoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), Members(), changed);
+    KivMembersOffDisplay(GetConfig(), GetMember(), changed);
 }
 
 void CKivObMirror::UndoObject() { ModifyList(); }
 
 void CKivObMirror::UndoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), Members(), changed);
+    KivMembersOnDisplay(GetConfig(), GetMember(), changed);
 }
 
 void CKivObMirror::RedoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), Members(), changed);
+    KivMembersOffDisplay(GetConfig(), GetMember(), changed);
 }
 
 void CKivObMirror::RedoObject() { ModifyList(); }
 
 void CKivObMirror::RedoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), Members(), changed);
+    KivMembersOnDisplay(GetConfig(), GetMember(), changed);
 }

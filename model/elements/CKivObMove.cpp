@@ -19,21 +19,21 @@ void CKivObMove::ModifyList(const CKivPoint& d) const {
 }
 
 void CKivObMove::UndoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), Members(), changed);
+    KivMembersOffDisplay(GetConfig(), GetMember(), changed);
 }
 
 void CKivObMove::UndoObject() { ModifyList(-displacement_); }
 
 void CKivObMove::UndoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), Members(), changed);
+    KivMembersOnDisplay(GetConfig(), GetMember(), changed);
 }
 
 void CKivObMove::RedoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), Members(), changed);
+    KivMembersOffDisplay(GetConfig(), GetMember(), changed);
 }
 
 void CKivObMove::RedoObject() { ModifyList(displacement_); }
 
 void CKivObMove::RedoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), Members(), changed);
+    KivMembersOnDisplay(GetConfig(), GetMember(), changed);
 }

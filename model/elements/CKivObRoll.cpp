@@ -21,21 +21,21 @@ void CKivObRoll::ModifyList(const CKivAngle& a) const {
 }
 
 void CKivObRoll::UndoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), Members(), changed);
+    KivMembersOffDisplay(GetConfig(), GetMember(), changed);
 }
 
 void CKivObRoll::UndoObject() { ModifyList(-angle_); }
 
 void CKivObRoll::UndoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), Members(), changed);
+    KivMembersOnDisplay(GetConfig(), GetMember(), changed);
 }
 
 void CKivObRoll::RedoBeforeRemove(CKivList<CKivObject*>& changed) {
-    KivMembersOffDisplay(GetConfig(), Members(), changed);
+    KivMembersOffDisplay(GetConfig(), GetMember(), changed);
 }
 
 void CKivObRoll::RedoObject() { ModifyList(angle_); }
 
 void CKivObRoll::RedoAfterAppend(CKivList<CKivObject*>& changed) {
-    KivMembersOnDisplay(GetConfig(), Members(), changed);
+    KivMembersOnDisplay(GetConfig(), GetMember(), changed);
 }

@@ -28,6 +28,12 @@ TagTable& Table() {
     return *table;  // never destroyed: elements of a drawing left to the system may outlive it
 }
 
+// A reader may have trimmed the shared text through its const face; whoever sets the text next
+// gets it as it was set, not as that reader left it.
+void Restore(KivSharedTag::Entry& entry) {
+    if (entry.text.Str() != *entry.key) entry.text.Assign(*entry.key);
+}
+
 }  // namespace
 
 KivSharedTag::KivSharedTag(const KivSharedTag& other) : entry_(other.entry_) {
@@ -53,15 +59,18 @@ const CKivStream& KivSharedTag::Get() const {
 }
 
 void KivSharedTag::Set(std::string_view text) {
-    if (entry_ != nullptr && entry_->text.Str() == text) return;
+    if (entry_ != nullptr && *entry_->key == text) {
+        Restore(*entry_);
+        return;
+    }
     KivSharedTag next;
     if (!text.empty()) {
         auto at = Table().find(text);
         if (at == Table().end()) {
             at = Table().emplace(std::string(text), std::make_unique<Entry>()).first;
-            at->second->text.Assign(text);
             at->second->key = &at->first;
         }
+        Restore(*at->second);
         next.entry_ = at->second.get();
         ++next.entry_->holders;
     }

@@ -99,6 +99,10 @@ TEST(KivSharedTag, OneTextIsKeptOnceAndGoesWithItsLastHolder) {
         KivSharedTag again;
         again.Set(std::string_view(" padded "));
         EXPECT_EQ(KivSharedTag::SharedCount(), before + 2);
+        EXPECT_EQ(again.Get().Str(), " padded ");
+        padded.Get().Get();
+        padded.Set(std::string_view(" padded "));  // its own text again
+        EXPECT_EQ(again.Get().Str(), " padded ");
 
         b.Set(a.Get());  // to its own text
         a = c;

@@ -748,7 +748,7 @@ void CKivRenderer::DrawLayerElements(int number, const CKivRect& area) {
     const CKivLayer* layer = drawing.Layer.GetAt(number);
     KivDisplayIndex& index = document.GetDisplayIndex();
     const bool whole = KivDisplayIndex::TakesInAll(drawing, area);
-    const std::vector<KivDisplayIndex::Marked>* remembered =
+    std::vector<KivDisplayIndex::Marked>* remembered =
         whole ? index.Remembered(drawing, number) : nullptr;
     layerHits_.clear();
     if (!whole) index.Query(drawing, number, area, layerHits_);
@@ -790,16 +790,17 @@ void CKivRenderer::DrawLayerElements(int number, const CKivRect& area) {
         // An order remembered with each element's shape: the elements of the display list as it
         // stands, so only what drawing a shape of that class reads is fetched.
         const std::size_t count = remembered->size();
-        const KivDisplayIndex::Marked* marked = remembered->data();
+        KivDisplayIndex::Marked* marked = remembered->data();
         for (std::size_t i = 0; i < count; ++i) {
             // The elements lie all over memory: the next ones are fetched while this one is drawn.
             if (i + kPrefetchAhead < count)
                 Prefetch(marked[i + kPrefetchAhead].Object(), marked[i + kPrefetchAhead].Mark());
             unsigned shape = marked[i].Mark();
             if (shape == KivDisplayIndex::Marked::kUnmarked) {
-                // Put on display since the order was walked.
+                // Put on display since the order was walked: learnt once, kept for the next.
                 const CKivObject* object = marked[i].Object();
                 shape = object->GetLayer() == number ? ShapeOf(object) : kOtherLayer;
+                marked[i] = KivDisplayIndex::Marked(object, shape);
             }
             if (shape != kOtherLayer) draw(marked[i].Object(), shape);
         }

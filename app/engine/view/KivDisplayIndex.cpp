@@ -36,8 +36,10 @@ bool Finite(const CKivRect& r) {
 
 constexpr std::uint32_t kNoEntry = 0xFFFFFFFFu;
 // A remembered order follows at most this many elements taken off display at once; each is
-// looked for in it, and past these a walk of the list costs less.
-constexpr std::size_t kOrderRemovals = 16;
+// looked for in it. Taken off at the head of the list, where the search is longest, 32 of
+// 100,000 elements cost a repaint of the whole 9.1 ms against 10.2 ms walking the list (of
+// 1,000,000: 95 against 100 ms); past about 40 the walk costs less (BM_RepaintAfterRemovals).
+constexpr std::size_t kOrderRemovals = 32;
 constexpr double kNoBound = std::numeric_limits<double>::quiet_NaN();
 
 std::size_t Hash(const CKivObject* object) {
@@ -231,7 +233,7 @@ bool KivDisplayIndex::TakesInAll(const CKivConfig& drawing, const CKivRect& rect
            all.p2.y <= box.p2.y && box.IsInside(CKivPoint(0.0, 0.0));
 }
 
-const std::vector<KivDisplayIndex::Marked>* KivDisplayIndex::Remembered(
+std::vector<KivDisplayIndex::Marked>* KivDisplayIndex::Remembered(
     const CKivConfig& drawing, int number) {
     const CKivLayer* layer = drawing.Layer.GetAt(number);
     if (layer == nullptr || number >= static_cast<int>(layers_.size())) return nullptr;
@@ -249,11 +251,8 @@ bool KivDisplayIndex::CatchUpOrder(Layer::Order& order, const CKivLayer* layer) 
     if (order.journal != layer->GetJournalGeneration() || order.journalRead > journal.size())
         return false;
     // Each element taken off is looked for from the end, where the latest additions are: a few
-    // cost less than walking the list, many more.
+    // cost less than walking the list, many more. Past that the caller drops the order.
     std::size_t removals = 0;
-    for (std::size_t i = order.journalRead; i < journal.size(); ++i)
-        removals += journal[i].added ? 0 : 1;
-    if (removals > kOrderRemovals) return false;
     std::vector<Marked>& marked = order.marked;
     for (std::size_t i = order.journalRead; i < journal.size(); ++i) {
         const CKivLayer::DisplayChange& change = journal[i];
@@ -261,6 +260,7 @@ bool KivDisplayIndex::CatchUpOrder(Layer::Order& order, const CKivLayer* layer) 
             marked.emplace_back(change.object, Marked::kUnmarked);
             continue;
         }
+        if (++removals > kOrderRemovals) return false;
         std::size_t at = marked.size();
         while (at > 0 && marked[at - 1].Object() != change.object) --at;
         if (at == 0) return false;  // not in the order: it does not follow the list

@@ -77,8 +77,9 @@ public:
     // the list stands, to read before the index is used again; a query taking in the whole
     // display reads it too. After a few changes of the list it follows them from the layer's
     // journal, the elements put on display marked kUnmarked; after many it is null, and the
-    // caller walks the list again.
-    const std::vector<Marked>* Remembered(const CKivConfig& drawing, int number);
+    // caller walks the list again. The caller may mark an unmarked element once it learnt it,
+    // so that the next walk need not learn it again.
+    std::vector<Marked>* Remembered(const CKivConfig& drawing, int number);
     void Remember(const CKivConfig& drawing, int number, std::vector<Marked>& order);
 
 private:

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,25 +75,24 @@ bool Contains(const std::string& folded, const char* part) {
 // Names CP932, in the forms Japanese Windows gives them.
 constexpr KivKnownFace kKnownFaces[] = {
     // ＭＳ ゴシック, ＭＳ Ｐゴシック
-    {"\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e", "MS Gothic", false},
-    {"\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e", "MS PGothic", false},
+    {"\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e", "MS Gothic"},
+    {"\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e", "MS PGothic"},
     // ＭＳ 明朝, ＭＳ Ｐ明朝
-    {"\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9", "MS Mincho", true},
-    {"\x82\x6c\x82\x72\x20\x82\x6f\x96\xbe\x92\xa9", "MS PMincho", true},
-    {"MS UI Gothic", "MS UI Gothic", false},
+    {"\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9", "MS Mincho"},
+    {"\x82\x6c\x82\x72\x20\x82\x6f\x96\xbe\x92\xa9", "MS PMincho"},
+    {"MS UI Gothic", "MS UI Gothic"},
 };
 
-const KivKnownFace* FindKnown(const std::string& cp932) {
+const KivKnownFace* FindKnown(std::string_view cp932) {
     for (const KivKnownFace& known : kKnownFaces)
         if (cp932 == known.name) return &known;
     return nullptr;
 }
 
-// The generic family whose Japanese faces stand in for a face that is not installed: a known
-// face's own kind; "serif" for the Mincho faces and the Latin serif faces, "sans-serif" for
-// every other one, as Gothic is what a Japanese drawing is most often written in.
-const char* Kind(const std::string& face, const KivKnownFace* known) {
-    if (known != nullptr) return known->mincho ? "serif" : "sans-serif";
+// The generic family whose Japanese faces stand in for a face that is not installed: "serif"
+// for the Mincho faces and the Latin serif faces, "sans-serif" for every other one, as Gothic is
+// what a Japanese drawing is most often written in.
+const char* Kind(const std::string& face) {
     const std::string folded = Folded(face.c_str());
     if (Contains(folded, "Sans")) return "sans-serif";
     for (const char* serif : {"\xe6\x98\x8e\xe6\x9c\x9d",                    // Mincho
@@ -144,7 +144,7 @@ public:
         const auto known = answers_.find(face.Str());
         if (known != answers_.end()) return CKivStream(known->second);
         std::string answer =
-            Ask(kiv::platform::Cp932ToUtf8(face.Str()), FindKnown(std::string(face.Str())));
+            Ask(kiv::platform::Cp932ToUtf8(face.Str()), FindKnown(face.Str()));
         answers_.emplace(face.Str(), answer);
         return CKivStream(answer);
     }
@@ -184,7 +184,7 @@ private:
     // face: UTF-8; known: its entry among the known faces, or null.
     std::string Ask(const std::string& face, const KivKnownFace* known) {
         if (!Load()) return {};
-        const char* kind = Kind(face, known);
+        const char* kind = Kind(face);
         const std::string form = KivFaceNameForm(face);
         std::vector<std::string> families;
         if (!face.empty()) families = {face, form};

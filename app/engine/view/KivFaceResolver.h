@@ -21,13 +21,12 @@ public:
 };
 
 // A face drawings are often written in, the face of the machines they are made on: the
-// resolver takes its kind and its Latin name from here, and the face lists of the settings offer
-// it whether it is installed or not, so that a drawing's face is shown and drawn with a face of
-// its kind.
+// resolver takes its Latin name from here, and the face lists of the settings offer it whether
+// it is installed or not, so that a drawing's face is shown and drawn with a face of its kind
+// (its kind, Mincho or Gothic, is in its name).
 struct KivKnownFace {
     const char* name;   // CP932, as drawings write it
     const char* latin;  // the name fontconfig's rules may know it by
-    bool mincho;        // drawn with a serif (Mincho) face, else with a Gothic one
 };
 KIV_CORE_API std::span<const KivKnownFace> KivKnownFaces();
 

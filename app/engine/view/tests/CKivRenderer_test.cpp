@@ -469,4 +469,23 @@ TEST_F(CKivRendererTest, WholeRepaintsDrawTheElementsAsTheyStandNow) {
     canvas.calls.clear();
     renderer->DrawDocument(&clip);
     EXPECT_EQ(canvas.Figures(), moved);
+    // One put on display since: learnt by the first repaint and kept in the order for the next.
+    std::vector<CKivObject*> more = elements;
+    auto* arc = new CKivObArc(inst.get(), &document.drawing);
+    arc->Set(CKivArc(CKivCircle(CKivPoint(0, 0), 80), CKivAngle(10, 0), CKivAngle(100, 0)), 1,
+             CKivArrow(0, 0), 0, "");
+    document.drawing.HistoryAdd(arc);
+    Display(*arc);
+    more.push_back(arc);
+    ASSERT_TRUE(KivDisplayIndex::TakesInAll(document.drawing, clip));
+    const std::vector<std::string> added = AtomFigures(more);
+    for (int pass = 0; pass < 2; ++pass) {
+        canvas.calls.clear();
+        renderer->DrawDocument(&clip);
+        EXPECT_EQ(canvas.Figures(), added) << "pass " << pass;
+        const auto* order = document.GetDisplayIndex().Remembered(document.drawing, 0);
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(order->back().Object(), arc);
+        EXPECT_EQ(order->back().Mark(), CKivRenderer::kPlainArc) << "pass " << pass;
+    }
 }

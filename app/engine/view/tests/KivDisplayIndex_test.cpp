@@ -218,7 +218,7 @@ TEST_F(KivDisplayIndexTest, TheRememberedOrderFollowsEditsOfTheList) {
         }
     }
     if (passing != nullptr) Hide(passing.get());
-    for (int i = 0; i < 17; ++i) Hide(shown[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 33; ++i) Hide(shown[static_cast<std::size_t>(i)]);
     EXPECT_EQ(index.Remembered(drawing, 0), nullptr);
 }
 
