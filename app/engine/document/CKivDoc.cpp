@@ -22,6 +22,7 @@
 #include "app/engine/document/KivCompoundFile.h"
 #include "app/engine/document/KivDocString.h"
 #include "app/engine/document/KivDocumentHost.h"
+#include "app/engine/document/KivSaveFailure.h"
 #include "app/engine/KivFolders.h"
 #include "app/engine/KivResourceText.h"
 #include "base/CKivFileException.h"
@@ -42,12 +43,6 @@ constexpr unsigned kReadIncomplete = 201;
 constexpr unsigned kCannotSave = 202;
 constexpr unsigned kUnusableName = 203;
 constexpr unsigned kAskToSave = 204;
-// Why a save failed, on a line below kCannotSave.
-constexpr unsigned kReadOnlyDrive = 206;
-constexpr unsigned kNoPermission = 207;
-constexpr unsigned kNoFolder = 209;
-constexpr unsigned kReadOnlyFile = 215;
-constexpr unsigned kFolderOfThatName = 216;
 // The question before Save As replaces files of the pair; the files follow, one a line.
 constexpr unsigned kAskToReplace = 218;
 // A pair that does not belong together, and what of it does not match.
@@ -128,28 +123,6 @@ void RemoveLeftovers(const std::string& file) {
         if (IsRecent(leftover)) continue;
         std::error_code error;
         std::filesystem::remove(leftover, error);
-    }
-}
-
-// Why a save failed, for the line below "could not be saved"; files are the pair's (UTF-8).
-CKivStream SaveFailureCause(int error, const std::vector<std::string>& files) {
-    switch (error) {
-    case EROFS: return KivLoadText(kReadOnlyDrive);
-    case EACCES:
-    case EPERM:
-        // A file of the pair that may not be written is read-only; otherwise it is the folder.
-        for (const std::string& file : files) {
-            struct stat info {};
-            if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-                ::access(file.c_str(), W_OK) != 0)
-                return KivLoadText(kReadOnlyFile, CKivStream(std::string_view(
-                                                      kiv::platform::Utf8ToCp932(file))));
-        }
-        return KivLoadText(kNoPermission);
-    case ENOENT:
-    case ENOTDIR: return KivLoadText(kNoFolder);
-    case EISDIR: return KivLoadText(kFolderOfThatName);
-    default: return KivFileErrorText(error);
     }
 }
 
@@ -397,7 +370,7 @@ int CKivDoc::DoSave(const CKivStream* path, int replace) {
         for (const FilePath& file : {kivFile, xdfFile})
             if (file) files.push_back(*file);
         CKivStream message = KivLoadText(kCannotSave, name);
-        if (const CKivStream cause = SaveFailureCause(error, files); !cause.IsEmpty())
+        if (const CKivStream cause = KivSaveFailureCause(error, files); !cause.IsEmpty())
             message = message + "\n" + cause;
         ShowMessage(message);
         return 0;
