@@ -1,5 +1,6 @@
 #include "app/engine/parts/KivPartsTools.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/engine/document/CKivDoc.h"
 #include "app/engine/command/CKivInputHandler.h"
 #include "app/engine/document/KivDocumentHost.h"
+#include "app/engine/document/KivSaveFailure.h"
 #include "app/engine/command/KivEngineHost.h"
 #include "app/engine/KivFolders.h"
 #include "app/engine/KivResourceText.h"
@@ -21,6 +23,8 @@
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivInst.h"
 #include "model/settings/CKivParts.h"
+#include "platform/FilePath.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
@@ -39,8 +43,15 @@ void Message(const CKivDoc& document, const CKivStream& text) {
     if (KivDocumentHost* host = document.GetHost()) host->ShowMessage(text);
 }
 
-void NotSaved(const CKivDoc& document, const CKivStream& path) {
-    Message(document, KivLoadText(kNotSaved, path));
+// The part file that could not be written and, on the line below, why (error: the errno).
+void NotSaved(const CKivDoc& document, const CKivStream& path, int error) {
+    CKivStream text = KivLoadText(kNotSaved, path);
+    std::vector<std::string> files;
+    if (std::optional<std::string> file = kiv::platform::FileSystemPath(path.Str()))
+        files.push_back(std::move(*file));
+    if (const CKivStream cause = KivSaveFailureCause(error, files); !cause.IsEmpty())
+        text = text + "\n" + cause;
+    Message(document, text);
 }
 
 // Ends the running command and enters the mode with nothing of the old one left on the screen;
@@ -111,12 +122,21 @@ void SaveGroup(CKivDoc& document, CKivCommandEngine& engine, CKivObject* group) 
     CKivList<CKivObject*> members;
     Members(group, members);
     int saved = 0;
-    try {
-        saved = CKivParts(&document.GetInst(), path).Save(&document, members);
-    } catch (const CKivFileException&) {
-        saved = 0;
+    int error = 0;
+    {
+        // The file is put in place by a batch of its own, which learns why any step of the
+        // write failed (the file tells only that it did).
+        kiv::platform::FileReplacementBatch batch;
+        try {
+            saved = CKivParts(&document.GetInst(), path).Save(&document, members);
+        } catch (const CKivFileException& e) {
+            saved = 0;
+            error = e.GetOsError();
+        }
+        if (saved != 0 && !batch.Commit()) saved = 0;
+        if (error == 0) error = batch.Error();
     }
-    if (saved == 0) NotSaved(document, path);
+    if (saved == 0) NotSaved(document, path, error);
 }
 
 // A refused pick: the tool has ended with nothing on the screen changed, so the user hears it

@@ -3,7 +3,9 @@
 #include "app/engine/parts/KivPartsTools.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +24,7 @@
 #include "model/elements/CKivObMark.h"
 #include "model/settings/CKivParts.h"
 #include "platform/Cp932.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
@@ -313,17 +316,50 @@ TEST_F(KivPartsToolsTest, AnExistingPartIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_TRUE(host_.messages.empty());
 }
 
-TEST_F(KivPartsToolsTest, AFailedWriteIsReported) {
+TEST_F(KivPartsToolsTest, AFailedWriteSaysWhyAsADrawingsSaveDoes) {
     Piece(0, true);
-    host_.play = [](CKivPartsDialog& dialog, KivFakeControls& c) {
-        c[CKivPartsDialog::kName].text = "missing/door.xdf";
-        dialog.OnNotify(CKivPartsDialog::kName, KivPageNotify::EditChange);
-        return true;
+    fs::create_directory(root_ / "taken.xdf");
+    fs::create_directory(root_ / "locked");
+    fs::permissions(root_ / "locked", fs::perms::owner_read | fs::perms::owner_exec,
+                    fs::perm_options::replace);
+    const bool superuser = ::geteuid() == 0;  // rights do not hold the superuser back
+    const struct {
+        const char* name;
+        kiv::platform::FileStep step;  // the step made to fail with error; Create: none
+        int error;
+        const char* says;
+    } cases[] = {
+        {"sub/door.xdf", kiv::platform::FileStep::Create, 0, "保存先のﾌｫﾙﾀﾞがありません。"},
+        {"taken.xdf", kiv::platform::FileStep::Create, 0, "同じ名前のﾌｫﾙﾀﾞがあります。"},
+        {"full.xdf", kiv::platform::FileStep::Sync, ENOSPC, "ﾃﾞｨｽｸの空き容量が足りません。"},
+        {"broken.xdf", kiv::platform::FileStep::Rename, EIO, "ｼｽﾃﾑのｴﾗｰです (ｴﾗｰ番号 5)。"},
+        {"locked/door.xdf", kiv::platform::FileStep::Create, 0,
+         superuser ? nullptr : "保存先のﾌｫﾙﾀﾞに書き込む権限がありません。"},
     };
-    commands_->OnCommand(ID_PARTS_SAVE);
-    Click({5, 0});
-    ASSERT_EQ(host_.messages.size(), 1u);
-    EXPECT_NE(host_.messages[0].find("missing/door.xdf"), std::string::npos);
+    for (const auto& c : cases) {
+        if (c.says == nullptr) continue;
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        host_.play = [&](CKivPartsDialog& dialog, KivFakeControls& controls) {
+            controls[CKivPartsDialog::kName].text = CKivStream(std::string_view(name));
+            dialog.OnNotify(CKivPartsDialog::kName, KivPageNotify::EditChange);
+            return true;
+        };
+        if (c.error != 0)
+            kiv::platform::SetFileFaultHook([&](kiv::platform::FileStep step, const std::string&) {
+                return step == c.step ? c.error : 0;
+            });
+        host_.messages.clear();
+        commands_->OnCommand(ID_PARTS_SAVE);
+        Click({5, 0});
+        kiv::platform::SetFileFaultHook({});
+        ASSERT_EQ(host_.messages.size(), 1u);
+        EXPECT_EQ(host_.messages[0], "部品ﾌｧｲﾙ " + (root_ / c.name).string() +
+                                         " を保存できませんでした。\n" + c.says);
+        EXPECT_FALSE(fs::is_regular_file(root_ / c.name));
+        EXPECT_EQ(doc_->GetSelectionList().GetCount(), 0);
+    }
+    fs::permissions(root_ / "locked", fs::perms::owner_all, fs::perm_options::replace);
 }
 
 TEST_F(KivPartsToolsTest, AuxiliaryToggleChangesOnlyThisViewUntilTheNextUpdate) {
