@@ -127,6 +127,12 @@ public:
 
 private:
     struct Ready {
+        // A constructor of its own, so that emplace_back builds it in the room it has made:
+        // aggregates take parentheses only from clang 16 on.
+        Ready(std::string&& replacementPath, std::string&& targetPath, ReplacementFile&& open)
+            : replacement(std::move(replacementPath)), target(std::move(targetPath)),
+              file(std::move(open)) {}
+
         std::string replacement;
         std::string target;
         ReplacementFile file;
