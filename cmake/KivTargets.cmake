@@ -27,9 +27,10 @@ function(kiv_add_string_table target module table)
     target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# A GoogleTest executable registered with CTest; ENVIRONMENT (VAR=value) is set for its tests.
+# A GoogleTest executable registered with CTest; ENVIRONMENT (VAR=value) is set for its tests,
+# LABELS label them (the stage that runs them picks them by label).
 function(kiv_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     kiv_target_flags(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
@@ -38,6 +39,9 @@ function(kiv_add_test name)
     set(properties PROPERTIES TIMEOUT 120)
     if(ARG_ENVIRONMENT)
         list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+    if(ARG_LABELS)
+        list(APPEND properties LABELS "${ARG_LABELS}")
     endif()
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
         ${properties})

@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/command/CKivCommandEngine.h"
 #include "app/engine/document/CKivDoc.h"
 #include "app/engine/document/KivDocString.h"
+#include "app/engine/KivResourceText.h"
 #include "app/engine/settings/CKivDocSheet.h"
 #include "app/shell/CKivApp.h"
 #include "app/shell/CKivView.h"
@@ -22,6 +26,7 @@ namespace {
 // String resources of the program.
 constexpr unsigned kMainFrameTitle = 128;
 constexpr unsigned kUnusableName = 203;
+constexpr unsigned kOutOfMemory = 261;  // %1: the drawing
 
 QString ToQt(const CKivStream& cp932) {
     return QString::fromStdString(kiv::platform::Cp932ToUtf8(cp932.Str()));
@@ -161,8 +166,23 @@ bool QtDocumentTemplate::OpenDocumentFile(const QString& path) {
             KivActivateDrawingWindow(*open);
             return true;
         }
-    auto document = std::make_unique<CKivDoc>(*app->GetInst(), host_);
-    if (!document->OnOpenDocument(name)) return false;  // the document has said why
+    std::unique_ptr<CKivDoc> document;
+    // Memory that runs out while a drawing is read costs that drawing alone: what was read of it
+    // goes, and it is not opened; the other drawings and the program go on.
+    bool ranOut = false;
+    try {
+        document = std::make_unique<CKivDoc>(*app->GetInst(), host_);
+        if (!document->OnOpenDocument(name)) return false;  // the document has said why
+    } catch (const std::bad_alloc&) {
+        ranOut = true;
+    } catch (const std::length_error&) {
+        ranOut = true;
+    }
+    if (ranOut) {
+        document.reset();
+        host_->ShowMessage(KivLoadText(kOutOfMemory, name));
+        return false;
+    }
     document->SetPathName(name);
     app->GetRecentFiles().Add(name);
     documents_.push_back(std::move(document));

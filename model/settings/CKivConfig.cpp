@@ -266,8 +266,11 @@ void CKivConfig::Save() {
     Print.Save(kConfigSection);
 }
 
-int CKivConfig::LoadXdf4(CKivInst* inst, const CKivStream& path) {
-    return CKivXdf4Document(inst, this).Run(path, CKivXdf4Document::kRead);
+int CKivConfig::LoadXdf4(CKivInst* inst, const CKivStream& path, std::size_t* stoppedShort) {
+    CKivXdf4Document document(inst, this);
+    const int whole = document.Run(path, CKivXdf4Document::kRead);
+    if (stoppedShort != nullptr) *stoppedShort = document.StoppedShort();
+    return whole;
 }
 
 int CKivConfig::SaveXdf4(CKivInst* inst, const CKivStream& path) {

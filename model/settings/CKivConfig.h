@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -117,6 +118,8 @@ public:
     // hooks, until one boundary has moved; every other record goes to redone too. 0 when the
     // redo list is empty.
     int RedoStep(CKivStepView* view, CKivList<CKivObject*>& redone);
+    // Deletes every record of the redo list: work that was withdrawn is not kept for a redo.
+    void DeleteRedo();
 
     // Numbers the history 0, 1, 2, ... from its head, deleted elements and records included.
     void MakeNumber();
@@ -156,7 +159,9 @@ public:
     // to every element read. 1 when the whole file was read; 0 when it is not such a file (the
     // drawing unchanged) or breaks off (what was read stays). Throws CKivFileException when the
     // file cannot be opened.
-    int LoadXdf4(CKivInst* inst, const CKivStream& path);
+    // stoppedShort, when given, gets the elements read when reading stopped because the process
+    // was running short of memory (the result is 0 then), else 0.
+    int LoadXdf4(CKivInst* inst, const CKivStream& path, std::size_t* stoppedShort = nullptr);
     // Writes this drawing as an XDF 4.00 file (numbering the history): 1 when every line was
     // written and the file took the place of the named one; 0 leaves a file of that name as it
     // was. Throws CKivFileException when the file cannot be created.
@@ -183,7 +188,6 @@ private:
 
     void EnterHistory(CKivObject* object);
     void LeaveHistory(CKivObject* object);
-    void DeleteRedo();
     void IndexNumber(CKivObject* object) const;
     // The index's entry for the number; null when there is none.
     CKivObject* IndexedNumber(std::int32_t number) const;

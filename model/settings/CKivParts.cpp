@@ -28,6 +28,7 @@
 #include "model/elements/KivElementKinds.h"
 #include "model/settings/CKivConfig.h"
 #include "model/settings/CKivInst.h"
+#include "platform/MemoryRoom.h"
 
 namespace {
 
@@ -60,14 +61,19 @@ int SkipGroup(CKivFile& file) {
 using Element = std::unique_ptr<CKivObject>;
 
 // Reads the part file to its end line, handing each element of the given kinds to take as soon
-// as it is read. 1 at the end line; 0 for a missing or wrong header, a file that ends first, or
-// a record of any kind that does not read (the element is dropped). Every operation thus reads
-// the same file the same way and agrees on whether it is whole.
+// as it is read. 1 at the end line; 0 for a missing or wrong header, a file that ends first, a
+// record of any kind that does not read (the element is dropped), and a part whose elements
+// would leave the process short of memory. Every operation thus reads the same file the same
+// way and agrees on whether it is whole.
 int ReadPart(const CKivStream& path, CKivInst* inst, CKivConfig* config, std::uint32_t kinds,
              const std::function<void(Element)>& take) {
     CKivFile file(path, CKivFile::kReadText);
     CKivStream line;
     if (!file.GetString(line) || !(line == kHeader)) return 0;
+    // A part is placed whole or not at all: one larger than the process can hold and still go
+    // on is not read to its end.
+    kiv::platform::MemoryWatch memory;
+    std::size_t taken = 0;
     while (file.GetString(line)) {
         if (line == kFileEnd) return 1;
         if (!(line == kElementList)) continue;
@@ -85,7 +91,9 @@ int ReadPart(const CKivStream& path, CKivInst* inst, CKivConfig* config, std::ui
             const bool wanted = (kind->id & kinds) != 0;
             Element element(kind->make(inst, wanted ? config : nullptr));
             if (!element->Xdf4Load(file)) return 0;
-            if (wanted) take(std::move(element));
+            if (!wanted) continue;
+            if (!memory.Affords(taken++)) return 0;
+            take(std::move(element));
         }
     }
     return 0;

@@ -13,6 +13,7 @@
 #include "model/elements/CKivObject.h"
 #include "model/elements/KivElementKinds.h"
 #include "model/settings/CKivConfig.h"
+#include "platform/MemoryRoom.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ CKivXdf4Document::CKivXdf4Document(CKivInst* inst, CKivConfig* config)
 int CKivXdf4Document::Run(const CKivStream& path, int mode) {
     if (config_ == nullptr || (mode != kRead && mode != kWrite)) return 0;
     groupDepths_.Clear();
+    stoppedShort_ = 0;
     if (mode == kRead) {
         CKivFile file(path, CKivFile::kReadText);
         return Header(file, kRead) && Sections(file, kRead);
@@ -142,7 +144,8 @@ int CKivXdf4Document::ReadSections(CKivFile& file) {
             // A record cut short keeps what it read; the next line is looked at afresh.
             section->load(*config_, file);
         } else if (line == kElementList) {
-            ReadElements(file);
+            // The rest of a list not read for want of memory is no section to look at.
+            if (!ReadElements(file) && stoppedShort_ > 0) return 0;
         }
         haveLine = file.GetString(line) != 0;
     }
@@ -169,7 +172,16 @@ int CKivXdf4Document::ReadElements(CKivFile& file) {
     // The union of what is on display is taken now, over what little there is, so that each
     // element read grows it: the view fits it at once instead of reading every element again.
     config_->DisplayObjectRect();
+    // A file may hold more elements than the process can keep and still show and save: what
+    // fits is read, as for a file cut short, and the caller says why.
+    kiv::platform::MemoryWatch memory;
+    std::size_t made = 0;
     while (file.GetString(line)) {
+        if (!memory.Affords(made)) {
+            config_->HistoryAdd(new CKivObject(inst_, config_, OB_STEP));
+            stoppedShort_ = std::max<std::size_t>(made, 1);
+            return 0;
+        }
         if (line == kElementEnd) {
             config_->HistoryAdd(new CKivObject(inst_, config_, OB_STEP));
             return 1;
@@ -187,6 +199,7 @@ int CKivXdf4Document::ReadElements(CKivFile& file) {
         }
         CKivObject* added = element.release();
         config_->HistoryAdd(added);
+        ++made;
         // A layer beyond the table (a short [LAYER] record, a cut file) is made, as writing there
         // makes it: otherwise the element would be kept and saved but never shown or picked.
         config_->Layer.Get(added->GetLayer());

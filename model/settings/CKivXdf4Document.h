@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "model/elements/KivGroupDepthLimit.h"
 
 #include "model/KivObjApi.h"
@@ -46,6 +48,9 @@ public:
     // Writes the live elements and "END", or reads element records to "END" (which closes an
     // undo step) or the end of the file.
     int Elements(CKivFile& file, int mode);
+    // The elements read when reading stopped because the process was running short of memory
+    // (what was read stays, its step closed, and the result is 0); 0 when it did not.
+    std::size_t StoppedShort() const { return stoppedShort_; }
 
 private:
     int WriteSections(CKivFile& file);
@@ -57,4 +62,5 @@ private:
     CKivConfig* config_;
     // The nesting depth of each group met while reading (1: it holds no group).
     KivGroupDepthLimit groupDepths_;
+    std::size_t stoppedShort_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "plugins/frame/KivPluginFrame.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -77,6 +79,21 @@ bool Written(const CKivObject* element) {
 }
 
 void CloseAction(CKivDoc* document) { LX_dbset_count(document); }
+
+CKivStream ShortOfMemoryText(std::size_t made) {
+    // "メモリが足りなくなるため、要素%d個で読み込みを途中で終えました。"
+    // "それより前の内容は図面に入っています。"
+    constexpr char kShortOfMemory[] =
+        "\x83\x81\x83\x82\x83\x8a\x82\xaa\x91\xab\x82\xe8\x82\xc8\x82\xad\x82\xc8\x82\xe9"
+        "\x82\xbd\x82\xdf\x81\x41\x97\x76\x91\x66%d\x8c\xc2\x82\xc5\x93\xc7\x82\xdd\x8d"
+        "\x9e\x82\xdd\x82\xf0\x93\x72\x92\x86\x82\xc5\x8f\x49\x82\xa6\x82\xdc\x82\xb5"
+        "\x82\xbd\x81\x42\x82\xbb\x82\xea\x82\xe6\x82\xe8\x91\x4f\x82\xcc\x93\xe0\x97"
+        "\x65\x82\xcd\x90\x7d\x96\xca\x82\xc9\x93\xfc\x82\xc1\x82\xc4\x82\xa2\x82\xdc"
+        "\x82\xb7\x81\x42";
+    CKivStream text;
+    text.Format(kShortOfMemory, static_cast<int>(std::min<std::size_t>(made, INT_MAX)));
+    return text;
+}
 
 double ProfileDouble(const char* key, double fallback) {
     CKivStream name(key), section = OwnSection();

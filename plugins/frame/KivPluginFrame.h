@@ -13,9 +13,11 @@
 //
 // Points, lengths and radii are drawing units; angles degrees.
 
+#include <cstddef>
 #include <string>
 
 #include "app/engine/command/KivPluginProtocol.h"
+#include "base/CKivStream.h"
 
 class CKivDoc;
 class CKivObject;
@@ -50,6 +52,9 @@ bool Written(const CKivObject* element);
 // Closes the action after its writes: one undo takes back everything written since the
 // previous close.
 void CloseAction(CKivDoc* document);
+// What a reader of a file says when it stopped before the process ran short of memory, having
+// made that many elements, which stay (CP932).
+CKivStream ShortOfMemoryText(std::size_t made);
 
 // The file the user chooses in the file dialog of the drawing folder, of one extension (no dot),
 // for reading or for saving: its path (CP932) in path. False, path unchanged, when the dialog was

@@ -3,9 +3,13 @@
 #include <dlfcn.h>
 
 #include <cmath>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/engine/CKivAppCore.h"
 #include "app/engine/document/CKivDoc.h"
 #include "app/engine/command/CKivInputHandler.h"
 #include "app/engine/command/CKivMenuDefinition.h"
@@ -21,6 +25,7 @@
 #include "model/elements/CKivObLine.h"
 #include "model/settings/CKivInst.h"
 #include "platform/Cp932.h"
+#include "platform/MemoryRoom.h"
 
 namespace {
 
@@ -126,6 +131,8 @@ void CKivCommandEngine::UnloadCommand() {
     if (library_ == nullptr) return;
     Feedback(rubber_.document);
     CallReset();
+    // Memory that ran out in Ex_Reset has ended the command already.
+    if (library_ == nullptr) return;
     void* library = library_;
     // Bindings and records go before the library: they may point into it.
     Reset();
@@ -133,12 +140,57 @@ void CKivCommandEngine::UnloadCommand() {
     host_.RefreshStatus();
 }
 
+// A plug-in is C++ built by the same compiler, so an exception it lets go of arrives here; the
+// plug-in functions it calls catch theirs and note a failed allocation instead. Either way what
+// the call added is taken back, in every open drawing, and the command ends: its own state may be
+// half made. The program and every drawing go on. Other exceptions are the plug-in's fault and
+// are not hidden.
+template <class Call>
+bool CKivCommandEngine::Guarded(Call&& call) {
+    std::vector<std::pair<CKivDoc*, std::pair<int, int>>> before;
+    bool ranOut = false;
+    try {
+        if (const CKivAppCore* app = KivGetApp()) {
+            before.reserve(app->GetDocuments().size());
+            for (CKivDoc* doc : app->GetDocuments())
+                before.emplace_back(doc, std::make_pair(doc->HistoryCount(), doc->IsModified()));
+        }
+        kiv::platform::TakeMemoryRanOut();
+        call();
+        ranOut = kiv::platform::TakeMemoryRanOut();
+    } catch (const std::bad_alloc&) {
+        ranOut = true;
+    } catch (const std::length_error&) {
+        ranOut = true;  // a size beyond what any allocation can be
+    }
+    if (ranOut) OutOfMemory(before);
+    return !ranOut;
+}
+
+void CKivCommandEngine::OutOfMemory(
+    const std::vector<std::pair<CKivDoc*, std::pair<int, int>>>& before) {
+    // Only what is still open: the plug-in may have closed a drawing on the way.
+    const CKivAppCore* app = KivGetApp();
+    for (const auto& [doc, state] : before)
+        if (app != nullptr && app->IsDocument(doc)) doc->Withdraw(state.first, state.second);
+    CKivStream name = fileName_;
+    if (app != nullptr && app->GetMenuDefinition() != nullptr) {
+        const CKivStream shown = app->GetMenuDefinition()->GetDisplayName(currentId_);
+        if (!shown.IsEmpty()) name = shown;
+    }
+    // Ex_Reset would run in the plug-in whose state is in doubt: the library goes without it.
+    exReset_ = nullptr;
+    UnloadCommand();
+    host_.Beep();
+    host_.ShowMessage(KivLoadText(kCommandOutOfMemory, name));
+}
+
 void CKivCommandEngine::CallInit() {
-    if (exInit_) exInit_();
+    if (exInit_) Guarded([&] { exInit_(); });
 }
 
 void CKivCommandEngine::CallReset() {
-    if (exReset_) exReset_();
+    if (exReset_) Guarded([&] { exReset_(); });
 }
 
 void CKivCommandEngine::StartCommand() {
@@ -149,7 +201,7 @@ void CKivCommandEngine::StartCommand() {
     request_.flags = 0;
     request_.filterMask = -1;
     request_.callback = nullptr;
-    exCommand_(&request_);
+    if (!Guarded([&] { exCommand_(&request_); })) return;
     host_.RefreshStatus();
     if (request_.flags & RQ_KEY_INPUT) host_.PostKeyInput();
 }
@@ -159,7 +211,7 @@ void CKivCommandEngine::SendEvent() {
     if (request_.restriction != nullptr && request_.restriction != event_.document) return;
     if (event_.document != nullptr)
         event_.point = event_.document->ChangePoint('R', event_.rawPoint);
-    exEvent_(&event_);
+    Guarded([&] { exEvent_(&event_); });
 }
 
 void CKivCommandEngine::OnInput(CKivDoc* document, KivEngineView& view, const CKivPoint& pixel,
@@ -254,7 +306,7 @@ void CKivCommandEngine::DrawRubber(CKivRenderer& renderer, CKivDoc* document) {
         rubber_.statusText = "";
         rubber_.cursor = document->ChangePoint('R', rubber_.rawCursor);
         rubber_.distance = document->ChangeDouble('R', rubber_.rawDistance);
-        exRubber_(&rubber_);
+        Guarded([&] { exRubber_(&rubber_); });
         rubber_.view = nullptr;
         host_.RefreshStatus();
     }

@@ -22,6 +22,7 @@
 #include "app/engine/document/KivCompoundFile.h"
 #include "app/engine/document/KivDocString.h"
 #include "app/engine/document/KivDocumentHost.h"
+#include "app/engine/document/KivKeptFile.h"
 #include "app/engine/document/KivSaveFailure.h"
 #include "app/engine/KivFolders.h"
 #include "app/engine/KivResourceText.h"
@@ -52,6 +53,17 @@ constexpr unsigned kFramesWithoutItems = 221;
 constexpr unsigned kItemsWithoutFrames = 222;
 constexpr unsigned kAndMore = 223;
 constexpr unsigned kItemsNotRead = 226;
+// A .kiv that could not be read, or only in part (%1 the .kiv); why, on a line of its own; the
+// name its bytes are kept under. A file that is no drawing at all.
+constexpr unsigned kKivDamaged = 227;
+constexpr unsigned kCauseCutShort = 228;
+constexpr unsigned kCauseSizePastEnd = 229;
+constexpr unsigned kCauseLoop = 230;
+constexpr unsigned kCauseNotCompound = 231;
+constexpr unsigned kCauseEmpty = 232;
+constexpr unsigned kCauseBroken = 233;
+constexpr unsigned kDamagedKeptAs = 234;
+constexpr unsigned kNotADrawing = 235;
 constexpr unsigned kSaveFileTitle = 61441;
 constexpr unsigned kSaveCopyTitle = 61442;
 
@@ -124,6 +136,23 @@ void RemoveLeftovers(const std::string& file) {
         std::error_code error;
         std::filesystem::remove(leftover, error);
     }
+}
+
+bool IsNoCompoundFile(KivCompoundDamage damage) {
+    return damage == KivCompoundDamage::Empty || damage == KivCompoundDamage::NotCompound;
+}
+
+unsigned DamageCause(KivCompoundDamage damage) {
+    switch (damage) {
+    case KivCompoundDamage::CutShort: return kCauseCutShort;
+    case KivCompoundDamage::SizePastEnd: return kCauseSizePastEnd;
+    case KivCompoundDamage::Loop: return kCauseLoop;
+    case KivCompoundDamage::NotCompound: return kCauseNotCompound;
+    case KivCompoundDamage::Empty: return kCauseEmpty;
+    case KivCompoundDamage::None:
+    case KivCompoundDamage::Broken: break;
+    }
+    return kCauseBroken;
 }
 
 // Where the extension of the file name of a CP932 path starts (its last '.'; a '.' in a folder
@@ -200,7 +229,17 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
     // waits beside the name, and is looked for below like that of any stopped save. Without
     // one, a missing .kiv is a drawing that is not there.
     std::error_code unknown;
+    damaged_.reset();
     bool kivRead = kivFile && ReadItems(*kivFile, kiv);
+    // A file that is no compound file, or another program's, is no drawing's .kiv unless the
+    // .xdf of a drawing lies beside it: the drawing then opens from that, and the user is told.
+    if (kivFile && (IsNoCompoundFile(kiv.damage) || kiv.noArchive)) {
+        if (!Exists(kiv::platform::FileSystemPath(GetXdfPath(path).Str()))) {
+            ShowMessage(KivLoadText(kNotADrawing, path));
+            return 0;
+        }
+        kivRead = true;
+    }
     if (!kivRead && (!kivFile || std::filesystem::exists(*kivFile, unknown) || unknown ||
                      kiv::platform::ReplacementsBeside(*kivFile).empty())) {
         ShowMessage(KivLoadText(kCannotOpen, path));
@@ -230,8 +269,11 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
             items_ = std::move(completed.items);
             kiv.unread = std::move(completed.unread);
             kivRead = true;
+            kiv.damage = KivCompoundDamage::None;  // the save's whole .kiv took its place
         } else {
-            mismatch.marks = true;
+            // A damaged .kiv whose mark could not be read tells nothing of the save that wrote
+            // it.
+            mismatch.marks = kiv.damage == KivCompoundDamage::None || !kiv.mark.empty();
         }
     }
     mismatch.unread = std::move(kiv.unread);
@@ -243,6 +285,20 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
     // Relinked even after a partial read, so that the elements that were read keep their items
     // through the next save.
     RelinkOleItems(mismatch);
+    if (kiv.damage != KivCompoundDamage::None) {
+        mismatch.damage = kiv.damage;
+        // What could not be read is kept by the next save that replaces the file, under a name
+        // chosen now so that the message can say it. An empty file holds nothing to keep.
+        const std::string target = kiv::platform::ReplacementTarget(*kivFile);
+        const std::optional<KivFileIdentity> identity = KivFileIdentity::Of(target);
+        const std::optional<std::string> kept =
+            identity && identity->size != 0 ? KivKeptName(target) : std::nullopt;
+        if (kept) {
+            damaged_ = DamagedKiv{target, *identity, *kept};
+            mismatch.kept = CKivStream(std::string_view(kiv::platform::Utf8ToCp932(
+                std::filesystem::path(*kept).filename().string())));
+        }
+    }
     // A drawing just read is what its files hold: closing it at once asks nothing.
     SetModifiedFlag(0);
     // A save would replace the whole drawing by the part that was read: the user must know.
@@ -286,7 +342,7 @@ int CKivDoc::SavePair(const CKivStream& path, const std::optional<std::string>& 
         error = e.GetOsError();
         written = 0;
     }
-    if (written == 0 || !kiv.Commit() || !batch.Commit()) {
+    if (written == 0 || !kiv.Commit() || !KeepDamaged(*kivFile, error) || !batch.Commit()) {
         if (error == 0) error = cause();
         return 0;  // the stream abandons an uncommitted .kiv, the batch what it was handed
     }
@@ -305,16 +361,17 @@ int CKivDoc::DoSave(const CKivStream* path, int replace) {
         if (host_ == nullptr) return 0;
         const CKivStream proposed = ProposedSaveName(replace);
         std::string offered = kiv::platform::FileSystemPath(proposed.Str()).value_or(std::string());
-        if (pathName_.IsEmpty() && replace) {
-            // A new drawing is offered in the drawing folder as the program finds it (beside
-            // the program), not wherever the current folder happens to be.
+        if (pathName_.IsEmpty()) {
+            // A new drawing is offered where the user last opened or saved one, else in the
+            // drawing folder as the program finds it (beside the program), not wherever the
+            // current folder happens to be.
             const CKivAppCore* app = KivGetApp();
-            const CKivStream appFolder =
-                app != nullptr ? app->GetAppFolder() : CKivAppCore::ProgramAppFolder();
             const std::string_view name = std::string_view(proposed.Str()).substr(
                 FileNameStart(proposed.Str()));
-            offered = KivFolderPath(inst_, appFolder, KivFolder::Plan) + "/" +
-                      kiv::platform::Cp932ToUtf8(name);
+            offered = (app != nullptr ? app->GetDrawingFolder(inst_)
+                                      : KivFolderPath(inst_, CKivAppCore::ProgramAppFolder(),
+                                                      KivFolder::Plan)) +
+                      "/" + kiv::platform::Cp932ToUtf8(name);
         }
         const CKivStream filter =
             KivDocString(KivLoadText(kDocumentTypeString), KivDocStringIndex::FilterName);
@@ -375,6 +432,7 @@ int CKivDoc::DoSave(const CKivStream* path, int replace) {
         ShowMessage(message);
         return 0;
     }
+    if (CKivAppCore* app = KivGetApp()) app->NoteDrawingFile(name);
     if (replace) {
         SetPathName(name);
         if (CKivAppCore* app = KivGetApp()) app->GetRecentFiles().Add(name);
@@ -507,9 +565,23 @@ void CKivDoc::SetPage(KivDocPageSlot slot, std::unique_ptr<CKivDocPage> page) {
 bool CKivDoc::ReadItems(const std::string& path, ItemsRead& read, std::string_view wantedMark) {
     read = ItemsRead();
     KivCompoundReader reader;
-    if (!reader.Open(path)) return false;
+    if (!reader.Open(path)) {
+        read.damage = reader.Damage();
+        read.openErrno = reader.OpenErrno();
+        return false;
+    }
+    // A damaged file gives what it can: the reader's own finding says best why it is damaged.
+    // A stopped save's file is used whole or not at all.
+    const auto damaged = [&](KivCompoundDamage why) {
+        if (read.damage == KivCompoundDamage::None)
+            read.damage = reader.Damage() != KivCompoundDamage::None ? reader.Damage() : why;
+        return wantedMark.empty();
+    };
     const std::unique_ptr<KivByteStream> contents = reader.OpenStream("", kContentsStream);
-    if (!contents) return false;
+    if (!contents) {
+        read.noArchive = reader.Damage() == KivCompoundDamage::None;
+        return damaged(KivCompoundDamage::Broken);
+    }
     if (const std::unique_ptr<KivByteStream> stamp = reader.OpenStream("", kPairMarkStream)) {
         char digits[kPairMarkBytes];
         if (stamp->Left().value_or(0) == kPairMarkBytes &&
@@ -530,7 +602,7 @@ bool CKivDoc::ReadItems(const std::string& path, ItemsRead& read, std::string_vi
         // A count the stream cannot hold is refused before anything is made for it.
         const std::optional<std::uint64_t> left = contents->Left();
         if (count < 0 || (left && static_cast<std::uint64_t>(count) > *left / kMinItemRecord))
-            return false;
+            return damaged(KivCompoundDamage::Broken);
         for (std::int32_t i = 0; i < count; ++i) {
             auto item = std::make_unique<CKivOleItem>(this);
             CKivStream storage;
@@ -539,9 +611,14 @@ bool CKivDoc::ReadItems(const std::string& path, ItemsRead& read, std::string_vi
                 read.unread.push_back(item->GetName());
                 continue;
             }
+            // An item whose bytes cannot all be read is left out, never kept empty: its frame
+            // is reported, and the damaged file is kept by the next save.
             const std::unique_ptr<KivByteStream> data =
                 storage.IsEmpty() ? nullptr : reader.OpenStream(storage.Str(), kItemDataStream);
-            if (!data) return false;
+            if (!data) {
+                if (!damaged(KivCompoundDamage::Broken)) return false;
+                continue;
+            }
             const std::uint64_t size = data->Left().value_or(0);
             if (size > budget) {
                 read.unread.push_back(item->GetName());
@@ -552,13 +629,39 @@ bool CKivDoc::ReadItems(const std::string& path, ItemsRead& read, std::string_vi
             std::string bytes;
             char chunk[65536];
             while (const std::size_t n = data->Read(chunk, sizeof chunk)) bytes.append(chunk, n);
-            if (data->Left().value_or(0) != 0) return false;
+            if (data->Left().value_or(0) != 0) {
+                // The file was cut while it was read.
+                if (!damaged(KivCompoundDamage::CutShort)) return false;
+                continue;
+            }
             item->SetData(std::move(bytes));
             read.items.push_back(std::move(item));
         }
     } catch (const CKivArchiveException&) {
+        // The records that were read whole keep their items.
+        return damaged(KivCompoundDamage::Broken);
+    }
+    return true;
+}
+
+bool CKivDoc::KeepDamaged(const std::string& kivFile, int& error) {
+    if (!damaged_ || kiv::platform::ReplacementTarget(kivFile) != damaged_->file) return true;
+    // Only the very file that could not be read is kept: one put there since is another's.
+    if (KivFileIdentity::Of(damaged_->file) != damaged_->identity) {
+        damaged_.reset();
+        return true;
+    }
+    int kept = KivKeepFile(damaged_->file, damaged_->kept);
+    // The name chosen at opening was taken since by another file: the next free one serves.
+    if (kept == EEXIST) {
+        if (const std::optional<std::string> other = KivKeptName(damaged_->file))
+            kept = KivKeepFile(damaged_->file, *other);
+    }
+    if (kept != 0) {
+        error = kept;
         return false;
     }
+    damaged_.reset();
     return true;
 }
 
@@ -652,8 +755,13 @@ void CKivDoc::RelinkOleItems(PairMismatch& mismatch) {
 }
 
 void CKivDoc::ReportMismatch(const CKivStream& path, const PairMismatch& mismatch) const {
-    CKivStream text =
-        KivLoadText(mismatch.marks ? kPairNotSavedTogether : kPairDoesNotMatch, path);
+    CKivStream text;
+    if (mismatch.damage != KivCompoundDamage::None) {
+        text = KivLoadText(kKivDamaged, path) + "\n" + KivLoadText(DamageCause(mismatch.damage));
+        if (mismatch.marks) text = text + "\n" + KivLoadText(kPairNotSavedTogether, path);
+    } else {
+        text = KivLoadText(mismatch.marks ? kPairNotSavedTogether : kPairDoesNotMatch, path);
+    }
     // Names the first few of a list and counts the rest.
     auto list = [](std::vector<CKivStream> names) {
         CKivStream joined;
@@ -684,6 +792,7 @@ void CKivDoc::ReportMismatch(const CKivStream& path, const PairMismatch& mismatc
     }
     if (!mismatch.unread.empty())
         text = text + "\n" + KivLoadText(kItemsNotRead, list(mismatch.unread));
+    if (!mismatch.kept.IsEmpty()) text = text + "\n" + KivLoadText(kDamagedKeptAs, mismatch.kept);
     ShowMessage(text);
 }
 

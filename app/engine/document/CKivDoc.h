@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/engine/KivCoreApi.h"
+#include "app/engine/document/KivCompoundFile.h"
 #include "app/engine/document/KivDocView.h"
+#include "app/engine/document/KivKeptFile.h"
 #include "app/engine/view/KivViewDocument.h"
 #include "app/engine/view/KivDisplayIndex.h"
 #include "base/CKivNarrow.h"
@@ -263,8 +265,13 @@ private:
         std::vector<const CKivObOle*> frames;      // frames whose saved item is not there
         std::vector<const CKivOleItem*> items;     // items no frame names (kept)
         std::vector<CKivStream> unread;            // names of item records not read
+        // Why the .kiv could not be read, or only in part, and the name (CP932, no folder) its
+        // bytes are kept under before a save replaces it; empty when they are not kept.
+        KivCompoundDamage damage = KivCompoundDamage::None;
+        CKivStream kept;
         bool Any() const {
-            return marks || !frames.empty() || !items.empty() || !unread.empty();
+            return marks || !frames.empty() || !items.empty() || !unread.empty() ||
+                   damage != KivCompoundDamage::None;
         }
     };
 
@@ -274,12 +281,24 @@ private:
         Items items;
         std::string mark;
         std::vector<CKivStream> unread;
+        // Why the file could not be read, or only in part; the items that could are there.
+        KivCompoundDamage damage = KivCompoundDamage::None;
+        // A sound compound file without the archive: some other program's file.
+        bool noArchive = false;
+        int openErrno = 0;  // the file could not be opened at all
     };
-    // Reads the .kiv at path (UTF-8); false when it cannot be read. With a mark wanted, a file
-    // of another mark is not read further and gives false. Each storage is read once, by the
-    // first record naming it, and all the bytes read are at most the file's size: a record
-    // naming a storage read already, or data the file cannot hold, is not read and is listed.
+    // Reads the .kiv at path (UTF-8): true when it was read, whole or in part (damage then says
+    // why not whole; an item whose bytes cannot all be read is left out, never kept empty).
+    // False when it is no compound file or cannot be opened. With a mark wanted only a whole
+    // file of that mark is read: a stopped save's file is used whole or not at all. Each storage
+    // is read once, by the first record naming it, and all the bytes read are at most the
+    // file's size: a record naming a storage read already, or data the file cannot hold, is not
+    // read and is listed.
     bool ReadItems(const std::string& path, ItemsRead& read, std::string_view wantedMark = {});
+    // Before a save replaces the damaged .kiv this drawing was opened from, its bytes are kept
+    // under their own name beside it, so that no save destroys what could not be read. True when
+    // there is nothing to keep or it is kept; false, with error set, when it could not be.
+    bool KeepDamaged(const std::string& kivFile, int& error);
     // The bytes of the .kiv holding the items that are not blank, and the save's mark.
     bool WriteItems(std::string& bytes, const std::string& mark);
     // OnSaveDocument for a path already converted: kivFile is path (CP932) as the file system
@@ -305,6 +324,14 @@ private:
     // Destroyed before the drawing's history, which the items' elements live in.
     std::vector<std::unique_ptr<CKivOleItem>> items_;
     std::uint32_t lastItemId_ = 0;
+    // The damaged .kiv an open could not read whole: the file (UTF-8, links followed), which
+    // file it was when opened, and the name it is to be kept under.
+    struct DamagedKiv {
+        std::string file;
+        KivFileIdentity identity;
+        std::string kept;  // UTF-8, beside the file
+    };
+    std::optional<DamagedKiv> damaged_;
     CKivStream pathName_;
     CKivStream title_;
     int modified_ = 0;

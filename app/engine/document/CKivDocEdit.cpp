@@ -66,6 +66,22 @@ void CKivDoc::Undo() {
     if (undoHook_) undoHook_(1);
 }
 
+void CKivDoc::Withdraw(int count, int modified) {
+    if (HistoryCount() <= count) return;
+    ClearSelection();
+    // Step by step, each one's records erased and deleted before the next, so that taking back
+    // a large import needs little memory of its own.
+    while (HistoryCount() > count) {
+        CKivList<CKivObject*> undone;
+        UndoRecords(undone);
+        for (CKivNode* p = undone.GetHeadPosition(); p != nullptr;)
+            DrawObject(undone.GetNext(p), 2);
+        undone.RemoveAll();
+        DeleteRedo();
+    }
+    SetModifiedFlag(modified);
+}
+
 void CKivDoc::Redo() {
     if (UndoCount() == 0) return;
     if (undoHook_) undoHook_(0);

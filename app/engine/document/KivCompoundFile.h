@@ -40,7 +40,21 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Reads a compound file from disk.
+// What keeps a compound file, or a part of it, from being read.
+enum class KivCompoundDamage {
+    None,
+    Empty,        // the file has no bytes at all
+    NotCompound,  // the file does not start as a compound file does
+    CutShort,     // sectors the file names lie past its end
+    SizePastEnd,  // a stream declares more bytes than its sectors, or the file, hold
+    Loop,         // a chain of sectors comes back to a sector it passed
+    Broken,       // the file's own tables do not hold together
+};
+
+// Reads a compound file from disk, as much of it as can be read: a file cut short or damaged
+// still gives every stream whose sectors are all there. Takes sectors of 512 bytes (version 3)
+// and of 4096 bytes (version 4). Nothing is made for a size or count the file states beyond what
+// its bytes can hold.
 class KIV_CORE_API KivCompoundReader {
 public:
     KivCompoundReader();
@@ -48,16 +62,23 @@ public:
     KivCompoundReader& operator=(const KivCompoundReader&) = delete;
     ~KivCompoundReader();
 
-    // path: UTF-8. False, with Error set, when the file cannot be read or is no compound file.
+    // path: UTF-8. False, with Error set, when the file cannot be read (OpenErrno says why) or
+    // is no compound file (Damage says Empty or NotCompound). A compound file that is damaged
+    // opens, with Damage set, and gives what can still be read.
     bool Open(const std::string& path);
     // The stream name of the root (storage empty) or of the named storage; null when there is no
-    // such stream (or it is a storage). The stream reads the bytes as the file holds them and
-    // must not outlive the reader.
+    // such stream (or it is a storage), or when its bytes cannot all be read (Damage then says
+    // why, unless something else was found first). The stream reads the bytes as the file holds
+    // them and must not outlive the reader.
     std::unique_ptr<KivByteStream> OpenStream(std::string_view storage, std::string_view name);
     // The size of the file opened, in bytes: no stream can rightly hold more, nor all of them
     // together. 0 when none is open.
     std::uint64_t FileSize() const;
 
+    // The first damage found, by Open or by a stream opened since; None for a sound file.
+    KivCompoundDamage Damage() const;
+    // The errno of a file that could not be opened or read; 0 otherwise.
+    int OpenErrno() const;
     const std::string& Error() const;
 
 private:

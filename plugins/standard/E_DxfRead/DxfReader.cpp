@@ -552,6 +552,12 @@ bool DxfReader::ReadVertices(DxfEntity& polyline) {
     return true;
 }
 
+// Asked before each element is made.
+bool DxfReader::Afford() {
+    return memory_.Affords(static_cast<std::size_t>(counts_.Made())) ||
+           Fail(Result::ShortOfMemory);
+}
+
 bool DxfReader::Made(bool written, int& count) {
     if (!written) return Fail(Result::WriteFailed);
     ++count;
@@ -579,6 +585,7 @@ bool DxfReader::SpendBudget(std::size_t work) {
 void DxfReader::Skip(const std::string& kind) { Tally(counts_.skipped, kind); }
 
 bool DxfReader::DrawLine(const Place& place, const CKivPoint& from, const CKivPoint& to) {
+    if (!Afford()) return false;
     if (!Spend(place, 1)) return true;
     const CKivPoint p = place.map.Map(from), q = place.map.Map(to);
     if (!Finite(p) || !Finite(q)) return true;
@@ -589,6 +596,7 @@ bool DxfReader::DrawLine(const Place& place, const CKivPoint& from, const CKivPo
 // shapes, else an ellipse.
 bool DxfReader::DrawCircle(const Place& place, const CKivPoint& centre, double radius,
                            double start, double end, bool whole) {
+    if (!Afford()) return false;
     const Affine& m = place.map;
     if (m.IsIdentity()) {
         if (!Spend(place, 1)) return true;
@@ -631,6 +639,7 @@ bool DxfReader::DrawCircle(const Place& place, const CKivPoint& centre, double r
 // "aligned" and "fit" texts are placed by their first point.
 bool DxfReader::DrawText(const DxfEntity& e, const Place& place) {
     if (!e.hasText) return true;  // a text without its characters has nothing to show
+    if (!Afford()) return false;
     if (!Spend(place, TextWork(e.text.size()))) return true;
     int column = 0, row = 0;
     if (e.horizontal == 1 || e.horizontal == 2) column = e.horizontal;
@@ -735,6 +744,7 @@ bool DxfReader::Draw(const DxfEntity& e, const Place& place) {
     const CKivPoint* c = e.corner;
     if (e.kind == "LINE") return DrawLine(own, c[0], c[1]);
     if (e.kind == "POINT") {
+        if (!Afford()) return false;
         if (!Spend(own, 1)) return true;
         const CKivPoint at = own.map.Map(c[0]);
         return !Finite(at) || Made(sink_.Point(at), counts_.points);

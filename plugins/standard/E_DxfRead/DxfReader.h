@@ -19,6 +19,8 @@
 // machine: bytes that make nothing buy none of it. An ellipse (a circle or an arc on a tilted
 // plane), which costs many lines, spends it too. What the budget no longer covers is left out and
 // counted, and so is all of it that follows; the file's other entities are still made.
+// Whatever the file, reading stops before the process runs short of memory (a bare 3DFACE makes
+// four lines from nine bytes): what was made stays.
 //
 // Texts reach the sink in CP932: a file before AC1021 holds them so already, a later one in
 // UTF-8, which is converted; "\U+XXXX" escapes are decoded. A character CP932 cannot hold
@@ -34,6 +36,7 @@
 #include <vector>
 
 #include "base/CKivPoint.h"
+#include "platform/MemoryRoom.h"
 
 class CKivEllipse;
 
@@ -119,6 +122,7 @@ public:
         EndedEarly,  // the file ended before its "EOF"
         Damaged,     // a group code that is no number, at FailedLine()
         WriteFailed, // the sink refused an element, at FailedLine()
+        ShortOfMemory,  // stopped at FailedLine() before the process ran short of memory
     };
 
     static constexpr std::size_t kMaxLine = 1023;
@@ -180,6 +184,7 @@ private:
                     double end, bool whole);
     bool DrawLine(const Place& place, const CKivPoint& from, const CKivPoint& to);
     bool Made(bool written, int& count);
+    bool Afford();
     bool Spend(const Place& place, std::size_t work);
     bool SpendBudget(std::size_t work);
     void Skip(const std::string& kind);
@@ -208,5 +213,6 @@ private:
     std::size_t blockBytes_ = 0;
     std::size_t spent_ = 0;  // of the budget; all of it once something did not fit
     bool cut_ = false;       // the budget stopped the entity being drawn
+    kiv::platform::MemoryWatch memory_;
     DxfCounts counts_;
 };

@@ -2,7 +2,8 @@
 // one undo step, also when the file broke off half way. Each entity goes to the layer its DXF
 // layer's colour chooses; the drawing's current layer, line type, line ends and text style are
 // the same afterwards as before. A message then tells what was made and what was passed over,
-// and why reading stopped when the file was not read to its end.
+// and why reading stopped when the file was not read to its end. What a file too large for the
+// memory made before reading stopped stays, with a message that says so.
 
 #include <algorithm>
 #include <climits>
@@ -24,6 +25,7 @@
 #include "base/CKivLine.h"
 #include "base/CKivStream.h"
 #include "platform/FilePath.h"
+#include "platform/MemoryRoom.h"
 #include "platform/StringResources.h"
 #include "plugins/frame/KivPluginFrame.h"
 #include "plugins/standard/E_DxfRead/DxfReader.h"
@@ -87,7 +89,7 @@ private:
 enum : unsigned {
     kRead = 9400, kCannotOpen, kNotDxf, kBinary, kEndedEarly, kStopped, kMade, kNothingMade,
     kSkipped, kSeparator, kLines, kCircles, kArcs, kEllipses, kPoints, kTexts, kTooDeep,
-    kOverBudget, kLeftOut, kNotKept, kMoreKinds
+    kOverBudget, kLeftOut, kNotKept, kMoreKinds, kShortOfMemory
 };
 std::string Text(unsigned id) {
     return kiv::platform::FindModuleString("E_DxfRead", id).value_or(std::string());
@@ -139,6 +141,9 @@ std::string Report(const DxfReader& reader, DxfReader::Result result) {
     case DxfReader::Result::EndedEarly: text = Text(kEndedEarly); break;
     case DxfReader::Result::Damaged:
     case DxfReader::Result::WriteFailed: text = Formatted(kStopped, reader.FailedLine()); break;
+    case DxfReader::Result::ShortOfMemory:
+        text = Formatted(kShortOfMemory, reader.FailedLine());
+        break;
     }
     const DxfCounts& counts = reader.Counts();
     const std::string made = Listed({{Text(kLines), counts.lines},
@@ -202,6 +207,9 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     CKivFont font(*LX_get_text_font(doc));
 
     const Outcome outcome = ReadFile(path.c_str(), doc);
+    // An allocation that failed in the drawing is the program's to tell: it takes the whole
+    // import back.
+    if (kiv::platform::MemoryRanOut()) return;
     if (!outcome.read) Refuse();
     // What a broken file let through is kept, and taken back by one undo like a whole file.
     CloseAction(doc);

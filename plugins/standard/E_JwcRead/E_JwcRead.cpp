@@ -5,7 +5,8 @@
 //
 // Every point lands at its real size: its sheet position times its layer group's scale, in the
 // drawing's units, whatever the drawing's own scale and grid origin. The whole file is read and
-// checked before the drawing is touched: a damaged file adds nothing and says so. The drawing's
+// checked before the drawing is touched: a damaged file adds nothing and says so. A file of more
+// elements than the memory holds stops before the process runs short, keeping what it made. The drawing's
 // current layer, line type, line ends and text style are the same afterwards as before.
 
 #include <array>
@@ -26,6 +27,7 @@
 #include "base/CKivPoint.h"
 #include "base/CKivStream.h"
 #include "platform/Cp932.h"
+#include "platform/MemoryRoom.h"
 #include "plugins/frame/KivPluginFrame.h"
 #include "plugins/standard/jwc/JwcConvert.h"
 #include "plugins/standard/jwc/JwcFormat.h"
@@ -71,11 +73,14 @@ public:
         Read,        // also when the drawing refused some element (one beep for them all)
         CannotOpen,  // nothing changed
         Damaged,     // no sound JWC file: nothing changed
+        ShortOfMemory,  // stopped before the process ran short of memory: see Made
     };
     Result Import(CKivDoc* doc, const char* path);
 
     // The layer the first added layer (group 0, layer 0) got; -1 when none could be added.
     int firstLayer = -1;
+    // The elements the last import made.
+    std::size_t Made() const { return made_; }
 
 private:
     void AddLayers();
@@ -86,13 +91,21 @@ private:
     void ReadTexts(const kiv::jwc::JwcPlacement& at);
     void ReadPoints(const kiv::jwc::JwcPlacement& at);
     void NameLayers();
-    void Note(const CKivObject* element) { failed_ = failed_ || element == nullptr; }
+    void Note(const CKivObject* element) {
+        failed_ = failed_ || element == nullptr;
+        if (element != nullptr) ++made_;
+    }
+    // Asked before each element: a file of millions of records stops before the process runs
+    // short of memory, and what was made stays.
+    bool Room() { return memory_.Affords(made_); }
 
     CKivDoc* doc_ = nullptr;
     JwcDrawing file_;
     // The drawing's layer of each layer byte; -1 where the layer table had no room.
     std::array<int, kiv::jwc::kLayers> layers_{};
     bool failed_ = false;  // some element writer refused
+    std::size_t made_ = 0;
+    kiv::platform::MemoryWatch memory_;
 };
 
 void CJwcReader::AddLayers() {
@@ -121,6 +134,7 @@ void CJwcReader::Prepare(std::uint8_t layer, std::uint8_t type) {
 
 void CJwcReader::ReadLines(const kiv::jwc::JwcPlacement& at) {
     for (const kiv::jwc::JwcLine& r : file_.lines) {
+        if (!Room()) return;
         if (!IsSound(r)) continue;
         Prepare(r.layer, r.type);
         CKivLine line(at.Place(r.x1, r.y1, r.layer), at.Place(r.x2, r.y2, r.layer));
@@ -130,6 +144,7 @@ void CJwcReader::ReadLines(const kiv::jwc::JwcPlacement& at) {
 
 void CJwcReader::ReadArcs(const kiv::jwc::JwcPlacement& at) {
     for (const kiv::jwc::JwcArc& r : file_.arcs) {
+        if (!Room()) return;
         if (!IsSound(r)) continue;
         Prepare(r.layer, r.type);
         kiv::jwc::JwcCurve c = CurveOfArc(r, at);
@@ -145,6 +160,7 @@ void CJwcReader::ReadArcs(const kiv::jwc::JwcPlacement& at) {
 // Texts and points keep the current layer: the one the last line or arc set.
 void CJwcReader::ReadTexts(const kiv::jwc::JwcPlacement& at) {
     for (const kiv::jwc::JwcText& r : file_.texts) {
+        if (!Room()) return;
         // A text whose address lies outside the block has no bytes to show.
         if (!IsSound(r) || !r.resolved || r.bytes.empty()) continue;
         const CKivAngle direction(static_cast<double>(r.y2) - r.y1,
@@ -159,6 +175,7 @@ void CJwcReader::ReadTexts(const kiv::jwc::JwcPlacement& at) {
 
 void CJwcReader::ReadPoints(const kiv::jwc::JwcPlacement& at) {
     for (const kiv::jwc::JwcPoint& r : file_.points) {
+        if (!Room()) return;
         if (!IsSound(r)) continue;
         CKivPoint p = at.Place(r.x, r.y, r.layer);
         Note(LX_dbset_mark(doc_, &p, 0));
@@ -188,6 +205,8 @@ CJwcReader::Result CJwcReader::Import(CKivDoc* doc, const char* path) {
     doc_ = doc;
     file_ = JwcDrawing();
     failed_ = false;
+    made_ = 0;
+    memory_ = kiv::platform::MemoryWatch();
     kiv::jwc::JwcSheet sheet;
     if (tooLarge || DecodeJwc(bytes, file_) != kiv::jwc::JwcStatus::Ok ||
         !SheetOfCode(file_.paperCode, sheet))
@@ -217,7 +236,7 @@ CJwcReader::Result CJwcReader::Import(CKivDoc* doc, const char* path) {
     // One beep for the whole file, however many of its elements the drawing refused.
     if (failed_) Refuse();
     file_ = JwcDrawing();
-    return Result::Read;
+    return memory_.RanShort() ? Result::ShortOfMemory : Result::Read;
 }
 
 CJwcReader g_reader;
@@ -235,10 +254,14 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     const CJwcReader::Result result = g_reader.Import(ev->document, path.c_str());
     // Everything the file added is one undo step, also when nothing could be read.
     CloseAction(ev->document);
-    if (result == CJwcReader::Result::Read) return;
+    // An allocation that failed in the drawing is the program's to tell: it takes the step back.
+    if (kiv::platform::MemoryRanOut() || result == CJwcReader::Result::Read) return;
+    const CKivStream why = result == CJwcReader::Result::ShortOfMemory
+                               ? ShortOfMemoryText(g_reader.Made())
+                           : result == CJwcReader::Result::CannotOpen ? CKivStream(kCannotOpen)
+                                                                      : CKivStream(kDamaged);
     CKivStream message;
-    message.Format("%s\n%s", path.c_str(),
-                   result == CJwcReader::Result::CannotOpen ? kCannotOpen : kDamaged);
+    message.Format("%s\n%s", path.c_str(), static_cast<const char*>(why));
     LX_message_text(message);
 }
 

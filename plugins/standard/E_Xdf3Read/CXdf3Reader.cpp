@@ -233,6 +233,8 @@ CXdf3Reader::Result CXdf3Reader::Import(CKivDoc* doc, std::istream& in) {
     lineNo_ = 0;
     atEnd_ = ranOut_ = tooLong_ = false;
     stoppedAt_ = 0;
+    made_ = 0;
+    memory_ = kiv::platform::MemoryWatch();
     faceName_ = CKivStream();
     frame_.clear();
     scaleNum_ = scaleDen_ = 1;
@@ -268,7 +270,11 @@ CXdf3Reader::Result CXdf3Reader::Import(CKivDoc* doc, std::istream& in) {
         }
         if (row == nullptr) return Stop();
         if (row->read == nullptr) break;
-        if (!(this->*row->read)(ValueText(line))) return Stop();
+        if (!(this->*row->read)(ValueText(line))) {
+            if (!memory_.RanShort()) return Stop();
+            frame_.clear();
+            return Result::ShortOfMemory;
+        }
     }
     for (const auto& set : frame_) set(doc_);
     frame_.clear();
@@ -517,7 +523,9 @@ bool CXdf3Reader::Elements(std::string_view) {
             pushedBack_ = std::move(line);
             return true;
         }
+        if (!memory_.Affords(made_)) return false;
         if (ReadElement(std::move(line), 0) == nullptr) return false;
+        ++made_;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "base/CKivPoint.h"
 #include "base/CKivStream.h"
 #include "model/elements/KivGroupDepthLimit.h"
+#include "platform/MemoryRoom.h"
 
 class CKivDoc;
 class CKivObject;
@@ -26,7 +27,8 @@ class CKivObject;
 // count is only a promise of lines that must follow, so nothing is reserved from it; a layer
 // number must name one of the file's 100 layers; groups nest no deeper than kMaxGroupDepth.
 // The first line that cannot be read ends the import there: what was made before it stays in
-// the drawing (one undo step takes it back), and the result says so and where.
+// the drawing (one undo step takes it back), and the result says so and where. So does what was
+// made when reading stopped before the process ran short of memory.
 //
 // Angles in element data are radians; those of the [STRING] and [NUMBER] sections are degrees,
 // as the styles hold them.
@@ -38,6 +40,7 @@ public:
         NotXdf3,     // no version mark on the first line: nothing changed
         LayersFull,  // the drawing's layer table could not take the file's 100 layers
         Stopped,     // a line could not be read: see StoppedAt
+        ShortOfMemory,  // stopped before the process ran short of memory: see Made
     };
 
     static constexpr std::size_t kMaxLineBytes = 65536;
@@ -52,6 +55,8 @@ public:
     // The line (counted from 1, comments included) that ended the last import, or the line
     // after the last one when the file ended where a line was needed; 0 unless it Stopped.
     int StoppedAt() const { return stoppedAt_; }
+    // The elements of the element sections the last import made.
+    std::size_t Made() const { return made_; }
 
 private:
     using Section = bool (CXdf3Reader::*)(std::string_view value);
@@ -135,6 +140,8 @@ private:
     bool ranOut_ = false;  // a line was needed where the file ended
     bool tooLong_ = false;
     int stoppedAt_ = 0;
+    std::size_t made_ = 0;
+    kiv::platform::MemoryWatch memory_;
 
     CKivStream faceName_;
     // Settings of the drawing's frame and information, in file order, for a file read whole.

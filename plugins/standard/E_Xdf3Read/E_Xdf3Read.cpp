@@ -6,6 +6,7 @@
 
 #include "app/engine/lx/KivLx.h"
 #include "base/CKivStream.h"
+#include "platform/MemoryRoom.h"
 #include "plugins/frame/KivPluginFrame.h"
 #include "plugins/standard/E_Xdf3Read/CXdf3Reader.h"
 
@@ -48,6 +49,9 @@ void Tell(CXdf3Reader::Result result) {
     case CXdf3Reader::Result::NotXdf3: text = kNotXdf3; break;
     case CXdf3Reader::Result::LayersFull: text = kLayersFull; break;
     case CXdf3Reader::Result::Stopped: text.Format(kStopped, g_reader.StoppedAt()); break;
+    case CXdf3Reader::Result::ShortOfMemory:
+        text = ShortOfMemoryText(g_reader.Made());
+        break;
     }
     LX_message_text(text);
 }
@@ -65,6 +69,8 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     const CXdf3Reader::Result result = g_reader.Import(ev->document, CKivStream(path));
     // Whatever was read, also nothing, is one step for undo.
     CloseAction(ev->document);
+    // An allocation that failed in the drawing is the program's to tell: it takes the step back.
+    if (kiv::platform::MemoryRanOut()) return;
     Tell(result);
 }
 

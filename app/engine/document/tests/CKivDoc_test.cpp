@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <chrono>
@@ -368,6 +369,168 @@ TEST_F(CKivDocTest, ReadsEachItemsBytesOnceAndNoMoreThanTheFileHolds) {
     }
 }
 
+// A .kiv damaged after its save costs only the objects it cannot give: the drawing opens whole
+// from its .xdf, one message says why and which frames lost their object, no empty object takes
+// a lost one's place, the save after it keeps the damaged bytes beside the drawing, and the pair
+// it writes opens without a word. The writer puts its tables at the end of the file, so a file
+// cut anywhere loses every object; a bad size or a looped chain loses only its own.
+TEST_F(CKivDocTest, ADamagedKivCostsOnlyTheObjectsItCannotGive) {
+    std::string large(100000, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7);
+    const std::string small = "a small object, in the mini stream";
+    {
+        auto doc = NewDoc();
+        AddLine(*doc, 5);
+        EndStep(*doc);
+        AddEmbedded(*doc, large);
+        AddEmbedded(*doc, small);
+        EndStep(*doc);
+        const CKivStream path = Path("a.kiv");
+        ASSERT_EQ(doc->DoSave(&path, 1), 1);
+    }
+    const std::string saved = File("a.kiv"), savedXdf = File("a.xdf");
+    // The same drawing in a file of 4096-byte sectors, its large object of the size given.
+    std::string contents, mark;
+    {
+        KivCompoundReader reader;
+        ASSERT_TRUE(reader.Open((folder_ / "a.kiv").string()));
+        for (auto [name, bytes] : {std::pair{"Contents", &contents}, {"PairMark", &mark}}) {
+            auto stream = reader.OpenStream("", name);
+            ASSERT_NE(stream, nullptr);
+            bytes->resize(stream->Left().value_or(0));
+            ASSERT_EQ(stream->Read(bytes->data(), bytes->size()), bytes->size());
+        }
+    }
+    const auto version4 = [&](std::optional<std::uint64_t> declared) {
+        return KivCraftV4({{"", "Contents", contents, {}},
+                           {"", "PairMark", mark, {}},
+                           {"Item1", "Data", large, declared},
+                           {"Item2", "Data", small, {}}});
+    };
+    std::string oversize = saved;
+    const std::size_t entry = KivDataEntry(saved, large.size());
+    ASSERT_NE(entry, 0u);
+    KivPutU32(oversize, entry + 0x78, 0x7FFFFFF0);
+    const std::string looped = KivLoopedChain(saved, large.size());
+    ASSERT_FALSE(looped.empty());
+
+    // Sound, a file of the larger sectors gives every object.
+    WriteFile("a.kiv", version4(std::nullopt));
+    {
+        auto doc = NewDoc();
+        ASSERT_EQ(doc->OnOpenDocument(Path("a.kiv")), 1);
+        EXPECT_TRUE(host_.messages.empty()) << host_.messages[0];
+        ASSERT_EQ(doc->GetOleItems().size(), 2u);
+        EXPECT_EQ(doc->GetOleItems()[0]->GetData(), large);
+        EXPECT_EQ(doc->GetOleItems()[1]->GetData(), small);
+    }
+
+    const std::string kept = "a(破損).kiv.bak";
+    const struct {
+        const char* what;
+        std::string kiv;
+        const char* cause;
+        bool smallRead;
+    } cases[] = {
+        {"header only", saved.substr(0, 512), "途中で切れています", false},
+        {"cut at a third", saved.substr(0, saved.size() / 3), "途中で切れています", false},
+        {"cut at two thirds", saved.substr(0, saved.size() * 2 / 3), "途中で切れています", false},
+        {"last sector lost", saved.substr(0, saved.size() - 512), "途中で切れています", false},
+        {"emptied", "", "空です", false},
+        {"a size past the end", oversize, "大きさ", true},
+        {"a looped chain", looped, "輪になっています", true},
+        {"version 4, 2^40 bytes", version4(std::uint64_t{1} << 40), "大きさ", true},
+        {"version 4, 2^63 bytes", version4(std::uint64_t{1} << 63), "大きさ", true},
+        {"no compound file", "PK\x03\x04 some other file", "形式ではありません", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("a.kiv", c.kiv);
+        WriteFile("a.xdf", savedXdf);
+        fs::remove(folder_ / kept);
+        host_.messages.clear();
+        auto doc = NewDoc();
+        ASSERT_EQ(doc->OnOpenDocument(Path("a.kiv")), 1);
+        EXPECT_EQ(Elements<CKivObLine>(*doc, OB_LINE).size(), 1u);
+        const auto oles = Elements<CKivObOle>(*doc, OB_OLE);
+        ASSERT_EQ(oles.size(), 2u);
+        EXPECT_EQ(oles[0]->GetOleItem(), nullptr);
+        EXPECT_EQ(doc->GetOleItems().size(), c.smallRead ? 1u : 0u);
+        if (c.smallRead) {
+            ASSERT_NE(oles[1]->GetOleItem(), nullptr);
+            EXPECT_EQ(oles[1]->GetOleItem()->GetData(), small);
+        }
+        ASSERT_EQ(host_.messages.size(), 1u);
+        const std::string& told = host_.messages[0];
+        EXPECT_NE(told.find("a.kiv は壊れています"), std::string::npos) << told;
+        EXPECT_NE(told.find(c.cause), std::string::npos) << told;
+        // The frames left without their object, by their corners.
+        const std::size_t frames = told.find("ｵﾌﾞｼﾞｪｸﾄのない枠: (");
+        ASSERT_NE(frames, std::string::npos) << told;
+        const std::string line = told.substr(frames, told.find('\n', frames) - frames);
+        EXPECT_EQ(std::count(line.begin(), line.end(), '('), c.smallRead ? 1 : 2) << told;
+        EXPECT_EQ(told.find("一緒に保存"), std::string::npos) << told;
+        // An empty file holds nothing to keep.
+        EXPECT_EQ(told.find(kept) != std::string::npos, !c.kiv.empty()) << told;
+
+        const CKivStream path = Path("a.kiv");
+        ASSERT_EQ(doc->DoSave(&path, 1), 1);
+        if (!c.kiv.empty()) {
+            EXPECT_TRUE(File(kept) == c.kiv);
+        }
+        EXPECT_EQ(fs::exists(folder_ / kept), !c.kiv.empty());
+        host_.messages.clear();
+        auto again = NewDoc();
+        ASSERT_EQ(again->OnOpenDocument(path), 1);
+        EXPECT_TRUE(host_.messages.empty()) << host_.messages[0];
+        EXPECT_EQ(again->GetOleItems().size(), c.smallRead ? 1u : 0u);
+        EXPECT_EQ(Elements<CKivObOle>(*again, OB_OLE).size(), 2u);
+    }
+}
+
+// The damaged file is kept once, under a name no other file holds, and only while it is still
+// the file at the drawing's name: one put there since is not taken for it.
+TEST_F(CKivDocTest, KeepsTheDamagedKivOnceUnderAFreeName) {
+    {
+        auto doc = NewDoc();
+        AddLine(*doc, 5);
+        AddEmbedded(*doc, std::string(10000, 'x'));
+        EndStep(*doc);
+        const CKivStream path = Path("a.kiv");
+        ASSERT_EQ(doc->DoSave(&path, 1), 1);
+    }
+    const std::string cut = File("a.kiv").substr(0, 3000), xdf = File("a.xdf");
+    WriteFile("a.kiv", cut);
+    WriteFile("a(破損).kiv.bak", "another file of that name");
+    const CKivStream path = Path("a.kiv");
+
+    // Put back by hand after the open: nothing of it is damaged, nothing is kept.
+    auto doc = NewDoc();
+    ASSERT_EQ(doc->OnOpenDocument(path), 1);
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_NE(host_.messages[0].find("a(破損2).kiv.bak"), std::string::npos) << host_.messages[0];
+    WriteFile("a.kiv", "someone else's bytes, written over the damaged ones");
+    ASSERT_EQ(doc->DoSave(&path, 1), 1);
+    EXPECT_FALSE(fs::exists(folder_ / "a(破損2).kiv.bak"));
+
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open);
+        WriteFile("a.kiv", cut);
+        WriteFile("a.xdf", xdf);
+        host_.messages.clear();
+        doc = NewDoc();
+        ASSERT_EQ(doc->OnOpenDocument(path), 1);
+        ASSERT_EQ(host_.messages.size(), 1u);
+        // The second time the same bytes are kept already: their name serves again.
+        EXPECT_NE(host_.messages[0].find("a(破損2).kiv.bak"), std::string::npos)
+            << host_.messages[0];
+        ASSERT_EQ(doc->DoSave(&path, 1), 1);
+        EXPECT_TRUE(File("a(破損2).kiv.bak") == cut);
+    }
+    EXPECT_EQ(File("a(破損).kiv.bak"), "another file of that name");
+    EXPECT_FALSE(fs::exists(folder_ / "a(破損3).kiv.bak"));
+}
+
 TEST_F(CKivDocTest, OpensADrawingThatBreaksOffWithAMessageAndUnmodified) {
     SaveTwoLines();
     const std::string whole = File("a.xdf");
@@ -400,19 +563,32 @@ TEST_F(CKivDocTest, OpensADrawingThatBreaksOffWithAMessageAndUnmodified) {
 TEST_F(CKivDocTest, DoesNotOpenWhatItCannotRead) {
     SaveTwoLines();
     fs::copy_file(folder_ / "a.kiv", folder_ / "lonely.kiv");  // no lonely.xdf
-    WriteFile("text.kiv", "not a compound file");
-    fs::copy_file(folder_ / "a.xdf", folder_ / "text.xdf");
     fs::copy_file(folder_ / "a.xdf", folder_ / "alone.xdf");  // no alone.kiv, none waiting
-    for (const char* name : {"lonely.kiv", "text.kiv", "missing.kiv", "alone.kiv"}) {
-        SCOPED_TRACE(name);
+    // Files that are no drawing at all: no compound file and no .xdf beside them.
+    WriteFile("text.kiv", "not a compound file");
+    WriteFile("notes.log", "2024-01-01 started\n");
+    WriteFile("empty.kiv", "");
+    const struct {
+        const char* name;
+        const char* named;  // the file the message names
+        const char* says;
+    } cases[] = {
+        {"lonely.kiv", "lonely.xdf", "を開けません"},
+        {"missing.kiv", "missing.kiv", "を開けません"},
+        {"alone.kiv", "alone.kiv", "を開けません"},
+        {"text.kiv", "text.kiv", "図面ﾌｧｲﾙではありません"},
+        {"notes.log", "notes.log", "図面ﾌｧｲﾙではありません"},
+        {"empty.kiv", "empty.kiv", "図面ﾌｧｲﾙではありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         host_.messages.clear();
         auto doc = NewDoc();
-        EXPECT_EQ(doc->OnOpenDocument(Path(name)), 0);
+        EXPECT_EQ(doc->OnOpenDocument(Path(c.name)), 0);
         ASSERT_EQ(host_.messages.size(), 1u);
         EXPECT_EQ(doc->HistoryCount(), 0);
-        // The file named is the one that could not be read: the .kiv, but for lonely.kiv.
-        const std::string named = std::string(name) == "lonely.kiv" ? "lonely.xdf" : name;
-        EXPECT_NE(host_.messages[0].find(named), std::string::npos) << host_.messages[0];
+        EXPECT_NE(host_.messages[0].find(c.named), std::string::npos) << host_.messages[0];
+        EXPECT_NE(host_.messages[0].find(c.says), std::string::npos) << host_.messages[0];
     }
     EXPECT_EQ(NewDoc()->OnOpenDocument(CKivStream()), 1);  // nothing to open
 }

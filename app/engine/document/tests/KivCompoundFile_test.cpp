@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/engine/tests/KivCraftedKiv.h"
 #include "app/engine/tests/KivOleListing.h"
 #include "model/settings/KivByteStream.h"
 
@@ -97,24 +100,76 @@ TEST_F(KivCompoundFileTest, OpensOnlyStreamsThatAreThere) {
 }
 
 TEST_F(KivCompoundFileTest, RefusesWhatIsNoCompoundFile) {
-    const std::string whole = Sample();
     const struct {
         const char* what;
         std::string bytes;
+        KivCompoundDamage damage;
     } cases[] = {
-        {"empty", ""},
-        {"text", "#XDF$4.00!\r\n[END]\r\n"},
-        {"header only", whole.substr(0, 512)},
+        {"empty", "", KivCompoundDamage::Empty},
+        {"text", "#XDF$4.00!\r\n[END]\r\n", KivCompoundDamage::NotCompound},
+        {"a signature cut", Sample().substr(0, 5), KivCompoundDamage::NotCompound},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         KivCompoundReader reader;
         EXPECT_FALSE(reader.Open(Write("bad.kiv", c.bytes)));
+        EXPECT_EQ(reader.Damage(), c.damage);
         EXPECT_FALSE(reader.Error().empty());
         EXPECT_EQ(reader.OpenStream("", "Contents"), nullptr);
     }
     KivCompoundReader reader;
     EXPECT_FALSE(reader.Open((folder_ / "missing.kiv").string()));
+    EXPECT_EQ(reader.OpenErrno(), ENOENT);
+    EXPECT_FALSE(reader.Open(folder_.string()));
+    EXPECT_EQ(reader.OpenErrno(), EISDIR);
+}
+
+// A damaged file opens and gives every stream whose sectors are all there; a stream that cannot
+// be read whole gives nothing, and the first damage found says why.
+TEST_F(KivCompoundFileTest, ReadsWhatADamagedFileStillHolds) {
+    const std::string whole = Sample();
+    std::string oversize = whole;
+    const std::size_t entry = KivDataEntry(whole, 100000);
+    ASSERT_NE(entry, 0u);
+    KivPutU32(oversize, entry + 0x78, 100000 + 512 * 8);  // past its chain, not past the file
+    std::string v3High = whole;
+    KivPutU32(v3High, entry + 0x7C, 1);  // a version-3 size's high half means nothing
+    const struct {
+        const char* what;
+        std::string bytes;
+        KivCompoundDamage damage;
+        bool contents, large;
+    } cases[] = {
+        {"sound", whole, KivCompoundDamage::None, true, true},
+        {"header only", whole.substr(0, 512), KivCompoundDamage::CutShort, false, false},
+        {"last sector lost", whole.substr(0, whole.size() - 512), KivCompoundDamage::CutShort,
+         false, false},
+        {"a size past its chain", oversize, KivCompoundDamage::SizePastEnd, true, false},
+        {"a looped chain", KivLoopedChain(whole, 100000), KivCompoundDamage::Loop, true, false},
+        {"a version-3 size with a high half", v3High, KivCompoundDamage::None, true, true},
+        {"version 4", KivCraftV4({{"", "Contents", "abc", {}}, {"Item1", "Data", Large(), {}}}),
+         KivCompoundDamage::None, true, true},
+        {"version 4, 2^63 bytes",
+         KivCraftV4({{"", "Contents", "abc", {}},
+                     {"Item1", "Data", Large(), std::uint64_t{1} << 63}}),
+         KivCompoundDamage::SizePastEnd, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KivCompoundReader reader;
+        ASSERT_TRUE(reader.Open(Write("damaged.kiv", c.bytes)));
+        auto contents = reader.OpenStream("", "Contents");
+        EXPECT_EQ(contents != nullptr, c.contents);
+        if (contents) {
+            EXPECT_EQ(ReadAll(*contents), "abc");
+        }
+        auto large = reader.OpenStream("Item1", "Data");
+        EXPECT_EQ(large != nullptr, c.large);
+        if (large) {
+            EXPECT_EQ(ReadAll(*large), Large());
+        }
+        EXPECT_EQ(reader.Damage(), c.damage);
+    }
 }
 
 TEST_F(KivCompoundFileTest, AFinishedWriterTakesNoMoreStreams) {

@@ -1,0 +1,74 @@
+#include "platform/MemoryRoom.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/tests/KivCappedChild.h"
+
+namespace {
+
+constexpr std::uint64_t kMB = std::uint64_t{1} << 20;
+
+// Memory that is really taken: every page written.
+std::unique_ptr<char[]> Take(std::uint64_t bytes) {
+    std::unique_ptr<char[]> block(new char[bytes]);
+    std::memset(block.get(), 1, bytes);
+    return block;
+}
+
+std::string Within(const char* what, std::uint64_t value, std::uint64_t low, std::uint64_t high) {
+    if (value >= low && value <= high) return "";
+    return std::string(what) + ": " + std::to_string(value / kMB) + " MB, not within " +
+           std::to_string(low / kMB) + "-" + std::to_string(high / kMB) + " MB";
+}
+
+// The address-space limit is what bounds the room of a process on a machine of plenty, and
+// what the process takes comes off it.
+TEST(MemoryRoomTest, FollowsTheAddressSpaceLimitAsTheProcessTakesMemory) {
+    KIV_SKIP_WITHOUT_CAPPED_CHILD();
+    EXPECT_EQ(KivRunCapped(512 * kMB, [] {
+        const std::uint64_t before = kiv::platform::MemoryRoom();
+        if (std::string wrong = Within("room at the start", before, 480 * kMB, 512 * kMB);
+            !wrong.empty())
+            return wrong;
+        const auto block = Take(200 * kMB);
+        return Within("room after 200 MB", kiv::platform::MemoryRoom(), before - 210 * kMB,
+                      before - 190 * kMB);
+    }), "");
+}
+
+// A reader asks before every element; the room is looked at on the first question and then
+// every kEvery, and once short the watch stays short. What was made counts against the room.
+TEST(MemoryRoomTest, AWatchStopsOnceTheRoomIsUnderTheReserveForWhatWasMade) {
+    KIV_SKIP_WITHOUT_CAPPED_CHILD();
+    using kiv::platform::MemoryWatch;
+    EXPECT_EQ(KivRunCapped(MemoryWatch::kReserve + 64 * kMB, [] {
+        MemoryWatch ample;
+        if (!ample.Affords(0)) return std::string("no room at the start");
+        // 64 MB beyond the reserve pays for what far fewer elements than this cost to go on.
+        MemoryWatch many;
+        if (many.Affords(64 * kMB / MemoryWatch::kPerElement + 1))
+            return std::string("room for the work of too many elements");
+        const auto block = Take(80 * kMB);
+        for (std::size_t i = 1; i < MemoryWatch::kEvery; ++i)
+            if (!ample.Affords(0)) return std::string("looked before kEvery elements");
+        if (ample.Affords(0)) return std::string("room under the reserve");
+        if (!ample.RanShort() || ample.Affords(0)) return std::string("short, then not");
+        return std::string();
+    }), "");
+}
+
+// An allocation caught where it could not be told is noted once, for one taker.
+TEST(MemoryRoomTest, ANoteOfMemoryThatRanOutIsTakenOnce) {
+    kiv::platform::TakeMemoryRanOut();
+    EXPECT_FALSE(kiv::platform::MemoryRanOut());
+    kiv::platform::NoteMemoryRanOut();
+    EXPECT_TRUE(kiv::platform::MemoryRanOut());
+    EXPECT_TRUE(kiv::platform::TakeMemoryRanOut());
+    EXPECT_FALSE(kiv::platform::TakeMemoryRanOut());
+}
+
+}  // namespace
