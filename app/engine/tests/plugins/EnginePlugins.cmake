@@ -9,5 +9,9 @@ foreach(missing INIT COMMAND EVENT RUBBER RESET)
     target_compile_definitions(LogPluginNo${missing} PRIVATE LOG_NO_${missing})
     add_dependencies(tavKivCore_tests LogPluginNo${missing})
 endforeach()
+# One whose command runs out of memory half way.
+kiv_add_plugin(HungryPlugin SOURCES tests/plugins/HungryPlugin.cpp
+    DIRECTORY ${KIV_ENGINE_PLUGIN_DIR})
+add_dependencies(tavKivCore_tests HungryPlugin)
 target_compile_definitions(tavKivCore_tests PRIVATE
     KIV_ENGINE_PLUGIN_DIR="${KIV_ENGINE_PLUGIN_DIR}/")
