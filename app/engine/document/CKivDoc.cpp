@@ -41,6 +41,7 @@ namespace {
 // String resources of the program.
 constexpr unsigned kCannotOpen = 200;
 constexpr unsigned kReadIncomplete = 201;
+constexpr unsigned kReadStopped = 262;  // %1 the drawing, %2 the elements read
 constexpr unsigned kCannotSave = 202;
 constexpr unsigned kUnusableName = 203;
 constexpr unsigned kAskToSave = 204;
@@ -190,6 +191,16 @@ void ForEachOleElement(const CKivConfig& drawing, Visit visit) {
     for (CKivNode* p = drawing.HistoryHead(); p != nullptr;) walk(walk, drawing.HistoryNext(p));
 }
 
+// Why reading stopped before the end of the file, when it was for memory, on a line of its own;
+// "" otherwise.
+CKivStream ReadStoppedText(const CKivStream& xdf, std::size_t read) {
+    if (read == 0) return CKivStream();
+    std::string text = KivLoadText(kReadStopped, xdf).Str();
+    if (const std::size_t at = text.find("%2"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(read));
+    return CKivStream(std::string_view(text + "\n"));
+}
+
 }  // namespace
 
 CKivDocPage::~CKivDocPage() = default;
@@ -249,9 +260,10 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
 
     const CKivStream xdf = GetXdfPath(path);
     int whole = 0;
+    std::size_t stoppedShort = 0;  // elements read before memory would have run short
     SetPairStamp(std::string());
     try {
-        whole = LoadXdf4(&inst_, xdf);
+        whole = LoadXdf4(&inst_, xdf, &stoppedShort);
     } catch (const CKivFileException&) {
         // Without the drawing the items belong to nothing, and a save would lose them.
         items_.clear();
@@ -302,7 +314,8 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
     // A drawing just read is what its files hold: closing it at once asks nothing.
     SetModifiedFlag(0);
     // A save would replace the whole drawing by the part that was read: the user must know.
-    if (whole == 0) ShowMessage(KivLoadText(kReadIncomplete, xdf));
+    if (whole == 0)
+        ShowMessage(ReadStoppedText(xdf, stoppedShort) + KivLoadText(kReadIncomplete, xdf));
     if (mismatch.Any()) ReportMismatch(path, mismatch);
     return 1;
 }

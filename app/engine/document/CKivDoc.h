@@ -190,6 +190,10 @@ public:
     // cleared first. Either changes the drawing: it is modified.
     void Undo();
     void Redo();
+    // Takes back what was added since the history held count records, as undos would, and
+    // deletes it instead of keeping it for a redo: the work of a command that failed half way.
+    // The modified flag becomes modified. Nothing happens when the history is no longer.
+    void Withdraw(int count, int modified);
     // The cores: out gets the records undone, or the records redone without the boundary.
     void UndoRecords(CKivList<CKivObject*>& out);
     void RedoRecords(CKivList<CKivObject*>& out);
