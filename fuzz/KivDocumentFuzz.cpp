@@ -2,7 +2,8 @@
 // drawing does: the compound file, its item records and item streams, and the items relinked to
 // the frames. Beyond surviving (no crash, no undefined behaviour, no leak, no unbounded time or
 // memory), each frame must show its own item or none, and a drawing opened must save and open
-// again with every frame showing the same bytes.
+// again with every frame showing the same bytes. A damaged .kiv opens beside its .xdf with what
+// it still holds; only bytes that are no compound file beside no .xdf are refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,18 +66,6 @@ std::vector<const std::string*> Shown(const CKivDoc& doc) {
 }
 
 }  // namespace
-
-// The compound-file library loses a directory entry of a damaged file while it reads the
-// directory (some hundred bytes, once per file opened), before any of our code sees the file.
-// Only leaks from there are let pass; every other leak still fails the run. The library is built
-// without frame pointers, so a leak's stack is walked slowly and whole to show where it was made.
-// The sanitizer runtime looks both up by name, also from a shared library (g++'s).
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
-    return "leak:gsf_infile_msole_new\n";
-}
-extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     KivFuzzDrawingFolder& fuzz = Fuzz();
