@@ -43,6 +43,7 @@
 #include "app/shell/QtDocumentTemplate.h"
 #include "model/elements/CKivObOle.h"
 #include "model/elements/CKivObject.h"
+#include "model/settings/CKivLayer.h"
 #include "app/shell/tests/KivProgramTest.h"
 #include "platform/ReplaceFile.h"
 
@@ -479,6 +480,48 @@ TEST_F(KivDrawingLifeTest, ADrawingWhoseSaveStoppedBetweenItsRenamesOpensWhole) 
         EXPECT_EQ(document->GetOleItems()[0]->GetData(), "new");
         EXPECT_NE(document->GetOleItems()[0]->GetElement(), nullptr);
         EXPECT_FALSE(fs::exists(waiting));  // the pair is whole on the disk too
+        Command(ID_APP_EXIT);
+    });
+}
+
+// A .kiv cut short, as a failed copy leaves it: File > Open opens the drawing from its .xdf with
+// one message that says why and names the file the damaged one is kept as; File > Save keeps it
+// so before it writes the pair anew.
+TEST_F(KivDrawingLifeTest, ADrawingWhoseKivIsCutShortOpensFromItsXdf) {
+    const std::string plan = File("cut.kiv");
+    Run([&] {
+        ASSERT_NO_FATAL_FAILURE(SavePairWithObject(*app_->GetInst(), plan, std::string(20000, 'o')));
+        std::ifstream in(plan, std::ios::binary);
+        const std::string whole{std::istreambuf_iterator<char>(in), {}};
+        const std::string cut = whole.substr(0, whole.size() / 2);
+        std::ofstream(plan, std::ios::binary | std::ios::trunc) << cut;
+
+        TypeIntoNextDialog("cut.kiv");
+        AnswerQuestions({QMessageBox::Ok});
+        Command(ID_FILE_OPEN);
+        Settle();
+        ASSERT_EQ(questions_.size(), 1);
+        EXPECT_TRUE(questions_[0].contains("cut.kiv は壊れています")) << questions_[0].toStdString();
+        EXPECT_TRUE(questions_[0].contains("途中で切れています"));
+        EXPECT_TRUE(questions_[0].contains("ｵﾌﾞｼﾞｪｸﾄのない枠: ("));
+        EXPECT_TRUE(questions_[0].contains("cut(破損).kiv.bak"));
+        CKivDoc* document = ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->GetPathName().Str(), plan);
+        EXPECT_TRUE(document->GetOleItems().empty());
+        // The frame is there, on display in the drawing's window.
+        std::vector<const CKivObject*> frames;
+        for (CKivNode* p = document->HistoryHead(); p != nullptr;)
+            if (const CKivObject* e = document->HistoryNext(p); e->GetId() == OB_OLE)
+                frames.push_back(e);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_TRUE(document->Layer.Get(frames[0]->GetLayer())->IsDisplayed(frames[0]));
+
+        Command(ID_FILE_SAVE);
+        Settle();
+        std::ifstream kept(File("cut(破損).kiv.bak"), std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), {}) == cut);
+        EXPECT_EQ(questions_.size(), 1);
         Command(ID_APP_EXIT);
     });
 }
