@@ -33,6 +33,7 @@
 #include "app/shell/CKivView.h"
 #include "bench/KivBenchDrawings.h"
 #include "model/settings/CKivInst.h"
+#include "platform/Cp932.h"
 
 namespace {
 
@@ -145,7 +146,11 @@ void BM_DxfImport(benchmark::State& state) {
     state.counters["per_element"] = benchmark::Counter(
         elements, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DxfImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+// KIV_IMPORT_ITERATIONS sets how many (3 unless set): one, for the peak memory of a large file.
+BENCHMARK(BM_DxfImport)->Unit(benchmark::kMillisecond)->Iterations([] {
+    const char* set = std::getenv("KIV_IMPORT_ITERATIONS");
+    return set != nullptr && std::atoi(set) > 0 ? std::atoi(set) : 3;
+}());
 
 }  // namespace
 
@@ -173,6 +178,8 @@ int main(int argc, char** argv) {
     g_program = std::make_unique<Program>();
     benchmark::RunSpecifiedBenchmarks();
     g_program.reset();
+    // What the user was told after the last import.
+    std::fprintf(stderr, "message: %s\n", kiv::platform::Cp932ToUtf8(g_message).c_str());
     benchmark::Shutdown();
     return 0;
 }

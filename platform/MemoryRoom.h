@@ -22,14 +22,15 @@ class KIV_PLATFORM_API MemoryWatch {
 public:
     static constexpr std::size_t kEvery = 4096;
     // What the program keeps free beside what it made: the picture of a window (1920 x 1080 at
-    // 4 bytes, 8 MB, twice for its back buffer), the allocations the toolkit makes as it paints
-    // and as a dialog opens, and kEvery elements of the dearest kind (an ellipse, up to 6 KB)
+    // 4 bytes, 8 MB, and its back buffer as much), what the toolkit takes as it paints and as the
+    // message box opens, and kEvery elements of the dearest kind (an ellipse, up to 6 KB, 24 MB)
     // made between two looks.
     static constexpr std::uint64_t kReserve = std::uint64_t{96} << 20;
-    // What going on costs for each element made, measured in an optimised build over a drawing
-    // of a million lines (bench/KivGoOnBench.cpp): a repaint of the whole drawing 0 B, one undo
-    // of the step 31 B (its records listed as they leave the display), the redo 31 B, a save of
-    // the drawing 72 B (the numbers of the history, the written lines). Rounded up.
+    // What going on costs for each element made, beyond the element itself (277 B for a mix of
+    // lines, circles and arcs), measured in an optimised build over a million of them
+    // (bench/KivGoOnBench.cpp): a repaint of the whole drawing 0 B, the undo of the step 0 B,
+    // its redo 32 B, a save of the drawing 43 B. Twice that, for the undo list of the next
+    // command and the indexes a save builds of a larger drawing.
     static constexpr std::uint64_t kPerElement = 160;
 
     // True while the process has room for more: the reserve and what the elements made so far
