@@ -20,7 +20,8 @@ class QWidgetAction;
 // Choosing an entry of a list stores it at once (KivChooseSelector); the lists are filled again
 // by the bar's Update, and by Refresh whenever what they show has changed behind their back (an
 // import, an undo of settings, a settings sheet). A list is as wide as its longest entry needs in
-// the bar's font, and never narrower than its slot.
+// the bar's font, and never narrower than its slot; the recent commands' list is as wide as the
+// longest command name from the start, so that it keeps one width.
 class CKivSelectorBar : public CKivTextToolBar {
 public:
     // One list: its command id, and its width and drop-down height in pixels.
@@ -66,6 +67,8 @@ private:
     struct List {
         Slot slot;
         CKivBarCombo* combo = nullptr;
+        // Every entry the list can come to show, when they are known: its width takes them in.
+        QStringList possible;
         QWidgetAction* listAction = nullptr;
         QAction* button = nullptr;
         int lastChosen = -1;

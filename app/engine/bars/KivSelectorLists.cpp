@@ -89,6 +89,16 @@ std::uint32_t RecentCommand(const CKivCommandEngine& engine, int index) {
 
 }  // namespace
 
+std::vector<CKivStream> KivSelectorPossibleEntries(std::uint32_t listId,
+                                                   const KivSelectorContext& context) {
+    std::vector<CKivStream> entries;
+    if (listId != ID_COMMAND_SELECT || context.definitions == nullptr) return entries;
+    for (const CommandEntry& command : context.definitions->GetCommands())
+        if (!command.plugin.IsEmpty())
+            entries.push_back(context.definitions->GetListText(command.id));
+    return entries;
+}
+
 KivSelectorList KivFillSelector(std::uint32_t listId, const KivSelectorContext& context) {
     if (listId == ID_COMMAND_SELECT)
         return context.engine != nullptr ? RecentCommands(*context.engine, context.definitions)

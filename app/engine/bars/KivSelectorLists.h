@@ -38,6 +38,13 @@ inline constexpr int kKivListedSnapModes = 7;
 // The entries and selection of a list; an empty list for an id that is none of the lists.
 KIV_CORE_API KivSelectorList KivFillSelector(std::uint32_t listId, const KivSelectorContext& context);
 
+// Every entry the list can come to show while the program runs, for sizing it once so that it
+// keeps its width: for the recent commands the display name of every command of the definition
+// file that has a plug-in (only those can run and so become recent); for the other lists, whose
+// entries follow the drawing and the settings, none.
+KIV_CORE_API std::vector<CKivStream> KivSelectorPossibleEntries(std::uint32_t listId,
+                                                                const KivSelectorContext& context);
+
 // What choosing an entry does.
 struct KivSelectorChoice {
     bool changed = false;          // a setting took the entry's value

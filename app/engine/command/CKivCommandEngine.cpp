@@ -269,6 +269,9 @@ void CKivCommandEngine::OnInput(CKivDoc* document, KivEngineView& view, const CK
         inst_.Mode.Select = 0;
         SendEvent();
         StartCommand();
+        // The new request's feedback (an angle, a distance) follows the pointer at once, not
+        // only after its next move; a closed drawing is no longer the rubber document.
+        if (rubber_.document == document) h.Dispatch(*document, view, point, IE_MOVE);
     }
     Feedback(rubber_.document);
 }

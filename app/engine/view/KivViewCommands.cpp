@@ -56,13 +56,15 @@ bool KivViewCommands::OnCommand(std::uint32_t id) {
     }
     CKivViewState& state = window_.GetViewState();
     switch (id) {
-    case ID_ESCAPE: Input(CKivPoint(), IE_ESCAPE); return true;
+    // A key ends an input where the pointer is: the next request's feedback starts there, not at
+    // the window's corner.
+    case ID_ESCAPE: Input(lastMouse_, IE_ESCAPE); return true;
     case ID_KEY_INPUT: Input(lastMouse_, IE_KEY_INPUT); return true;
     case ID_ENTER:
-        if (engine_ != nullptr && engine_->IsEnterAllowed()) Input(CKivPoint(), IE_ENTER);
+        if (engine_ != nullptr && engine_->IsEnterAllowed()) Input(lastMouse_, IE_ENTER);
         return true;
-    case ID_YES: Input(CKivPoint(), IE_PRESS); return true;
-    case ID_NO: Input(CKivPoint(), IE_ENTER); return true;
+    case ID_YES: Input(lastMouse_, IE_PRESS); return true;
+    case ID_NO: Input(lastMouse_, IE_ENTER); return true;
     case ID_UNDO: UndoRedo(false); return true;
     case ID_REDO: UndoRedo(true); return true;
     case ID_ZOOM_IN:

@@ -261,6 +261,30 @@ TEST_F(CKivSelectorBarsTest, CommandBarListsRecentCommandsAndRunsTheChosenOne) {
     core_->GetCommandEngine()->UnloadCommand();
 }
 
+// The recent list is as wide as the longest command name from the start: a long name coming to
+// the front neither cuts nor moves the bar's other buttons.
+TEST_F(CKivSelectorBarsTest, CommandListKeepsOneWidthWhicheverCommandRuns) {
+    CKivView* view = OpenDrawing();
+    CKivCommandBar& bar = *frame_->GetCommandBar();
+    CKivBarCombo& recent = *bar.GetCombo(ID_COMMAND_SELECT);
+    QWidget* exit = bar.widgetForAction(bar.FindButton(ID_APP_EXIT));
+    ASSERT_NE(exit, nullptr);
+    const auto place = [&] {
+        QApplication::processEvents();
+        return std::pair(recent.width(), exit->x());
+    };
+    const auto before = place();
+    // A short name, the longest one (加工バルーン作成), the short one again.
+    for (std::uint32_t id : {49103u, 49500u, 49103u}) {
+        SCOPED_TRACE(id);
+        view->OnCommand(id);
+        ASSERT_EQ(core_->GetCommandEngine()->GetCurrentCommand(), static_cast<std::int32_t>(id));
+        EXPECT_EQ(place(), before);
+        EXPECT_EQ(CutEntries(recent).join(" | ").toStdString(), "");
+    }
+    core_->GetCommandEngine()->UnloadCommand();
+}
+
 TEST_F(CKivSelectorBarsTest, SnapBarFollowsTheSnapModeAndSetsIt) {
     CKivView* view = OpenDrawing();
     CKivBarCombo& snap = *frame_->GetSnapBar()->GetCombo(ID_POINT_DETECT);

@@ -45,13 +45,7 @@ enum class Way { Mouse, Keys, Escape };
 class KivBarKeysTest : public KivProgramTest {
 protected:
     // Starts the program (a new drawing opens), runs the steps, then ends it.
-    void Run(const std::function<void()>& steps) {
-        RunProgram([&] {
-            steps();
-            if (CKivView* view = ActiveView()) view->GetDocument().SetModifiedFlag(0);
-            app_->GetFrame()->RunCommand(ID_APP_EXIT);
-        });
-    }
+    void Run(const std::function<void()>& steps) { RunThenExit(steps); }
 
     // Presses Ctrl+O where the keyboard is: true when the Open dialog came (it is cancelled).
     bool CtrlOOpensTheOpenDialog() {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/engine/command/KivCommandIds.h"
+#include "app/engine/document/CKivDoc.h"
 #include "app/shell/CKivApp.h"
 #include "app/shell/CKivFrame.h"
 #include "app/shell/CKivSplashWnd.h"
@@ -53,6 +55,16 @@ protected:
         QTimer::singleShot(60000, app_.get(), [&] { app_->exit(2); });
         EXPECT_EQ(app_->Run(), 0);
         EXPECT_TRUE(ran);
+    }
+
+    // RunProgram with steps that end with the exit command themselves: what they changed in the
+    // active drawing is let go without the question about saving.
+    void RunThenExit(const std::function<void()>& steps) {
+        RunProgram([&] {
+            steps();
+            if (CKivView* view = ActiveView()) view->GetDocument().SetModifiedFlag(0);
+            app_->GetFrame()->RunCommand(ID_APP_EXIT);
+        });
     }
 
     // Answers the next modal dialog once it shows, as a person would. The watch it returns
