@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/engine/KivCoreApi.h"
@@ -108,14 +109,14 @@ public:
 private:
     // String resource: the plug-in of a command cannot be loaded (%1 its file name).
     static constexpr unsigned kCommandNotLoaded = 193;
-    bool RefuseCommand(const CKivStream& fileName);
     static constexpr unsigned kCommandOutOfMemory = 260;
-    void DeleteBindings();
+    bool RefuseCommand(const CKivStream& fileName);
     // Runs one call into the plug-in. When memory ran out in it, the call's work is withdrawn
     // from every drawing, the user is told, and the command ends; false then.
     template <class Call>
     bool Guarded(Call&& call);
     void OutOfMemory(const std::vector<std::pair<CKivDoc*, std::pair<int, int>>>& before);
+    void DeleteBindings();
     void Feedback(CKivDoc* document);
     void DrawFigure(CKivRenderer& renderer, const CKivLine& line);
     void DrawFrame(CKivRenderer& renderer, const CKivPoint& a, const CKivPoint& b);
