@@ -50,11 +50,12 @@ endfunction()
 # A command plug-in: <Name>.so without the "lib" prefix, in the program folder, where the program
 # loads it by the bare file name the command definition file gives. Without -fno-gnu-unique g++
 # marks inline statics of exported classes STB_GNU_UNIQUE, dlclose then keeps the library loaded
-# and a command's static state survives into its next start; --no-undefined turns a function the
-# program does not export into a link error instead of a refused dlopen at run time; --as-needed
-# keeps tavObj, which tavKivCore brings along, out of the plug-in's needed libraries (a plug-in
-# reaches the drawing model only through the program). LIBS are linked in as well (code shared
-# by several plug-ins); DIRECTORY puts a test plug-in outside the runnable tree.
+# and a command's static state survives into its next start (clang never marks them so, and knows
+# no such option); --no-undefined turns a function the program does not export into a link error
+# instead of a refused dlopen at run time; --as-needed keeps tavObj, which tavKivCore brings
+# along, out of the plug-in's needed libraries (a plug-in reaches the drawing model only through
+# the program). LIBS are linked in as well (code shared by several plug-ins); DIRECTORY puts a
+# test plug-in outside the runnable tree.
 # DIALOGS are the plug-in's dialog templates: Qt Designer forms, each named by its numeric dialog
 # id ("146.ui"), whose controls carry their numeric control ids in the dynamic int property "id"
 # (buttons 1, 2 and 3 are OK, Cancel and the third end button). They are compiled into the
@@ -69,7 +70,7 @@ function(kiv_add_plugin name)
     endif()
     add_library(${name} MODULE ${ARG_SOURCES})
     kiv_target_flags(${name})
-    target_compile_options(${name} PRIVATE -fno-gnu-unique)
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
     target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--as-needed)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavKivCore tavBase)
     set_target_properties(${name} PROPERTIES

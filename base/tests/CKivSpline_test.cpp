@@ -223,7 +223,9 @@ TEST(CKivSpline, OwnsClonesOfItsPoints) {
     EXPECT_EQ(Read(copy).size(), 2u);
 
     const CKivPoint* first = target.GetList().GetHead();
-    target = target;
+    // Assigned to itself through a reference, which clang does not take for a slip.
+    const CKivSpline& self = target;
+    target = self;
     EXPECT_EQ(target.GetList().GetHead(), first);
     EXPECT_EQ(target.GetList().GetCount(), 2);
 

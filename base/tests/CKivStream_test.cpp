@@ -211,7 +211,9 @@ TEST(CKivStream, EditsAndComparisons) {
     text.SetAt(-1, 'x');
     EXPECT_EQ(text.GetAt(5), '\0');
     EXPECT_EQ(text[4], 'o');
-    text = text;
+    // Assigned to itself through a reference, which clang does not take for a slip.
+    const CKivStream& self = text;
+    text = self;
     EXPECT_EQ(text.GetLength(), 5);
     text.Empty();
     EXPECT_TRUE(text.IsEmpty());

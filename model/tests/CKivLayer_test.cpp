@@ -115,7 +115,9 @@ TEST(CKivLayer, CopiesOwnTheirDisplayList) {
         EXPECT_EQ(layer->DisplayRemove(Element(0)), 1);
         EXPECT_EQ(Walk(*layer), (std::vector<CKivObject*>{Element(1)}));
     }
-    assigned = assigned;
+    // Assigned to itself through a reference, which clang does not take for a slip.
+    const CKivLayer& self = assigned;
+    assigned = self;
     EXPECT_EQ(Walk(assigned), (std::vector<CKivObject*>{Element(1)}));
 }
 

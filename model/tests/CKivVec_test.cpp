@@ -250,7 +250,8 @@ TEST_F(CKivVecTest, PlacesCellsFromTheTopLeftCornerAlongTheTextDirection) {
 // measures, whatever the base position, spacing, line spacing and direction.
 TEST_F(CKivVecTest, TextFillsTheBlockOfTheTextStyle) {
     CKivVec vec = DiagonalFont({0x8260, 0x8261, 0x8262, 0x8263, 0x82A0});
-    const char* kTexts[] = {"AB", "A\\nBCD", "\x82\xA0" "A\\n\x82\xA0\x82\xA0"};
+    // The third is one text, split where its escape ends.
+    const char* kTexts[] = {"AB", "A\\nBCD", ("\x82\xA0" "A\\n\x82\xA0\x82\xA0")};
     for (const char* text : kTexts)
         for (double angle : {0.0, 30.0})
             for (int pos = 0; pos < 9; ++pos) {

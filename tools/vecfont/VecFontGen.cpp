@@ -403,7 +403,9 @@ Strokes ToCell(const std::vector<TraceLine>& lines, double tolerance) {
     }
     // A line shorter than the cell's resolution is kept as the shortest stroke there is,
     // unless it lies where another stroke ends, which then stands for it.
-    for (const auto& [x, y] : shrunk) {
+    for (const auto& point : shrunk) {
+        // Named copies: a lambda takes structured bindings only from clang 16 on.
+        const int x = point.first, y = point.second;
         const bool held = std::any_of(out.begin(), out.end(), [&](const Stroke& o) {
             return (o.x1 == x && o.y1 == y) || (o.x2 == x && o.y2 == y);
         });

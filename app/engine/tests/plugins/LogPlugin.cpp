@@ -4,6 +4,7 @@
 // request; with KIV_LOG_PLUGIN_RESTRICT set, every request after the first event names that
 // event's document. Built once whole and once without each
 // export (LOG_NO_<EXPORT>).
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,11 +18,14 @@ namespace {
 [[maybe_unused]] int g_requests = 0;
 [[maybe_unused]] CKivDoc* g_firstDocument = nullptr;
 
-[[maybe_unused]] void Log(const char* format, auto... args) {
+[[maybe_unused]] [[gnu::format(printf, 1, 2)]] void Log(const char* format, ...) {
     const char* path = std::getenv("KIV_LOG_PLUGIN_FILE");
     if (path == nullptr) return;
     if (FILE* f = std::fopen(path, "a")) {
-        std::fprintf(f, format, args...);
+        std::va_list args;
+        va_start(args, format);
+        std::vfprintf(f, format, args);
+        va_end(args);
         std::fputc('\n', f);
         std::fclose(f);
     }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // CP932 "行目", after the line number of a partly read file's message.
 const std::string kLineWord = "\x8d\x73\x96\xda";
 
