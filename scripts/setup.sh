@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev locales libfontconfig-dev libbenchmark-dev hershey-fonts-data
-          qt6-base-dev qt6-tools-dev libqt6opengl6-dev fonts-ipafont-gothic xdg-utils libgsf-1-dev python3-olefile libfreetype-dev qt6-translations-l10n python3-ezdxf
+          qt6-base-dev qt6-tools-dev libqt6opengl6-dev fonts-ipafont-gothic xdg-utils python3-olefile libfreetype-dev qt6-translations-l10n python3-ezdxf
           libqt6svg6 libpoppler-qt6-dev)
 
 # The locks apt-get and dpkg take. Another install (a second terminal, unattended upgrades) may

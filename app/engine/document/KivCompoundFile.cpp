@@ -1,7 +1,6 @@
 #include "app/engine/document/KivCompoundFile.h"
 
 #include <fcntl.h>
-#include <gsf/gsf.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,151 +8,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <new>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "model/settings/KivByteStream.h"
-
-namespace {
-
-void InitGsf() {
-    static const bool done = [] {
-        gsf_init();
-        return true;
-    }();
-    (void)done;
-}
-
-// Drops a GObject reference when it goes out of scope.
-struct Unref {
-    void operator()(gpointer object) const {
-        if (object != nullptr) g_object_unref(object);
-    }
-};
-template <class T>
-using GsfPtr = std::unique_ptr<T, Unref>;
-
-// The bytes of one stream of the file being built.
-class GsfOutputStream final : public KivByteStream {
-public:
-    explicit GsfOutputStream(GsfOutput* output) : output_(output) {}
-
-    std::size_t Read(void*, std::size_t) override { return 0; }
-    bool Write(const void* data, std::size_t count) override {
-        return count == 0 ||
-               gsf_output_write(output_.get(), count, static_cast<const guint8*>(data)) != FALSE;
-    }
-    std::optional<std::uint64_t> Left() const override { return std::nullopt; }
-
-    // False when the last bytes could not be written.
-    bool Close() { return gsf_output_is_closed(output_.get()) || gsf_output_close(output_.get()); }
-
-private:
-    GsfPtr<GsfOutput> output_;
-};
-
-bool CloseOutput(GsfOutput* output) {
-    return output == nullptr || gsf_output_is_closed(output) || gsf_output_close(output);
-}
-
-}  // namespace
-
-struct KivCompoundWriter::Impl {
-    GsfPtr<GsfOutput> sink;
-    GsfPtr<GsfOutfile> root;
-    std::string storageName;
-    GsfPtr<GsfOutfile> storage;  // the storage streams go to now; null for the root
-    std::unique_ptr<GsfOutputStream> stream;
-    bool failed = false;
-    std::string error;
-
-    // Closes the stream being written; false when its last bytes were lost.
-    bool CloseStream() {
-        if (!stream) return true;
-        const bool closed = stream->Close();
-        stream.reset();
-        if (!closed) Fail("a stream of the compound file could not be completed");
-        return closed;
-    }
-    bool CloseStorage() {
-        const bool closed = CloseOutput(GSF_OUTPUT(storage.get()));
-        storage.reset();
-        storageName.clear();
-        if (!closed) Fail("a storage of the compound file could not be completed");
-        return closed;
-    }
-    void Fail(std::string why) {
-        failed = true;
-        if (error.empty()) error = std::move(why);
-    }
-};
-
-KivCompoundWriter::KivCompoundWriter() : impl_(std::make_unique<Impl>()) {
-    InitGsf();
-    impl_->sink.reset(gsf_output_memory_new());
-    impl_->root.reset(gsf_outfile_msole_new(impl_->sink.get()));
-}
-
-KivCompoundWriter::~KivCompoundWriter() {
-    // Children hold their parents: release them from the leaves up.
-    impl_->stream.reset();
-    impl_->storage.reset();
-    impl_->root.reset();
-}
-
-KivByteStream* KivCompoundWriter::CreateStream(std::string_view storage, std::string_view name) {
-    Impl& w = *impl_;
-    if (!w.root) {
-        w.Fail("the compound file is finished");
-        return nullptr;
-    }
-    if (!w.CloseStream()) return nullptr;
-    if (w.storage && storage != w.storageName && !w.CloseStorage()) return nullptr;
-    if (!storage.empty() && !w.storage) {
-        const std::string storageName(storage);
-        w.storage.reset(
-            GSF_OUTFILE(gsf_outfile_new_child(w.root.get(), storageName.c_str(), TRUE)));
-        if (!w.storage) {
-            w.Fail("no storage " + storageName);
-            return nullptr;
-        }
-        w.storageName = storageName;
-    }
-    const std::string streamName(name);
-    GsfOutput* output = gsf_outfile_new_child(w.storage ? w.storage.get() : w.root.get(),
-                                              streamName.c_str(), FALSE);
-    if (output == nullptr) {
-        w.Fail("no stream " + streamName);
-        return nullptr;
-    }
-    w.stream = std::make_unique<GsfOutputStream>(output);
-    return w.stream.get();
-}
-
-std::optional<std::string> KivCompoundWriter::Finish() {
-    Impl& w = *impl_;
-    if (!w.root) {
-        w.Fail("the compound file is finished");
-        return std::nullopt;
-    }
-    w.CloseStream();
-    w.CloseStorage();
-    if (!CloseOutput(GSF_OUTPUT(w.root.get())))
-        w.Fail("the compound file could not be completed");
-    w.root.reset();
-    if (w.failed) return std::nullopt;
-    GsfOutput* sink = w.sink.get();
-    const gsf_off_t size = gsf_output_size(sink);
-    const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
-    if (size <= 0 || bytes == nullptr) {
-        w.Fail("the compound file is empty");
-        return std::nullopt;
-    }
-    return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
-}
-
-const std::string& KivCompoundWriter::Error() const { return impl_->error; }
 
 namespace {
 
@@ -205,6 +66,12 @@ NameKey KeyPrefix(std::uint32_t parent) {
     return NameKey{static_cast<char16_t>(parent & 0xFFFF), static_cast<char16_t>(parent >> 16)};
 }
 
+NameKey Key(std::uint32_t parent, std::u16string_view units) {
+    NameKey key = KeyPrefix(parent);
+    for (const char16_t unit : units) key += UpperUnit(unit);
+    return key;
+}
+
 // The key of a name as the directory holds it (UTF-16LE, without its terminating zero).
 NameKey EntryKey(std::uint32_t parent, std::string_view utf16) {
     NameKey key = KeyPrefix(parent);
@@ -212,24 +79,45 @@ NameKey EntryKey(std::uint32_t parent, std::string_view utf16) {
     return key;
 }
 
-// The key of a name asked for (UTF-8); bytes that are no UTF-8 match nothing a directory holds.
-NameKey QueryKey(std::uint32_t parent, std::string_view utf8) {
-    NameKey key = KeyPrefix(parent);
+// The UTF-16 code units of a UTF-8 name; nullopt when it is no UTF-8 (a byte out of place, a
+// character written long, a surrogate, past U+10FFFF).
+std::optional<std::u16string> Utf16Of(std::string_view utf8) {
+    std::u16string units;
     for (std::size_t i = 0; i < utf8.size();) {
         const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        std::uint32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (std::size_t k = 1; k < length; ++k)
-            code = code << 6 | (i + k < utf8.size() ? utf8[i + k] & 0x3F : 0);
+        const std::size_t length = lead < 0x80   ? 1
+                                   : lead < 0xC2 ? 0
+                                   : lead < 0xE0 ? 2
+                                   : lead < 0xF0 ? 3
+                                   : lead < 0xF5 ? 4
+                                                 : 0;
+        if (length == 0 || i + length > utf8.size()) return std::nullopt;
+        std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char trail = static_cast<unsigned char>(utf8[i + k]);
+            if ((trail & 0xC0) != 0x80) return std::nullopt;
+            code = code << 6 | (trail & 0x3F);
+        }
+        constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+            return std::nullopt;
         i += length;
         if (code >= 0x10000) {
-            key += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-            key += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+            units += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
         } else {
-            key += UpperUnit(code);
+            units += static_cast<char16_t>(code);
         }
     }
-    return key;
+    return units;
+}
+
+// The key of a name asked for (UTF-8); nullopt for bytes that are no UTF-8, which no directory
+// can hold.
+std::optional<NameKey> QueryKey(std::uint32_t parent, std::string_view utf8) {
+    const std::optional<std::u16string> units = Utf16Of(utf8);
+    if (!units) return std::nullopt;
+    return Key(parent, *units);
 }
 
 // Sectors a chain passed, to tell a chain that comes back to itself: a short chain is looked
@@ -314,6 +202,352 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+constexpr std::uint32_t kDifatSector = 0xFFFFFFFC;
+constexpr std::uint32_t kTableSector = 0xFFFFFFFD;
+// Version 3: sectors of 512 bytes, as every reader takes them.
+constexpr std::uint32_t kWriteSectorBytes = 512;
+constexpr std::uint32_t kPerSector = kWriteSectorBytes / 4;
+constexpr std::size_t kDifatPerSector = kPerSector - 1;  // the last entry chains the next
+constexpr std::size_t kEntriesPerSector = kWriteSectorBytes / kEntryBytes;
+// A version-3 stream's size is 32 bits, and readers take it as signed.
+constexpr std::uint64_t kMaxStreamBytes = 0x80000000;
+constexpr std::size_t kMaxNameUnits = 31;
+constexpr std::uint8_t kRed = 0, kBlack = 1;
+
+void PutU16(std::string& bytes, std::size_t at, std::uint16_t value) {
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+}
+void PutU32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    PutU16(bytes, at, static_cast<std::uint16_t>(value & 0xFFFF));
+    PutU16(bytes, at + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+std::uint64_t SectorsFor(std::uint64_t bytes, std::uint64_t unit) { return (bytes + unit - 1) / unit; }
+
+// The order of the directory's trees: shorter names first, names of one length by their
+// upper-case code units. Upper case is taken for ASCII letters only, as the reader matches
+// names; the document's own names are ASCII.
+bool NameBefore(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return a.size() < b.size();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char16_t x = UpperUnit(a[i]), y = UpperUnit(b[i]);
+        if (x != y) return x < y;
+    }
+    return false;
+}
+
+// A directory entry of the file being built, with a stream's bytes.
+struct WriteEntry {
+    std::u16string name;
+    std::uint8_t type = kStreamEntry;
+    std::uint32_t parent = 0;
+    std::string bytes;
+    std::uint64_t size = 0;  // of the bytes, which the file takes over
+    std::uint32_t left = kNoEntry, right = kNoEntry, child = kNoEntry;
+    std::uint8_t color = kBlack;
+    std::uint32_t start = kEndOfChain;
+};
+
+// The bytes of one stream of the file being built, held until the file is laid out.
+class MemoryOutStream final : public KivByteStream {
+public:
+    MemoryOutStream(std::string& bytes, std::string& error) : bytes_(bytes), error_(error) {}
+
+    std::size_t Read(void*, std::size_t) override { return 0; }
+    bool Write(const void* data, std::size_t count) override {
+        if (count > kMaxStreamBytes - bytes_.size()) return Refuse("a stream past 2 GB");
+        try {
+            bytes_.append(static_cast<const char*>(data), count);
+        } catch (const std::bad_alloc&) {
+            return Refuse("memory ran out for a stream");
+        }
+        return true;
+    }
+    std::optional<std::uint64_t> Left() const override { return std::nullopt; }
+
+    bool Failed() const { return failed_; }
+
+private:
+    bool Refuse(const char* why) {
+        failed_ = true;
+        if (error_.empty()) error_ = why;
+        return false;
+    }
+    std::string& bytes_;
+    std::string& error_;
+    bool failed_ = false;
+};
+
+// Links the entries of one storage, in their order, into a tree of least height, and gives its
+// root. The levels above the last are full, so that colouring the nodes of a last level that is
+// not full red, and the others black, makes it a red-black tree.
+std::uint32_t LinkTree(std::deque<WriteEntry>& entries, const std::vector<std::uint32_t>& sorted,
+                       std::size_t from, std::size_t to, std::size_t depth, std::size_t redDepth) {
+    if (from >= to) return kNoEntry;
+    const std::size_t middle = from + (to - from) / 2;
+    WriteEntry& node = entries[sorted[middle]];
+    node.left = LinkTree(entries, sorted, from, middle, depth + 1, redDepth);
+    node.right = LinkTree(entries, sorted, middle + 1, to, depth + 1, redDepth);
+    node.color = depth == redDepth ? kRed : kBlack;
+    return sorted[middle];
+}
+
+}  // namespace
+
+struct KivCompoundWriter::Impl {
+    // Root first, then storages and streams as they were made. A deque keeps the bytes of the
+    // streams in place while entries are added.
+    std::deque<WriteEntry> entries;
+    std::unordered_map<NameKey, std::uint32_t> byName;
+    std::unique_ptr<MemoryOutStream> stream;  // the stream being written
+    bool finished = false;
+    bool failed = false;
+    std::string error;
+
+    void Fail(std::string why) {
+        failed = true;
+        if (error.empty()) error = std::move(why);
+    }
+    bool StreamFailed() const { return stream && stream->Failed(); }
+    // The name as the directory holds it; nullopt, with Error set, for one no compound file may
+    // hold.
+    std::optional<std::u16string> EntryName(std::string_view utf8) {
+        std::optional<std::u16string> units = Utf16Of(utf8);
+        if (!units || units->empty() || units->size() > kMaxNameUnits ||
+            units->find_first_of(u"/\\:!") != std::u16string::npos) {
+            Fail("the name " + std::string(utf8) + " cannot be held in a compound file");
+            return std::nullopt;
+        }
+        return units;
+    }
+    std::uint32_t Add(std::uint32_t parent, std::u16string name, std::uint8_t type) {
+        const std::uint32_t index = static_cast<std::uint32_t>(entries.size());
+        byName.emplace(Key(parent, name), index);
+        WriteEntry& entry = entries.emplace_back();
+        entry.name = std::move(name);
+        entry.type = type;
+        entry.parent = parent;
+        return index;
+    }
+    std::string Build();
+};
+
+// The file is laid out so that what finds the data comes first: header, the table's own index
+// (past 109 table sectors), the allocation table, the directory, the small streams' table and
+// the small streams, then the large streams in the order they were made. A file cut short then
+// keeps every stream that lies whole before the cut.
+std::string KivCompoundWriter::Impl::Build() {
+    // Each storage's entries as a tree, under its child link.
+    std::vector<std::vector<std::uint32_t>> children(entries.size());
+    for (std::uint32_t i = 1; i < entries.size(); ++i) children[entries[i].parent].push_back(i);
+    for (std::uint32_t parent = 0; parent < entries.size(); ++parent) {
+        std::vector<std::uint32_t>& list = children[parent];
+        if (list.empty()) continue;
+        std::sort(list.begin(), list.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return NameBefore(entries[a].name, entries[b].name);
+        });
+        std::size_t full = 0;  // the levels n nodes fill: floor(log2(n + 1))
+        while ((std::size_t{2} << full) <= list.size() + 1) ++full;
+        const bool perfect = (std::size_t{1} << full) == list.size() + 1;
+        entries[parent].child =
+            LinkTree(entries, list, 0, list.size(), 0, perfect ? SIZE_MAX : full);
+    }
+
+    // Sectors of the small streams, then of the large ones, counted from where each run begins.
+    std::uint64_t miniUnits = 0, largeSectors = 0;
+    for (WriteEntry& e : entries) {
+        e.size = e.bytes.size();
+        if (e.type != kStreamEntry || e.bytes.empty()) continue;
+        if (e.bytes.size() < kMiniStreamCutoff) {
+            e.start = static_cast<std::uint32_t>(miniUnits);
+            miniUnits += SectorsFor(e.bytes.size(), kMiniBytes);
+        } else {
+            e.start = static_cast<std::uint32_t>(largeSectors);
+            largeSectors += SectorsFor(e.bytes.size(), kWriteSectorBytes);
+        }
+    }
+    const std::uint64_t miniBytes = miniUnits * kMiniBytes;
+    const std::uint64_t dirSectors = SectorsFor(entries.size(), kEntriesPerSector);
+    const std::uint64_t miniTableSectors = SectorsFor(miniUnits, kPerSector);
+    const std::uint64_t miniSectors = SectorsFor(miniBytes, kWriteSectorBytes);
+    const std::uint64_t dataSectors = dirSectors + miniTableSectors + miniSectors + largeSectors;
+    // The table must also cover its own sectors and those of its index.
+    const auto difatFor = [](std::uint64_t tables) {
+        return tables > kHeaderTableEntries ? SectorsFor(tables - kHeaderTableEntries,
+                                                         kDifatPerSector)
+                                            : 0;
+    };
+    std::uint64_t tables = SectorsFor(dataSectors, kPerSector);
+    while (tables * kPerSector < dataSectors + tables + difatFor(tables)) ++tables;
+    const std::uint64_t difats = difatFor(tables);
+    const std::uint64_t total = difats + tables + dataSectors;
+    if (total >= kMaxSector) {
+        Fail("the compound file would be too large");
+        return std::string();
+    }
+    const std::uint32_t tableStart = static_cast<std::uint32_t>(difats);
+    const std::uint32_t dirStart = static_cast<std::uint32_t>(tableStart + tables);
+    const std::uint32_t miniTableStart = static_cast<std::uint32_t>(dirStart + dirSectors);
+    const std::uint32_t miniStart = static_cast<std::uint32_t>(miniTableStart + miniTableSectors);
+    const std::uint32_t largeStart = static_cast<std::uint32_t>(miniStart + miniSectors);
+    const auto offset = [](std::uint64_t sector) { return (sector + 1) * kWriteSectorBytes; };
+
+    std::string file(static_cast<std::size_t>(offset(total)), '\0');
+    static_assert(sizeof kSignature == 8);
+    std::memcpy(file.data(), kSignature, sizeof kSignature);
+    PutU16(file, 0x18, 0x3E);
+    PutU16(file, 0x1A, 3);
+    PutU16(file, 0x1C, 0xFFFE);
+    PutU16(file, 0x1E, 9);
+    PutU16(file, 0x20, 6);
+    PutU32(file, 0x2C, static_cast<std::uint32_t>(tables));
+    PutU32(file, 0x30, dirStart);
+    PutU32(file, 0x38, static_cast<std::uint32_t>(kMiniStreamCutoff));
+    PutU32(file, 0x3C, miniTableSectors != 0 ? miniTableStart : kEndOfChain);
+    PutU32(file, 0x40, static_cast<std::uint32_t>(miniTableSectors));
+    PutU32(file, 0x44, difats != 0 ? 0 : kEndOfChain);
+    PutU32(file, 0x48, static_cast<std::uint32_t>(difats));
+    // Where the table's sectors are: the first 109 in the header, the rest in its index.
+    for (std::uint64_t k = 0; k < kHeaderTableEntries + difats * kDifatPerSector; ++k) {
+        const std::uint32_t value = k < tables ? static_cast<std::uint32_t>(tableStart + k)
+                                               : kFreeSector;
+        if (k < kHeaderTableEntries) {
+            PutU32(file, 0x4C + 4 * k, value);
+            continue;
+        }
+        const std::uint64_t d = (k - kHeaderTableEntries) / kDifatPerSector;
+        PutU32(file, offset(d) + 4 * ((k - kHeaderTableEntries) % kDifatPerSector), value);
+    }
+    for (std::uint64_t d = 0; d < difats; ++d)
+        PutU32(file, offset(d) + kWriteSectorBytes - 4,
+               d + 1 < difats ? static_cast<std::uint32_t>(d + 1) : kEndOfChain);
+
+    // The allocation table, written in place: entry s lies in table sector s / 128.
+    const auto table = [&](std::uint64_t sector, std::uint32_t value) {
+        PutU32(file, offset(tableStart + sector / kPerSector) + 4 * (sector % kPerSector), value);
+    };
+    for (std::uint64_t s = total; s < tables * kPerSector; ++s) table(s, kFreeSector);
+    for (std::uint64_t s = 0; s < difats; ++s) table(s, kDifatSector);
+    for (std::uint64_t s = 0; s < tables; ++s) table(tableStart + s, kTableSector);
+    const auto chain = [&](std::uint64_t start, std::uint64_t count) {
+        for (std::uint64_t k = 0; k < count; ++k)
+            table(start + k, k + 1 < count ? static_cast<std::uint32_t>(start + k + 1)
+                                           : kEndOfChain);
+    };
+    chain(dirStart, dirSectors);
+    chain(miniTableStart, miniTableSectors);
+    chain(miniStart, miniSectors);
+    chain(largeStart, largeSectors);  // one run; each stream's end is marked below
+
+    for (std::uint64_t m = 0; m < miniTableSectors * kPerSector; ++m)
+        PutU32(file, offset(miniTableStart) + 4 * m, kFreeSector);
+    for (WriteEntry& e : entries) {
+        if (e.type != kStreamEntry || e.bytes.empty()) continue;
+        if (e.bytes.size() < kMiniStreamCutoff) {
+            const std::uint64_t units = SectorsFor(e.bytes.size(), kMiniBytes);
+            for (std::uint64_t k = 0; k < units; ++k)
+                PutU32(file, offset(miniTableStart) + 4 * (e.start + k),
+                       k + 1 < units ? static_cast<std::uint32_t>(e.start + k + 1)
+                                     : kEndOfChain);
+            std::memcpy(file.data() + offset(miniStart) + std::uint64_t{e.start} * kMiniBytes,
+                        e.bytes.data(), e.bytes.size());
+        } else {
+            e.start += largeStart;
+            table(e.start + SectorsFor(e.bytes.size(), kWriteSectorBytes) - 1, kEndOfChain);
+            std::memcpy(file.data() + offset(e.start), e.bytes.data(), e.bytes.size());
+        }
+        std::string().swap(e.bytes);  // the file holds them now
+    }
+
+    // The directory; entries left over in its last sector are unused, linked to nothing.
+    entries[0].start = miniSectors != 0 ? miniStart : kEndOfChain;
+    for (std::uint64_t i = 0; i < dirSectors * kEntriesPerSector; ++i) {
+        const std::size_t at = offset(dirStart) + i * kEntryBytes;
+        PutU32(file, at + 0x44, kNoEntry);
+        PutU32(file, at + 0x48, kNoEntry);
+        PutU32(file, at + 0x4C, kNoEntry);
+        if (i >= entries.size()) continue;
+        const WriteEntry& e = entries[i];
+        for (std::size_t c = 0; c < e.name.size(); ++c) PutU16(file, at + 2 * c, e.name[c]);
+        PutU16(file, at + 0x40, static_cast<std::uint16_t>(2 * e.name.size() + 2));
+        file[at + 0x42] = static_cast<char>(e.type);
+        file[at + 0x43] = static_cast<char>(e.color);
+        PutU32(file, at + 0x44, e.left);
+        PutU32(file, at + 0x48, e.right);
+        PutU32(file, at + 0x4C, e.child);
+        PutU32(file, at + 0x74, e.start);
+        PutU32(file, at + 0x78, static_cast<std::uint32_t>(i == 0 ? miniBytes : e.size));
+    }
+    return file;
+}
+
+KivCompoundWriter::KivCompoundWriter() : impl_(std::make_unique<Impl>()) {
+    WriteEntry& root = impl_->entries.emplace_back();
+    root.name = u"Root Entry";
+    root.type = kRootEntry;
+}
+
+KivCompoundWriter::~KivCompoundWriter() = default;
+
+KivByteStream* KivCompoundWriter::CreateStream(std::string_view storage, std::string_view name) {
+    Impl& w = *impl_;
+    if (w.finished) {
+        w.Fail("the compound file is finished");
+        return nullptr;
+    }
+    if (w.StreamFailed()) w.failed = true;
+    w.stream.reset();
+    std::uint32_t parent = 0;
+    if (!storage.empty()) {
+        const std::optional<std::u16string> units = w.EntryName(storage);
+        if (!units) return nullptr;
+        const auto found = w.byName.find(Key(0, *units));
+        if (found == w.byName.end()) {
+            parent = w.Add(0, *units, kStorageEntry);
+        } else if (w.entries[found->second].type == kStorageEntry) {
+            parent = found->second;
+        } else {
+            w.Fail("a stream is named " + std::string(storage) + " already");
+            return nullptr;
+        }
+    }
+    std::optional<std::u16string> units = w.EntryName(name);
+    if (!units) return nullptr;
+    if (w.byName.count(Key(parent, *units)) != 0) {
+        w.Fail("the name " + std::string(name) + " is taken");
+        return nullptr;
+    }
+    const std::uint32_t index = w.Add(parent, std::move(*units), kStreamEntry);
+    w.stream = std::make_unique<MemoryOutStream>(w.entries[index].bytes, w.error);
+    return w.stream.get();
+}
+
+std::optional<std::string> KivCompoundWriter::Finish() {
+    Impl& w = *impl_;
+    if (w.finished) {
+        w.Fail("the compound file is finished");
+        return std::nullopt;
+    }
+    w.finished = true;
+    if (w.StreamFailed()) w.failed = true;
+    w.stream.reset();
+    if (w.failed) return std::nullopt;
+    try {
+        std::string file = w.Build();
+        if (w.failed) return std::nullopt;
+        w.entries.clear();
+        return file;
+    } catch (const std::bad_alloc&) {
+        w.Fail("memory ran out for the compound file");
+        return std::nullopt;
+    }
+}
+
+const std::string& KivCompoundWriter::Error() const { return impl_->error; }
 
 struct KivCompoundReader::Impl {
     int fd = -1;
@@ -555,12 +789,14 @@ std::unique_ptr<KivByteStream> KivCompoundReader::OpenStream(std::string_view st
     if (r.fd < 0 || r.entries.empty()) return nullptr;
     std::uint32_t parent = 0;
     if (!storage.empty()) {
-        const auto found = r.byName.find(QueryKey(0, storage));
+        const std::optional<NameKey> key = QueryKey(0, storage);
+        const auto found = key ? r.byName.find(*key) : r.byName.end();
         if (found == r.byName.end() || r.entries[found->second].type != kStorageEntry)
             return nullptr;
         parent = found->second;
     }
-    const auto found = r.byName.find(QueryKey(parent, name));
+    const std::optional<NameKey> key = QueryKey(parent, name);
+    const auto found = key ? r.byName.find(*key) : r.byName.end();
     if (found == r.byName.end() || r.entries[found->second].type != kStreamEntry) return nullptr;
     const Entry& entry = r.entries[found->second];
     const auto fail = [&](KivCompoundDamage why) -> std::unique_ptr<KivByteStream> {

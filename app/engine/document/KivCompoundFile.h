@@ -15,7 +15,9 @@ class KivByteStream;
 // 31 characters long. One level of storages is all the document needs.
 
 // Builds a compound file in memory; the caller puts the finished bytes on disk, so that a file is
-// only ever replaced by a complete one.
+// only ever replaced by a complete one. Its tables come before the streams, and the streams lie
+// in the order they were made: a file cut short still gives every stream that lies before the
+// cut.
 class KIV_CORE_API KivCompoundWriter {
 public:
     KivCompoundWriter();

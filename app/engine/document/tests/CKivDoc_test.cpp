@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include <chrono>
@@ -378,12 +379,14 @@ TEST_F(CKivDocTest, ADamagedKivCostsOnlyTheObjectsItCannotGive) {
     std::string large(100000, '\0');
     for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7);
     const std::string small = "a small object, in the mini stream";
+    const std::string last(60000, 'z');
     {
         auto doc = NewDoc();
         AddLine(*doc, 5);
         EndStep(*doc);
         AddEmbedded(*doc, large);
         AddEmbedded(*doc, small);
+        AddEmbedded(*doc, last);
         EndStep(*doc);
         const CKivStream path = Path("a.kiv");
         ASSERT_EQ(doc->DoSave(&path, 1), 1);
@@ -405,7 +408,8 @@ TEST_F(CKivDocTest, ADamagedKivCostsOnlyTheObjectsItCannotGive) {
         return KivCraftV4({{"", "Contents", contents, {}},
                            {"", "PairMark", mark, {}},
                            {"Item1", "Data", large, declared},
-                           {"Item2", "Data", small, {}}});
+                           {"Item2", "Data", small, {}},
+                           {"Item3", "Data", last, {}}});
     };
     std::string oversize = saved;
     const std::size_t entry = KivDataEntry(saved, large.size());
@@ -420,28 +424,37 @@ TEST_F(CKivDocTest, ADamagedKivCostsOnlyTheObjectsItCannotGive) {
         auto doc = NewDoc();
         ASSERT_EQ(doc->OnOpenDocument(Path("a.kiv")), 1);
         EXPECT_TRUE(host_.messages.empty()) << host_.messages[0];
-        ASSERT_EQ(doc->GetOleItems().size(), 2u);
+        ASSERT_EQ(doc->GetOleItems().size(), 3u);
         EXPECT_EQ(doc->GetOleItems()[0]->GetData(), large);
         EXPECT_EQ(doc->GetOleItems()[1]->GetData(), small);
+        EXPECT_EQ(doc->GetOleItems()[2]->GetData(), last);
     }
 
+    // A cut file keeps the objects that lie whole before the cut: the tables and the small
+    // objects come first, then the large ones in their order (the first large one ends near
+    // 104 KB of the 165 KB).
     const std::string kept = "a(破損).kiv.bak";
+    const std::string objects[] = {large, small, last};
     const struct {
         const char* what;
         std::string kiv;
         const char* cause;
-        bool smallRead;
+        std::array<bool, 3> read;  // which of the objects open
     } cases[] = {
-        {"header only", saved.substr(0, 512), "途中で切れています", false},
-        {"cut at a third", saved.substr(0, saved.size() / 3), "途中で切れています", false},
-        {"cut at two thirds", saved.substr(0, saved.size() * 2 / 3), "途中で切れています", false},
-        {"last sector lost", saved.substr(0, saved.size() - 512), "途中で切れています", false},
-        {"emptied", "", "空です", false},
-        {"a size past the end", oversize, "大きさ", true},
-        {"a looped chain", looped, "輪になっています", true},
-        {"version 4, 2^40 bytes", version4(std::uint64_t{1} << 40), "大きさ", true},
-        {"version 4, 2^63 bytes", version4(std::uint64_t{1} << 63), "大きさ", true},
-        {"no compound file", "PK\x03\x04 some other file", "形式ではありません", false},
+        {"header only", saved.substr(0, 512), "途中で切れています", {false, false, false}},
+        {"cut at a third", saved.substr(0, saved.size() / 3), "途中で切れています",
+         {false, true, false}},
+        {"cut at two thirds", saved.substr(0, saved.size() * 2 / 3), "途中で切れています",
+         {true, true, false}},
+        {"last sector lost", saved.substr(0, saved.size() - 512), "途中で切れています",
+         {true, true, false}},
+        {"emptied", "", "空です", {false, false, false}},
+        {"a size past the end", oversize, "大きさ", {false, true, true}},
+        {"a looped chain", looped, "輪になっています", {false, true, true}},
+        {"version 4, 2^40 bytes", version4(std::uint64_t{1} << 40), "大きさ", {false, true, true}},
+        {"version 4, 2^63 bytes", version4(std::uint64_t{1} << 63), "大きさ", {false, true, true}},
+        {"no compound file", "PK\x03\x04 some other file", "形式ではありません",
+         {false, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -453,12 +466,15 @@ TEST_F(CKivDocTest, ADamagedKivCostsOnlyTheObjectsItCannotGive) {
         ASSERT_EQ(doc->OnOpenDocument(Path("a.kiv")), 1);
         EXPECT_EQ(Elements<CKivObLine>(*doc, OB_LINE).size(), 1u);
         const auto oles = Elements<CKivObOle>(*doc, OB_OLE);
-        ASSERT_EQ(oles.size(), 2u);
-        EXPECT_EQ(oles[0]->GetOleItem(), nullptr);
-        EXPECT_EQ(doc->GetOleItems().size(), c.smallRead ? 1u : 0u);
-        if (c.smallRead) {
-            ASSERT_NE(oles[1]->GetOleItem(), nullptr);
-            EXPECT_EQ(oles[1]->GetOleItem()->GetData(), small);
+        ASSERT_EQ(oles.size(), 3u);
+        const auto readCount = static_cast<std::size_t>(std::count(c.read.begin(), c.read.end(), true));
+        EXPECT_EQ(doc->GetOleItems().size(), readCount);
+        for (std::size_t i = 0; i < oles.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(oles[i]->GetOleItem() != nullptr, c.read[i]);
+            if (c.read[i]) {
+                EXPECT_EQ(oles[i]->GetOleItem()->GetData(), objects[i]);
+            }
         }
         ASSERT_EQ(host_.messages.size(), 1u);
         const std::string& told = host_.messages[0];
@@ -468,7 +484,8 @@ TEST_F(CKivDocTest, ADamagedKivCostsOnlyTheObjectsItCannotGive) {
         const std::size_t frames = told.find("ｵﾌﾞｼﾞｪｸﾄのない枠: (");
         ASSERT_NE(frames, std::string::npos) << told;
         const std::string line = told.substr(frames, told.find('\n', frames) - frames);
-        EXPECT_EQ(std::count(line.begin(), line.end(), '('), c.smallRead ? 1 : 2) << told;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '('), 3 - static_cast<long>(readCount))
+            << told;
         EXPECT_EQ(told.find("一緒に保存"), std::string::npos) << told;
         // An empty file holds nothing to keep.
         EXPECT_EQ(told.find(kept) != std::string::npos, !c.kiv.empty()) << told;
@@ -483,8 +500,8 @@ TEST_F(CKivDocTest, ADamagedKivCostsOnlyTheObjectsItCannotGive) {
         auto again = NewDoc();
         ASSERT_EQ(again->OnOpenDocument(path), 1);
         EXPECT_TRUE(host_.messages.empty()) << host_.messages[0];
-        EXPECT_EQ(again->GetOleItems().size(), c.smallRead ? 1u : 0u);
-        EXPECT_EQ(Elements<CKivObOle>(*again, OB_OLE).size(), 2u);
+        EXPECT_EQ(again->GetOleItems().size(), readCount);
+        EXPECT_EQ(Elements<CKivObOle>(*again, OB_OLE).size(), 3u);
     }
 }
 

@@ -13,6 +13,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/engine/tests/KivCraftedKiv.h"
 #include "app/engine/tests/KivOleListing.h"
@@ -59,6 +61,16 @@ protected:
         std::optional<std::string> bytes = writer.Finish();
         EXPECT_TRUE(bytes.has_value()) << writer.Error();
         return bytes.value_or(std::string());
+    }
+    // Bytes no other stream of a test holds, so that they can be found in the file.
+    static std::string Bytes(std::size_t size, std::uint32_t seed) {
+        std::string bytes(size, '\0');
+        std::uint32_t state = seed * 2654435761u + 1;
+        for (char& byte : bytes) {
+            state = state * 1664525u + 1013904223u;
+            byte = static_cast<char>(state >> 24);
+        }
+        return bytes;
     }
     // Past the small-stream limit, so that it lives in the file's large sectors.
     static std::string Large() {
@@ -143,7 +155,7 @@ TEST_F(KivCompoundFileTest, ReadsWhatADamagedFileStillHolds) {
         {"sound", whole, KivCompoundDamage::None, true, true},
         {"header only", whole.substr(0, 512), KivCompoundDamage::CutShort, false, false},
         {"last sector lost", whole.substr(0, whole.size() - 512), KivCompoundDamage::CutShort,
-         false, false},
+         true, false},
         {"a size past its chain", oversize, KivCompoundDamage::SizePastEnd, true, false},
         {"a looped chain", KivLoopedChain(whole, 100000), KivCompoundDamage::Loop, true, false},
         {"a version-3 size with a high half", v3High, KivCompoundDamage::None, true, true},
@@ -178,6 +190,144 @@ TEST_F(KivCompoundFileTest, AFinishedWriterTakesNoMoreStreams) {
     ASSERT_TRUE(writer.Finish().has_value());
     EXPECT_EQ(writer.CreateStream("", "Other"), nullptr);
     EXPECT_FALSE(writer.Finish().has_value());
+}
+
+using StreamSpec = std::tuple<std::string, std::string, std::string>;  // storage, name, bytes
+
+std::string Written(const std::vector<StreamSpec>& streams) {
+    KivCompoundWriter writer;
+    for (const auto& [storage, name, bytes] : streams) {
+        KivByteStream* stream = writer.CreateStream(storage, name);
+        EXPECT_NE(stream, nullptr) << storage << "/" << name << ": " << writer.Error();
+        if (stream) {
+            EXPECT_TRUE(stream->Write(bytes.data(), bytes.size()));
+        }
+    }
+    std::optional<std::string> file = writer.Finish();
+    EXPECT_TRUE(file.has_value()) << writer.Error();
+    return file.value_or(std::string());
+}
+
+// Every shape of file the document writes reads back whole, by our reader and by one that shares
+// no code with it and refuses what it finds incorrect; every storage's entries form a red-black
+// tree in the directory's name order.
+TEST_F(KivCompoundFileTest, WritesFilesEveryReaderTakes) {
+    std::vector<StreamSpec> small, many;
+    const std::size_t smallSizes[] = {1, 63, 64, 65, 4095, 0};
+    for (std::size_t i = 0; i < std::size(smallSizes); ++i)
+        small.emplace_back("Item" + std::to_string(i + 1), "Data",
+                           Bytes(smallSizes[i], static_cast<std::uint32_t>(i)));
+    many.emplace_back("", "Contents", Bytes(3000, 1));
+    for (int i = 0; i < 300; ++i)
+        many.emplace_back("Item" + std::to_string(i + 1), "Data",
+                          Bytes(i % 50 == 0 ? 5000 : 10, static_cast<std::uint32_t>(i + 2)));
+    const std::string longName = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcde";  // 31, the most a name holds
+    const struct {
+        const char* what;
+        std::vector<StreamSpec> streams;
+    } shapes[] = {
+        {"nothing at all", {}},
+        {"no items", {{"", "Contents", Bytes(4, 1)}, {"", "PairMark", Bytes(32, 2)}}},
+        {"small streams", small},
+        {"large streams",
+         {{"", "Contents", Bytes(5000, 1)}, {"", "PairMark", Bytes(32, 2)},
+          {"Item1", "Data", Bytes(4096, 3)}, {"Item2", "Data", Bytes(4097, 4)},
+          {"Item3", "Data", Bytes(100000, 5)}}},
+        // More sectors than 109 table sectors cover (7,143,424 bytes): the table's index is
+        // needed.
+        {"past 7 MB",
+         {{"", "Contents", Bytes(40, 1)}, {"Item1", "Data", Bytes(7300000, 2)},
+          {"Item2", "Data", Bytes(20, 3)}}},
+        {"names of 31 characters",
+         {{longName, longName, Bytes(10, 1)}, {"", longName.substr(1) + "f", Bytes(5000, 2)},
+          {"\xE5\x9B\xB3\xE9\x9D\xA2", "Data", Bytes(10, 3)},  // UTF-8
+          {longName, "Data", Bytes(10, 4)}}},
+        {"many storages", many},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        const std::string path = Write("shape.kiv", Written(shape.streams));
+        KivCompoundReader reader;
+        ASSERT_TRUE(reader.Open(path)) << reader.Error();
+        std::set<std::string> want{"tree Root Entry: ok"};
+        for (const auto& [storage, name, bytes] : shape.streams) {
+            SCOPED_TRACE(storage + "/" + name);
+            auto stream = reader.OpenStream(storage, name);
+            ASSERT_NE(stream, nullptr);
+            EXPECT_TRUE(ReadAll(*stream) == bytes);
+            want.insert((storage.empty() ? name : storage + "/" + name) + " " +
+                        std::to_string(bytes.size()) + " " + OleCrc(bytes));
+            if (!storage.empty()) want.insert("tree " + storage + ": ok");
+        }
+        EXPECT_EQ(reader.Damage(), KivCompoundDamage::None);
+        EXPECT_EQ(Lines(OleContents(path)), want);
+    }
+}
+
+// What finds the data comes before the data, and the streams follow in the order they were
+// made: a file cut anywhere gives exactly the streams whose bytes lie whole before the cut.
+TEST_F(KivCompoundFileTest, ACutFileGivesEveryStreamThatLiesWholeBeforeTheCut) {
+    const std::vector<StreamSpec> streams = {
+        {"", "Contents", Bytes(300, 1)},     {"", "PairMark", Bytes(32, 2)},
+        {"Item1", "Data", Bytes(5000, 3)},   {"Item2", "Data", Bytes(20, 4)},
+        {"Item3", "Data", Bytes(9000, 5)},   {"Item4", "Data", Bytes(4096, 6)},
+        {"Item5", "Data", Bytes(3000, 7)},
+    };
+    const std::string whole = Written(streams);
+    std::vector<std::size_t> ends, cuts;
+    for (const auto& [storage, name, bytes] : streams) {
+        const std::size_t at = whole.find(bytes);
+        ASSERT_NE(at, std::string::npos);
+        ends.push_back(at + bytes.size());
+        cuts.insert(cuts.end(), {at + bytes.size() - 1, at + bytes.size()});
+    }
+    for (std::size_t cut = 0; cut < whole.size(); cut += 256) cuts.push_back(cut);
+    for (const std::size_t cut : cuts) {
+        SCOPED_TRACE(cut);
+        KivCompoundReader reader;
+        const bool opened = reader.Open(Write("cut.kiv", whole.substr(0, cut)));
+        for (std::size_t i = 0; i < streams.size(); ++i) {
+            const auto& [storage, name, bytes] = streams[i];
+            SCOPED_TRACE(storage + "/" + name);
+            auto stream = opened ? reader.OpenStream(storage, name) : nullptr;
+            EXPECT_EQ(stream != nullptr, cut >= ends[i]);
+            if (stream) {
+                EXPECT_TRUE(ReadAll(*stream) == bytes);
+            }
+        }
+        if (opened) {
+            EXPECT_EQ(reader.Damage(),
+                      cut < whole.size() ? KivCompoundDamage::CutShort : KivCompoundDamage::None);
+        }
+    }
+}
+
+TEST_F(KivCompoundFileTest, RefusesNamesACompoundFileCannotHold) {
+    const struct {
+        const char* what;
+        std::string storage, name;
+    } cases[] = {
+        {"no name", "", ""},
+        {"32 characters", "", std::string(32, 'a')},
+        {"a slash", "", "a/b"},
+        {"a backslash", "", "a\\b"},
+        {"a colon", "Item2", "a:b"},
+        {"an exclamation mark", "", "a!b"},
+        {"no UTF-8", "", "\xFF\xFE"},
+        {"a stream again, in other case", "", "CONTENTS"},
+        {"a stream again in its storage", "item1", "data"},
+        {"a stream taken for a storage", "Contents", "Data"},
+        {"a storage taken for a stream", "", "Item1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KivCompoundWriter writer;
+        ASSERT_NE(writer.CreateStream("", "Contents"), nullptr);
+        ASSERT_NE(writer.CreateStream("Item1", "Data"), nullptr);
+        EXPECT_EQ(writer.CreateStream(c.storage, c.name), nullptr);
+        EXPECT_FALSE(writer.Error().empty());
+        EXPECT_FALSE(writer.Finish().has_value());
+    }
 }
 
 }  // namespace
