@@ -27,6 +27,17 @@ function(kiv_add_string_table target module table)
     target_sources(${target} PRIVATE ${out})
 endfunction()
 
+# Adds target to the build target tests-<label> of each label given, so that a stage running only
+# the tests of a label builds those and what they need, not the whole tree.
+function(kiv_build_with_label target)
+    foreach(label IN LISTS ARGN)
+        if(NOT TARGET tests-${label})
+            add_custom_target(tests-${label})
+        endif()
+        add_dependencies(tests-${label} ${target})
+    endforeach()
+endfunction()
+
 # A GoogleTest executable registered with CTest; ENVIRONMENT (VAR=value) is set for its tests,
 # LABELS label them (the stage that runs them picks them by label).
 function(kiv_add_test name)
@@ -42,6 +53,7 @@ function(kiv_add_test name)
     endif()
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
+        kiv_build_with_label(${name} ${ARG_LABELS})
     endif()
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
         ${properties})

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev locales libfontconfig-dev libbenchmark-dev hershey-fonts-data
           qt6-base-dev qt6-tools-dev libqt6opengl6-dev fonts-ipafont-gothic xdg-utils python3-olefile libfreetype-dev qt6-translations-l10n python3-ezdxf
-          libqt6svg6 libpoppler-qt6-dev)
+          libqt6svg6 libpoppler-qt6-dev clang libclang-rt-14-dev)
 
 # The locks apt-get and dpkg take. Another install (a second terminal, unattended upgrades) may
 # hold them; apt-get's own lock timeout covers dpkg's but not the package lists', so the wait is

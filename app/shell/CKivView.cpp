@@ -116,6 +116,7 @@ void CKivView::OnUpdate() {
 void CKivView::Invalidate() {
     dirty_ = true;
     viewport()->update();
+    FollowDrawingSoon();
 }
 
 void CKivView::UpdateDisplayers() {
@@ -228,6 +229,8 @@ void CKivView::BringUpToDate() {
 }
 
 void CKivView::RedrawObject(const CKivObject* object, int) {
+    // An element put down or taken away beyond the window still moves where the bars reach.
+    FollowDrawingSoon();
     // The area is drawn again from the drawing as it stands at the next paint: by then an edit
     // that erased an element before changing it has drawn it where it went.
     KivPixelBox box;
@@ -326,6 +329,21 @@ void CKivView::ResetScrollBars() {
     position_[0] = position_[1] = 0;
     PlaceBar(KivScrollBar::Horizontal);
     PlaceBar(KivScrollBar::Vertical);
+}
+
+void CKivView::FollowDrawingSoon() {
+    // An edit draws element by element; the bars are measured once, after all of them.
+    if (followQueued_) return;
+    followQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] { FollowDrawing(); }, Qt::QueuedConnection);
+}
+
+void CKivView::FollowDrawing() {
+    followQueued_ = false;
+    for (KivScrollBar bar : {KivScrollBar::Horizontal, KivScrollBar::Vertical}) {
+        const KivScrollRange range = state_.GetScrollRange(bar);
+        if (Bar(bar)->minimum() != range.min || Bar(bar)->maximum() != range.max) PlaceBar(bar);
+    }
 }
 
 void CKivView::OnBarAction(KivScrollBar bar, int action) {

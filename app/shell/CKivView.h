@@ -166,6 +166,10 @@ private:
     QImage Record(const std::function<void()>& draw);
     void ResetScrollBars();
     void PlaceBar(KivScrollBar bar);
+    // After the event that changed the drawing or the screen: the bars' ranges are taken
+    // again where the displayed elements reach further or less far, their positions kept.
+    void FollowDrawingSoon();
+    void FollowDrawing();
     void OnBarAction(KivScrollBar bar, int action);
     QScrollBar* Bar(KivScrollBar bar) const;
     void ExecMenu(const KivMenuItem& menu, const QPoint& global);
@@ -195,6 +199,7 @@ private:
     QRect stale_;              // where the window's image is to be composed again
     static constexpr std::size_t kMaxDamageAreas = 64;
     int position_[2] = {0, 0};  // horizontal, vertical: where the view put the bars
+    bool followQueued_ = false;  // FollowDrawing runs once the current event is done
 };
 
 // Opens a window of a drawing in the main window's MDI area: a child frame titled with the

@@ -2,6 +2,7 @@
 
 #include "app/engine/KivCoreApi.h"
 #include "base/CKivPoint.h"
+#include "base/CKivRect.h"
 
 // One screen of a view: the view-unit point shown at the middle of the window and the zoom
 // factor. Factor 1 shows the whole extent with its margin; larger factors show less.
@@ -25,8 +26,14 @@ public:
     }
     bool operator!=(const CKivScreen& other) const { return !(*this == other); }
 
-    // Limits the factor to [kMinFactor, kMaxFactor] and the centre to the desk around a sheet of
-    // the extent. A factor that is not a number becomes kMinFactor, a centre coordinate that is
-    // not a number the sheet's centre, so no later division sees one.
-    void Clamp(const CKivPoint& extent);
+    // The desk around a sheet of the extent (its absolute values), centred on the sheet.
+    static CKivRect Desk(const CKivPoint& extent);
+
+    // Limits the factor to [kMinFactor, kMaxFactor] and the centre to the reach, a box that
+    // holds the sheet's centre (the desk, or more). A factor that is not a number becomes
+    // kMinFactor, a centre coordinate that is not a number the sheet's centre, so no later
+    // division sees one.
+    void Clamp(const CKivRect& reach);
+    // Within the desk alone.
+    void Clamp(const CKivPoint& extent) { Clamp(Desk(extent)); }
 };

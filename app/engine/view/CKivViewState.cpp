@@ -18,6 +18,10 @@ namespace {
 // The extent plus a margin of 5 % on each side.
 constexpr double kMargin = 1.1;
 
+// View units from the sheet's centre that a screen's centre never passes, whatever the drawing
+// holds: a million kilometres of paper, and room for the largest scale times it in a double.
+constexpr double kFarthest = 1e12;
+
 double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
 
 CKivPoint AbsFinite(const CKivPoint& p) { return {std::fabs(Finite(p.x)), std::fabs(Finite(p.y))}; }
@@ -106,7 +110,7 @@ void CKivViewState::SetClientSize(int cx, int cy) {
 
 int CKivViewState::PushScreen(const CKivScreen& screen) {
     CKivScreen copy = screen;
-    copy.Clamp(extent_);
+    copy.Clamp(GetCentreReach());
     if (copy == GetScreen()) return 0;
     forward_.clear();
     history_.push_back(copy);
@@ -179,16 +183,21 @@ int CKivViewState::CanFitAll() const {
     return document_ != nullptr && document_->GetDrawing().DisplayCount() != 0;
 }
 
-int CKivViewState::FitAll() {
-    if (document_ == nullptr) return 0;
+CKivRect CKivViewState::ShownRect() const {
+    if (document_ == nullptr) return {};
+    // Kept by the drawing as elements come and go, so asking at every screen change is cheap.
     CKivRect rect = document_->GetDrawing().DisplayObjectRect();
     if (IsPreview()) {
         const double ps = GetPrintScale();
         rect = CKivRect(rect.p1 * ps, rect.p2 * ps);
     }
     const CKivPoint margin = rect.Size() * 0.05;
-    rect = CKivRect(rect.p1 - margin, rect.p2 + margin);
-    return ZoomToRect(rect);
+    return CKivRect(rect.p1 - margin, rect.p2 + margin);
+}
+
+int CKivViewState::FitAll() {
+    if (document_ == nullptr) return 0;
+    return ZoomToRect(ShownRect());
 }
 
 int CKivViewState::ZoomWindow(const CKivPoint& press, const CKivPoint& releasePixel) {
@@ -246,10 +255,27 @@ KivScrollResult CKivViewState::Scroll(KivScrollBar bar, KivScrollRequest request
     return result;
 }
 
+CKivRect CKivViewState::GetCentreReach() const {
+    CKivRect reach = CKivScreen::Desk(extent_);
+    const CKivRect shown = ShownRect();
+    if (shown.IsNull()) return reach;
+    // A damaged element's bound (not a number, or far beyond any drawing) widens the reach no
+    // further than the transform can follow without overflowing.
+    const auto bounded = [](double v) {
+        return std::isnan(v) ? 0.0 : std::clamp(v, -kFarthest, kFarthest);
+    };
+    reach.p1.x = std::min(reach.p1.x, bounded(shown.p1.x));
+    reach.p1.y = std::min(reach.p1.y, bounded(shown.p1.y));
+    reach.p2.x = std::max(reach.p2.x, bounded(shown.p2.x));
+    reach.p2.y = std::max(reach.p2.y, bounded(shown.p2.y));
+    return reach;
+}
+
 KivScrollRange CKivViewState::GetScrollRange(KivScrollBar bar) const {
-    const double reach =
-        CKivScreen::kDeskReach * (bar == KivScrollBar::Vertical ? extent_.y : extent_.x);
-    return {TruncInt(-reach), TruncInt(reach)};
+    const CKivRect reach = GetCentreReach();
+    // The vertical bar's position is the centre's y negated.
+    if (bar == KivScrollBar::Vertical) return {TruncInt(-reach.p2.y), TruncInt(-reach.p1.y)};
+    return {TruncInt(reach.p1.x), TruncInt(reach.p2.x)};
 }
 
 void CKivViewState::SetDisplayMode(int mode) {

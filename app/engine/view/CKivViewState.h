@@ -115,8 +115,13 @@ public:
     int ZoomWindow(const CKivPoint& press, const CKivPoint& releasePixel);
     // position is the bar's current position, thumb its new one for a thumb request.
     KivScrollResult Scroll(KivScrollBar bar, KivScrollRequest request, int position, int thumb);
-    // The desk around the sheet, whole view units.
+    // Where a screen's centre may go, whole view units as the bar's positions count them (the
+    // vertical bar runs downward).
     KivScrollRange GetScrollRange(KivScrollBar bar) const;
+    // Where a screen's centre may go, view units: the desk around the sheet and, beyond it,
+    // the displayed elements with the margin fit all gives them, so that whatever fit all
+    // shows can also be zoomed into, panned and scrolled to.
+    CKivRect GetCentreReach() const;
 
     // --- Display mode ------------------------------------------------------------------------
     int GetDisplayMode() const { return displayMode_; }
@@ -147,6 +152,9 @@ private:
     // and the area.
     double HomeScale() const;
     int ZoomBy(double multiplier);
+    // The displayed elements with a margin of 5 % on each side, view units; the null box when
+    // nothing is displayed or their bound is not a number.
+    CKivRect ShownRect() const;
     void AnchorToMiddle() { anchor_ = client_ / 2.0; }
 
     const CKivInst& inst_;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "app/engine/view/tests/KivViewTestKit.h"
 
@@ -164,6 +166,95 @@ TEST_F(CKivViewStateTest, FitAllAddsAMarginOfFivePercent) {
     // 220 units wide with the margin fill the 1100 units of the home area.
     EXPECT_DOUBLE_EQ(view->GetScreen().factor, 5.0);
     EXPECT_EQ(view->GetScreen().centre, CKivPoint(0, 0));
+}
+
+// The centre of a screen and the scroll bars reach the desk (1.5 sheets from its centre) and,
+// beyond it, the displayed elements with fit all's margin of 5 % of their size.
+TEST_F(CKivViewStateTest, TheCentreReachesTheDeskAndTheDisplayedElements) {
+    constexpr double kFar = 1e300;
+    const struct {
+        const char* name;
+        CKivLine drawn;  // none when both ends are the origin
+        CKivRect reach;
+        KivScrollRange h, v;  // the vertical bar runs downward
+    } cases[] = {
+        {"nothing displayed", {}, {{-1500, -1500}, {1500, 1500}}, {-1500, 1500}, {-1500, 1500}},
+        {"within the desk", {{-1300, -10}, {1300, 10}}, {{-1500, -1500}, {1500, 1500}},
+         {-1500, 1500}, {-1500, 1500}},
+        {"beyond the right", {{0, 0}, {4000, 100}}, {{-1500, -1500}, {4200, 1500}},
+         {-1500, 4200}, {-1500, 1500}},
+        {"beyond the left", {{-4000, 0}, {0, 100}}, {{-4200, -1500}, {1500, 1500}},
+         {-4200, 1500}, {-1500, 1500}},
+        {"beyond the top", {{0, 0}, {100, 4000}}, {{-1500, -1500}, {1500, 4200}},
+         {-1500, 1500}, {-4200, 1500}},
+        {"beyond the bottom", {{0, -4000}, {100, 0}}, {{-1500, -4200}, {1500, 1500}},
+         {-1500, 1500}, {-1500, 4200}},
+        {"beyond every side", {{-3000, -2000}, {3000, 2000}}, {{-3300, -2200}, {3300, 2200}},
+         {-3300, 3300}, {-2200, 2200}},
+        {"a damaged bound far beyond any drawing", {{0, 0}, {kFar, kFar}},
+         {{-1e12, -1e12}, {1e12, 1e12}}, {INT_MIN, INT_MAX}, {INT_MIN, INT_MAX}},
+        {"a damaged bound that is not a number", {{0, 0}, {kNaN, kNaN}},
+         {{-1500, -1500}, {1500, 1500}}, {-1500, 1500}, {-1500, 1500}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KivAtomElement* e = nullptr;
+        if (!c.drawn.p1.IsNull() || !c.drawn.p2.IsNull()) {
+            e = &AddElement(0).Line(c.drawn);
+            Display(*e);
+        }
+        EXPECT_EQ(view->GetCentreReach(), c.reach);
+        const KivScrollRange h = view->GetScrollRange(KivScrollBar::Horizontal);
+        const KivScrollRange v = view->GetScrollRange(KivScrollBar::Vertical);
+        EXPECT_EQ(std::make_pair(h.min, h.max), std::make_pair(c.h.min, c.h.max));
+        EXPECT_EQ(std::make_pair(v.min, v.max), std::make_pair(c.v.min, c.v.max));
+        // A screen asked for far beyond stops at the reach's corner, and its transform holds.
+        for (const double far : {-kFar, kFar}) {
+            view->PushScreen(CKivScreen(CKivPoint(far, far), CKivScreen::kMaxFactor));
+            EXPECT_EQ(view->GetScreen().centre, far < 0 ? c.reach.p1 : c.reach.p2);
+            EXPECT_TRUE(std::isfinite(view->ScreenToDrawing(CKivPoint(0, 0)).x));
+        }
+        if (e != nullptr) {
+            CKivList<CKivObject*> changed;
+            document.drawing.DisplayRemove(e, changed);
+        }
+    }
+}
+
+// A drawing four sheets wide seen whole by fit all, and every edge of it reached by scrolling;
+// in preview display alike, on the printer's sheet at the print scale.
+TEST_F(CKivViewStateTest, FitAllAndScrollingReachADrawingBeyondTheDesk) {
+    Display(AddElement(0).Line(CKivLine(CKivPoint(0, 0), CKivPoint(4000, 2500))));
+    document.sheet = CKivPoint(500, 500);
+    document.printScale = 0.5;
+    for (const int mode : {KIV_DISPLAY_NORMAL, KIV_DISPLAY_PREVIEW}) {
+        SCOPED_TRACE(mode);
+        view->SetDisplayMode(mode);
+        const double ps = view->IsPreview() ? view->GetPrintScale() : 1.0;
+        const CKivRect drawing(CKivPoint(0, 0), CKivPoint(4000 * ps, 2500 * ps));
+        ASSERT_TRUE(view->FitAll());
+        EXPECT_EQ(view->GetScreen().centre, drawing.Center());
+        const CKivRect& seen = view->GetVisibleRect();
+        EXPECT_TRUE(seen.IsInside(drawing.p1) && seen.IsInside(drawing.p2));
+        // 4,400 wide with the margin across the 1,100 pixels.
+        EXPECT_NEAR(view->GetScale(), 1100 / (4400 * ps), 1e-9);
+
+        // Line right until refused: the drawing's right edge ends in the middle of the window.
+        int lines = 0;
+        const int before = beeps;
+        while (view->Scroll(KivScrollBar::Horizontal, KivScrollRequest::LineForward, 0, 0).accepted)
+            ASSERT_LT(++lines, 100);
+        EXPECT_EQ(beeps - before, 1);
+        EXPECT_DOUBLE_EQ(view->GetScreen().centre.x, 4200 * ps);
+        EXPECT_TRUE(view->GetVisibleRect().IsInside(drawing.p2));
+        // Line up likewise to the top edge; the bar's position is the far end of its range.
+        KivScrollResult last;
+        for (KivScrollResult r; (r = view->Scroll(KivScrollBar::Vertical, KivScrollRequest::LineBack,
+                                                 0, 0)).accepted;)
+            last = r;
+        EXPECT_DOUBLE_EQ(view->GetScreen().centre.y, 2625 * ps);
+        EXPECT_EQ(last.position, view->GetScrollRange(KivScrollBar::Vertical).min);
+    }
 }
 
 TEST_F(CKivViewStateTest, ZoomWindowOfNoSizeChangesNothing) {
