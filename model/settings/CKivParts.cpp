@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -65,8 +66,10 @@ using Element = std::unique_ptr<CKivObject>;
 // record of any kind that does not read (the element is dropped), and a part whose elements
 // would leave the process short of memory. Every operation thus reads the same file the same
 // way and agrees on whether it is whole.
+// shortAt, when the memory ran short, is set to the number of elements taken by then.
 int ReadPart(const CKivStream& path, CKivInst* inst, CKivConfig* config, std::uint32_t kinds,
-             const std::function<void(Element)>& take) {
+             const std::function<void(Element)>& take, std::optional<std::size_t>& shortAt) {
+    shortAt.reset();
     CKivFile file(path, CKivFile::kReadText);
     CKivStream line;
     if (!file.GetString(line) || !(line == kHeader)) return 0;
@@ -92,7 +95,11 @@ int ReadPart(const CKivStream& path, CKivInst* inst, CKivConfig* config, std::ui
             Element element(kind->make(inst, wanted ? config : nullptr));
             if (!element->Xdf4Load(file)) return 0;
             if (!wanted) continue;
-            if (!memory.Affords(taken++)) return 0;
+            if (!memory.Affords(taken)) {
+                shortAt = taken;
+                return 0;
+            }
+            ++taken;
             take(std::move(element));
         }
     }
@@ -189,13 +196,16 @@ int CKivParts::GetAtomList(CKivList<CKivAtom*>& out) const {
     const int divide = inst_ != nullptr ? inst_->Tool.CircleDivide : CKivInstTool().CircleDivide;
     // Previews are built for no drawing at all.
     return ReadPart(path_, inst_, nullptr, kPreviewKinds,
-                    [&](Element element) { AppendPreview(*element, divide, out); });
+                    [&](Element element) { AppendPreview(*element, divide, out); }, shortAt_);
 }
 
 int CKivParts::GetMarkList(CKivList<CKivPoint*>& out) const {
-    return ReadPart(path_, inst_, nullptr, OB_MARK, [&](Element element) {
-        out.AddTail(new CKivPoint(static_cast<const CKivObMark&>(*element).GetPosition()));
-    });
+    return ReadPart(
+        path_, inst_, nullptr, OB_MARK,
+        [&](Element element) {
+            out.AddTail(new CKivPoint(static_cast<const CKivObMark&>(*element).GetPosition()));
+        },
+        shortAt_);
 }
 
 int CKivParts::CheckOle(const CKivObject* object) { return Contains(object, OB_OLE); }
@@ -209,7 +219,7 @@ CKivObject* CKivParts::Load(CKivConfig* drawing, const CKivPoint& at, const CKiv
     // nothing behind in it.
     std::vector<Element> read;
     if (!ReadPart(path_, inst_, drawing, kPlaceKinds,
-                  [&](Element element) { read.push_back(std::move(element)); })) {
+                  [&](Element element) { read.push_back(std::move(element)); }, shortAt_)) {
         return nullptr;
     }
     const CKivPoint to(at), shift = at - base, scale(factor);

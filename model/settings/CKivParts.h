@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 #include "base/CKivList.h"
 #include "base/CKivStream.h"
 #include "model/KivObjApi.h"
@@ -52,7 +55,13 @@ public:
     // a failed write leaves a previous file of that name as it was.
     int Save(CKivConfig* drawing, const CKivList<CKivObject*>& objects) const;
 
+    // When the last reading (a preview, the marks or a placing) stopped because going on would
+    // have left the process short of memory: the number of elements read by then, none of which
+    // reached the drawing. Empty when it read to its end or failed for another reason.
+    const std::optional<std::size_t>& StoppedShortOfMemory() const { return shortAt_; }
+
 private:
     CKivInst* inst_;
     CKivStream path_;
+    mutable std::optional<std::size_t> shortAt_;
 };

@@ -20,16 +20,27 @@ inline CKivDoc* KivLxOpen(CKivDoc* doc) {
     return app != nullptr && app->IsDocument(doc) ? doc : nullptr;
 }
 
-// Runs body on the checked document; fail when the handle is refused or the body throws.
-template <class R, class Body>
-R KivLxRun(CKivDoc* doc, R fail, Body&& body) noexcept {
+// Called in the catch (...) of an interface function, where what was thrown stops: memory that
+// ran out, or a size beyond any allocation, is noted for the command engine; anything else is
+// only kept from the plug-in.
+inline void KivLxCaught() noexcept {
     try {
-        if (CKivDoc* open = KivLxOpen(doc)) return std::forward<Body>(body)(*open);
+        throw;
     } catch (const std::bad_alloc&) {
         kiv::platform::NoteMemoryRanOut();
     } catch (const std::length_error&) {
         kiv::platform::NoteMemoryRanOut();
     } catch (...) {
+    }
+}
+
+// Runs body on the checked document; fail when the handle is refused or the body throws.
+template <class R, class Body>
+R KivLxRun(CKivDoc* doc, R fail, Body&& body) noexcept {
+    try {
+        if (CKivDoc* open = KivLxOpen(doc)) return std::forward<Body>(body)(*open);
+    } catch (...) {
+        KivLxCaught();
     }
     return fail;
 }

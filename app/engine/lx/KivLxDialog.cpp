@@ -11,6 +11,7 @@
 #include "app/engine/command/KivEngineHost.h"
 #include "app/engine/KivFolders.h"
 #include "app/engine/lx/KivLx.h"
+#include "app/engine/lx/KivLxCheck.h"
 #include "app/engine/dialog/CKivAtomWnd.h"
 #include "app/engine/dialog/CKivDialogItem.h"
 #include "app/engine/dialog/KivPluginBuffer.h"
@@ -42,6 +43,7 @@ int ShowBox(const char* text, int (KivEngineHost::*show)(const CKivStream&)) noe
         if (engine == nullptr) return 0;
         return (engine->GetHost().*show)(CKivStream(text));
     } catch (...) {
+        KivLxCaught();
         return 0;
     }
 }
@@ -56,6 +58,7 @@ void* Bind(BindingKind kind, int id, Fill&& fill) noexcept {
         std::forward<Fill>(fill)(*item);
         return engine->AddBinding(std::move(item));
     } catch (...) {
+        KivLxCaught();
         return nullptr;
     }
 }
@@ -69,6 +72,7 @@ void ForEachBinding(BindingKind kind, int id, Body&& body) noexcept {
         for (const auto& item : engine->GetBindings())
             if (item->kind == kind && item->controlId == id) body(*item);
     } catch (...) {
+        KivLxCaught();
     }
 }
 
@@ -177,6 +181,7 @@ int LX_file_open_dialog(const char* title, const char* description, const char* 
                               path, length);
         return chosen ? 1 : 0;
     } catch (...) {
+        KivLxCaught();
         return 0;
     }
 }

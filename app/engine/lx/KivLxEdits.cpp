@@ -303,6 +303,7 @@ void LX_dbset_tag(CKivObject* element, CKivStream* tag) {
     try {
         element->SetTag(*tag);
     } catch (...) {
+        KivLxCaught();
     }
 }
 

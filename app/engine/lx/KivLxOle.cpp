@@ -307,6 +307,7 @@ int LX_edit_ole(CKivObject* ole) {
         if (item == nullptr) return 0;
         return OpenItem(*found->doc, *item, *engine);
     } catch (...) {
+        KivLxCaught();
         return 0;
     }
 }
@@ -326,6 +327,7 @@ void LX_resize_ole(CKivObject* ole, CKivRect* rect) {
         // closing the drawing would drop it without asking.
         d.SetModifiedFlag();
     } catch (...) {
+        KivLxCaught();
     }
 }
 

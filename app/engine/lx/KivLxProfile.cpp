@@ -52,6 +52,7 @@ R Profile(const CKivStream* key, const CKivStream* section, R fallback, Body&& b
         CKivStream name;
         if (key != nullptr && Section(section, name)) return body(name.Str().c_str(), key->Str().c_str());
     } catch (...) {
+        KivLxCaught();
     }
     return fallback;
 }
@@ -124,6 +125,7 @@ void MakePoints(CKivVoidList* out, Make&& make) noexcept {
         make(segments.list);
         AppendPoints(segments.list, *out);
     } catch (...) {
+        KivLxCaught();
     }
 }
 

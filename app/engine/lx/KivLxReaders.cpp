@@ -99,12 +99,14 @@ void PutDimension(const CKivObSize& e, const Real& real, int* kind, CKivPoint* t
 }
 
 // Readers change nothing: a failure part-way (short of memory) only leaves the outputs
-// half-filled, and must not cross into the plug-in.
+// half-filled, and must not cross into the plug-in. Memory that ran out is noted all the same:
+// the engine ends the command rather than let it go on with half an answer.
 template <class Body>
 void Read(Body&& body) noexcept {
     try {
         body();
     } catch (...) {
+        KivLxCaught();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/engine/document/CKivDoc.h"
 #include "app/engine/command/KivPluginProtocol.h"
 #include "app/engine/lx/KivLxUnits.h"
+#include "app/engine/lx/KivLxCheck.h"
 #include "app/engine/view/CKivRenderer.h"
 #include "base/CKivAngle.h"
 #include "base/CKivArrow.h"
@@ -55,6 +56,7 @@ void Rubber(RubberData* rubber, Body&& body) noexcept {
         if (rubber == nullptr || rubber->view == nullptr || rubber->document == nullptr) return;
         body(*rubber->view, *rubber->document);
     } catch (...) {
+        KivLxCaught();
     }
 }
 

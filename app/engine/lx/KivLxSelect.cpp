@@ -117,6 +117,7 @@ void LX_beep() {
     try {
         kiv::platform::Beep(0);
     } catch (...) {
+        KivLxCaught();
     }
 }
 

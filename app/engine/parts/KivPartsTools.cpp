@@ -36,6 +36,7 @@ constexpr unsigned kPickPrompt = 40441;
 constexpr unsigned kNothingThere = 40442;
 constexpr unsigned kNoGroup = 40443;
 constexpr unsigned kFileNotOpened = 192;
+constexpr unsigned kPartTooLarge = 263;  // %1: the part file
 
 constexpr int kOk = 1;
 
@@ -89,14 +90,18 @@ void Members(CKivObject* group, CKivList<CKivObject*>& out) {
 void Place(CKivDoc& document, CKivCommandEngine& engine, const CKivPoint& point) {
     const PartsPlacement& p = engine.GetPartsPlacement();
     CKivObject* group = nullptr;
+    const CKivParts part(&document.GetInst(), p.filePath);
     try {
-        group = CKivParts(&document.GetInst(), p.filePath)
-                    .Load(&document, point, p.basePoint, p.factors, p.rotation);
+        group = part.Load(&document, point, p.basePoint, p.factors, p.rotation);
     } catch (const CKivFileException& error) {
         // Gone since it was chosen: nothing is placed, and the user hears why.
         CKivStream text = KivLoadText(kFileNotOpened);
         Message(document, text + CKivStream("\n") + error.GetFileName());
     }
+    // A part too large to place and still go on working is not placed at all; the user learns
+    // that it is the memory, not the file, that stopped it.
+    if (group == nullptr && part.StoppedShortOfMemory())
+        Message(document, KivLoadText(kPartTooLarge, p.filePath));
     if (group == nullptr) return;
     CKivList<CKivObject*> placed;
     placed.AddTail(group);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/engine/command/KivCommandIds.h"
 #include "app/engine/document/CKivDoc.h"
@@ -30,13 +31,15 @@ protected:
         // are kept in the test's folder.
         WriteProfile("[Tool]\r\nBackupFlag=0\r\n[File]\r\nPlanFolder=" + folder_.string() +
                      "\r\n");
-        app_ = std::make_unique<CKivApp>(argc_, argv_, CKivStream(KIV_TEST_PROGRAM_FOLDER "/"));
+        app_ = std::make_unique<CKivApp>(argc_, argv_, CKivStream(ProgramFolder()));
         app_->SetDocumentTemplate(std::make_unique<QtDocumentTemplate>());
     }
     void TearDown() override {
         app_.reset();
         KivSettingsProfile::TearDown();
     }
+    // The folder of the definition file and the plug-ins, with a final '/': the runnable tree's.
+    virtual std::string ProgramFolder() { return KIV_TEST_PROGRAM_FOLDER "/"; }
 
     // Starts the program (a new drawing opens) and runs the steps once it is up: the start-up
     // picture gone by itself (a first key would only close it) and the frame the active window.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/engine/command/CKivInputHandler.h"
 #include "app/engine/lx/KivLx.h"
 #include "base/CKivArrow.h"
@@ -190,4 +192,11 @@ int KivPluginHarness::UndoSteps(int drawing) const {
     for (CKivNode* p = doc.HistoryHead(); p != nullptr;)
         if (doc.HistoryNext(p)->GetId() == OB_STEP) ++steps;
     return steps;
+}
+
+void KivPluginHarness::ReadFileOf(const std::string& name, const std::string& bytes) {
+    const std::string path = (folder_ / name).string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    ChooseFile(path);
+    ClickAt({0, 0});
 }

@@ -73,6 +73,9 @@ protected:
 
     // The path (UTF-8) that the plug-in's file dialogs answer with; nullopt: they are cancelled.
     void ChooseFile(std::optional<std::string> path) { host_.chosenFile = std::move(path); }
+    // As the user reads a file into the drawing: the bytes written as the file name of the
+    // test's folder, chosen in the file dialog, and a click at the origin.
+    void ReadFileOf(const std::string& name, const std::string& bytes);
     const std::vector<KivFileDialog>& FileDialogs() const { return host_.fileDialogs; }
     // The texts (CP932) of the message boxes the plug-in showed, each answered with OK.
     const std::vector<std::string>& Messages() const { return host_.messages; }

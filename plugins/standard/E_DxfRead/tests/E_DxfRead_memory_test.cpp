@@ -37,12 +37,7 @@ protected:
         KivPluginHarness::SetUp();
         ASSERT_TRUE(Start("E_DxfRead.so", 49403));
     }
-    void ImportBytes(const std::string& bytes) {
-        const std::string path = (folder_ / "in.dxf").string();
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        ChooseFile(path);
-        ClickAt({0, 0});
-    }
+    void ImportBytes(const std::string& bytes) { ReadFileOf("in.dxf", bytes); }
 };
 
 // 8 MB of bare 3D faces would make 3.7 million lines, some 1.8 GB with what showing and saving

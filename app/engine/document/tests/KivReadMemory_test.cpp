@@ -1,0 +1,130 @@
+// Drawings and parts larger than the process can hold, read in a process of capped address
+// space: the drawing opens with what was read and says why it stopped and where; a part is not
+// placed at all, and says that it stopped for memory. Either way the process goes on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/engine/KivResourceText.h"
+#include "app/engine/document/CKivDoc.h"
+#include "app/engine/tests/KivTestHosts.h"
+#include "base/CKivAngle.h"
+#include "base/CKivArrow.h"
+#include "base/CKivLine.h"
+#include "model/elements/CKivObLine.h"
+#include "model/settings/CKivInst.h"
+#include "model/settings/CKivParts.h"
+#include "model/tests/KivSettingsProfile.h"
+#include "platform/Cp932.h"
+#include "platform/tests/KivCappedChild.h"
+
+namespace {
+
+constexpr std::uint64_t kMB = std::uint64_t{1} << 20;
+constexpr unsigned kReadIncomplete = 201;  // %1 the drawing
+constexpr unsigned kReadStopped = 262;     // %1 the drawing, %2 the elements read
+// 300,000 lines take some 150 MB with what showing and saving them costs; the process may take
+// 160 MB more than it holds, of which 96 MB stay free.
+constexpr int kLines = 300000;
+constexpr std::uint64_t kRoom = 160 * kMB;
+
+class KivReadMemoryTest : public KivSettingsProfile {
+protected:
+    void SetUp() override {
+        KivSettingsProfile::SetUp();
+        CKivInst loaded;
+        inst_ = std::make_unique<CKivInst>(loaded);
+    }
+    CKivStream Path(const std::string& name) const {
+        return CKivStream(std::string_view((folder_ / name).string()));
+    }
+    // A drawing of kLines lines in one step; its lines are in lines when asked for.
+    std::unique_ptr<CKivDoc> ManyLines(CKivList<CKivObject*>* lines = nullptr) {
+        auto doc = std::make_unique<CKivDoc>(*inst_, &host_);
+        for (int i = 0; i < kLines; ++i) {
+            auto* line = new CKivObLine(inst_.get(), doc.get());
+            line->Set(CKivLine(CKivPoint(0, i), CKivPoint(100, i)), 0, CKivArrow(), 0, "tagLine");
+            doc->HistoryAdd(line);
+            if (lines != nullptr) lines->AddTail(line);
+        }
+        doc->HistoryAdd(new CKivObject(inst_.get(), doc.get(), OB_STEP));
+        return doc;
+    }
+    static int Lines(const CKivDoc& doc) {
+        int count = 0;
+        for (CKivNode* p = doc.HistoryHead(); p != nullptr;)
+            count += doc.HistoryNext(p)->GetId() == OB_LINE;
+        return count;
+    }
+
+    std::unique_ptr<CKivInst> inst_;
+    RecordingDocHost host_;
+};
+
+TEST_F(KivReadMemoryTest, ADrawingOpensWithWhatWasReadAndSaysWhyAndHowMuch) {
+    KIV_SKIP_WITHOUT_CAPPED_CHILD();
+    const CKivStream path = Path("a.kiv");
+    ASSERT_EQ(ManyLines()->DoSave(&path, 1), 1);
+
+    EXPECT_EQ(KivRunCapped(kRoom, [&]() -> std::string {
+        auto doc = std::make_unique<CKivDoc>(*inst_, &host_);
+        if (doc->OnOpenDocument(path) != 1) return "not opened";
+        const int made = Lines(*doc);
+        if (made < 10000 || made >= kLines) return "read " + std::to_string(made) + " lines";
+        if (doc->DisplayCount() != made) return "shown " + std::to_string(doc->DisplayCount());
+        // One message: where it stopped, and that a save would keep only what was read.
+        const CKivStream xdf = CKivDoc::GetXdfPath(path);
+        std::string why = KivLoadText(kReadStopped, xdf).Str();
+        why.replace(why.find("%2"), 2, std::to_string(made));
+        const std::string told = kiv::platform::Cp932ToUtf8(
+            why + "\n" + KivLoadText(kReadIncomplete, xdf).Str());
+        if (host_.messages != std::vector<std::string>{told})
+            return "told: " + (host_.messages.empty() ? "nothing" : host_.messages.back());
+        // Room to go on: the drawing is let go of, and a large allocation is made.
+        doc.reset();
+        std::unique_ptr<char[]> block(new char[64 * kMB]);
+        std::fill_n(block.get(), 64 * kMB, '\1');
+        return "";
+    }), "");
+}
+
+TEST_F(KivReadMemoryTest, APartLargerThanTheMemoryHoldsIsNotPlacedAndSaysSo) {
+    KIV_SKIP_WITHOUT_CAPPED_CHILD();
+    const CKivStream file = Path("big.xdf");
+    {
+        CKivList<CKivObject*> lines;
+        auto source = ManyLines(&lines);
+        ASSERT_EQ(CKivParts(inst_.get(), file).Save(source.get(), lines), 1);
+    }
+    auto doc = std::make_unique<CKivDoc>(*inst_, &host_);
+    const int history = doc->HistoryCount();
+
+    EXPECT_EQ(KivRunCapped(kRoom, [&]() -> std::string {
+        const CKivParts part(inst_.get(), file);
+        if (part.Load(doc.get(), CKivPoint(), CKivPoint(), CKivPoint(1, 1), CKivAngle()) != nullptr)
+            return "placed";
+        if (!part.StoppedShortOfMemory() || *part.StoppedShortOfMemory() < 10000 ||
+            *part.StoppedShortOfMemory() >= kLines)
+            return "not stopped for memory";
+        if (doc->HistoryCount() != history || doc->DisplayCount() != 0) return "drawing changed";
+        // A small part still places, and its reading says nothing of memory.
+        CKivList<CKivObject*> one;
+        auto small = std::make_unique<CKivDoc>(*inst_, &host_);
+        auto* line = new CKivObLine(inst_.get(), small.get());
+        line->Set(CKivLine(CKivPoint(0, 0), CKivPoint(1, 1)), 0, CKivArrow(), 0, "tagLine");
+        small->HistoryAdd(line);
+        one.AddTail(line);
+        const CKivStream smallFile = Path("small.xdf");
+        const CKivParts smallPart(inst_.get(), smallFile);
+        if (smallPart.Save(small.get(), one) != 1) return "small part not saved";
+        if (smallPart.Load(doc.get(), CKivPoint(), CKivPoint(), CKivPoint(1, 1), CKivAngle()) ==
+                nullptr ||
+            smallPart.StoppedShortOfMemory())
+            return "small part not placed";
+        return "";
+    }), "");
+}
+
+}  // namespace
