@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -35,6 +37,15 @@ inline std::uint64_t KivMappedBytes() {
         std::fclose(statm);
     }
     return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Memory that is really taken: every page written, and the block kept in the eyes of the
+// compiler, which may otherwise drop a block that is written and never read.
+inline std::unique_ptr<char[]> KivTakeMemory(std::uint64_t bytes) {
+    std::unique_ptr<char[]> block(new char[bytes]);
+    std::memset(block.get(), 1, bytes);
+    asm volatile("" : : "r"(block.get()) : "memory");
+    return block;
 }
 
 // What the child said: "" when body returned "" and the child ended well, else what went

@@ -12,13 +12,6 @@ namespace {
 
 constexpr std::uint64_t kMB = std::uint64_t{1} << 20;
 
-// Memory that is really taken: every page written.
-std::unique_ptr<char[]> Take(std::uint64_t bytes) {
-    std::unique_ptr<char[]> block(new char[bytes]);
-    std::memset(block.get(), 1, bytes);
-    return block;
-}
-
 std::string Within(const char* what, std::uint64_t value, std::uint64_t low, std::uint64_t high) {
     if (value >= low && value <= high) return "";
     return std::string(what) + ": " + std::to_string(value / kMB) + " MB, not within " +
@@ -34,7 +27,7 @@ TEST(MemoryRoomTest, FollowsTheAddressSpaceLimitAsTheProcessTakesMemory) {
         if (std::string wrong = Within("room at the start", before, 480 * kMB, 512 * kMB);
             !wrong.empty())
             return wrong;
-        const auto block = Take(200 * kMB);
+        const auto block = KivTakeMemory(200 * kMB);
         return Within("room after 200 MB", kiv::platform::MemoryRoom(), before - 210 * kMB,
                       before - 190 * kMB);
     }), "");
@@ -52,7 +45,7 @@ TEST(MemoryRoomTest, AWatchStopsOnceTheRoomIsUnderTheReserveForWhatWasMade) {
         MemoryWatch many;
         if (many.Affords(64 * kMB / MemoryWatch::kPerElement + 1))
             return std::string("room for the work of too many elements");
-        const auto block = Take(80 * kMB);
+        const auto block = KivTakeMemory(80 * kMB);
         for (std::size_t i = 1; i < MemoryWatch::kEvery; ++i)
             if (!ample.Affords(0)) return std::string("looked before kEvery elements");
         if (ample.Affords(0)) return std::string("room under the reserve");

@@ -84,8 +84,7 @@ TEST_F(KivReadMemoryTest, ADrawingOpensWithWhatWasReadAndSaysWhyAndHowMuch) {
             return "told: " + (host_.messages.empty() ? "nothing" : host_.messages.back());
         // Room to go on: the drawing is let go of, and a large allocation is made.
         doc.reset();
-        std::unique_ptr<char[]> block(new char[64 * kMB]);
-        std::fill_n(block.get(), 64 * kMB, '\1');
+        const auto block = KivTakeMemory(64 * kMB);
         return "";
     }), "");
 }

@@ -67,8 +67,7 @@ TEST_F(E_DxfReadMemoryTest, AFloodOfEntitiesStopsBeforeTheMemoryRunsShortAndTheP
         if (UndoSteps() != 1) return "undo steps: " + std::to_string(UndoSteps());
 
         // Room to go on: a large allocation, and another file read whole.
-        std::unique_ptr<char[]> block(new char[100 * kMB]);
-        std::memset(block.get(), 1, 100 * kMB);
+        const auto block = KivTakeMemory(100 * kMB);
         ImportBytes("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n"
                     "0\nENDSEC\n0\nEOF\n");
         if (Elements(OB_LINE).size() != made + 1 || Messages().back().rfind(Res(kRead), 0) != 0)

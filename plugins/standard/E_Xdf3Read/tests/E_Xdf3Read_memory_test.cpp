@@ -49,8 +49,7 @@ TEST_F(E_Xdf3ReadMemoryTest, AFileOfMoreLinesThanTheMemoryHoldsStopsAndTheProgra
         if (UndoSteps() != 1) return "undo steps: " + std::to_string(UndoSteps());
 
         // Room to go on: a large allocation, and another file read whole.
-        std::unique_ptr<char[]> block(new char[100 * kMB]);
-        std::memset(block.get(), 1, 100 * kMB);
+        const auto block = KivTakeMemory(100 * kMB);
         ReadFileOf("in.xdf", "#XDF$3.0\n[ELEMENT]\n" + record + "[END]\n");
         if (Elements(OB_LINE).size() != made + 1) return "after: " + Messages().back();
         Undo();
