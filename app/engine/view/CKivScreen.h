@@ -29,11 +29,15 @@ public:
     // The desk around a sheet of the extent (its absolute values), centred on the sheet.
     static CKivRect Desk(const CKivPoint& extent);
 
-    // Limits the factor to [kMinFactor, kMaxFactor] and the centre to the reach, a box that
+    // Limits the factor to [minFactor, kMaxFactor] and the centre to the reach, a box that
     // holds the sheet's centre (the desk, or more). A factor that is not a number becomes
-    // kMinFactor, a centre coordinate that is not a number the sheet's centre, so no later
+    // minFactor, a centre coordinate that is not a number the sheet's centre, so no later
     // division sees one.
-    void Clamp(const CKivRect& reach);
+    void Clamp(const CKivRect& reach, double minFactor = kMinFactor);
     // Within the desk alone.
     void Clamp(const CKivPoint& extent) { Clamp(Desk(extent)); }
+    // The least factor for a reach around a sheet of the extent: kMinFactor while the reach is
+    // the desk, less as far as the reach exceeds the desk, so that a drawing larger than the
+    // desk can be seen whole as a drawing within it can.
+    static double MinFactor(const CKivRect& reach, const CKivPoint& extent);
 };

@@ -110,7 +110,8 @@ void CKivViewState::SetClientSize(int cx, int cy) {
 
 int CKivViewState::PushScreen(const CKivScreen& screen) {
     CKivScreen copy = screen;
-    copy.Clamp(GetCentreReach());
+    const CKivRect reach = GetCentreReach();
+    copy.Clamp(reach, CKivScreen::MinFactor(reach, extent_));
     if (copy == GetScreen()) return 0;
     forward_.clear();
     history_.push_back(copy);

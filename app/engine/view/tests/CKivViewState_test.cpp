@@ -257,6 +257,28 @@ TEST_F(CKivViewStateTest, FitAllAndScrollingReachADrawingBeyondTheDesk) {
     }
 }
 
+// A drawing hundreds of times the sheet (a site plan read at 1/1 onto A4) is seen whole too: the
+// zoom's floor gives way as far as the drawing goes beyond the desk, and no further.
+TEST_F(CKivViewStateTest, FitAllShowsADrawingFarLargerThanTheZoomFloorAllowsOnTheDesk) {
+    Display(AddElement(0).Line(CKivLine(CKivPoint(-20000, 0), CKivPoint(180000, 120000))));
+    const CKivRect drawing(CKivPoint(-20000, 0), CKivPoint(180000, 120000));
+    ASSERT_TRUE(view->FitAll());
+    EXPECT_EQ(view->GetScreen().centre, drawing.Center());
+    const CKivRect& seen = view->GetVisibleRect();
+    EXPECT_TRUE(seen.IsInside(drawing.p1) && seen.IsInside(drawing.p2));
+    EXPECT_LT(view->GetScreen().factor, CKivScreen::kMinFactor);
+    // Zooming out stops where the whole reach is far inside the window.
+    while (view->ZoomOut()) {
+    }
+    const double floor = view->GetScreen().factor;
+    EXPECT_GT(floor, 0.0);
+    EXPECT_DOUBLE_EQ(floor, CKivScreen::MinFactor(view->GetCentreReach(), view->GetExtent()));
+
+    // Within the desk the floor is as it always was.
+    EXPECT_EQ(CKivScreen::MinFactor(CKivScreen::Desk(CKivPoint(297, 210)), CKivPoint(297, 210)),
+              CKivScreen::kMinFactor);
+}
+
 TEST_F(CKivViewStateTest, ZoomWindowOfNoSizeChangesNothing) {
     EXPECT_EQ(view->ZoomWindow(CKivPoint(0, 0), CKivPoint(550, 300)), 0);  // no width
     EXPECT_EQ(view->GetHistoryCount(), 1);
