@@ -31,19 +31,36 @@ namespace {
 constexpr unsigned kOpenFileTitle = 61440;
 constexpr unsigned kNoHelpInstalled = 190;
 constexpr unsigned kHelpNotShown = 191;
+// Why, on the line below kHelpNotShown: the page (%1) is missing, no viewer took it, or the
+// command (%1: its plug-in, its id without one) is of no family with help.
+constexpr unsigned kHelpPageMissing = 280;
+constexpr unsigned kNoHelpViewer = 281;
+constexpr unsigned kNoCommandHelp = 282;
 constexpr unsigned kRecentFileMissing = 205;
 
 CKivAppCore* g_app = nullptr;
 
-// The installed help page file names ("Standard", "Standard/49100") beside the program folder;
-// nullopt when there is none.
+// The help page of a file name ("Standard", "Standard/49100") in the help folder beside the
+// program folder, whether or not it is there; nullopt when the name cannot be a file's.
 std::optional<std::string> HelpPage(const CKivStream& appFolder, const CKivStream& file) {
-    if (file.IsEmpty()) return std::nullopt;
     std::optional<std::string> path =
         kiv::platform::FileSystemPath((appFolder + "../Help/" + file + ".html").Str());
-    std::error_code error;
-    if (!path || !std::filesystem::is_regular_file(*path, error)) return std::nullopt;
+    if (!path) return std::nullopt;
     return std::filesystem::path(*path).lexically_normal().string();
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+CKivStream Cp932(const std::string& utf8) {
+    return CKivStream(std::string_view(kiv::platform::Utf8ToCp932(utf8)));
+}
+
+// The help that cannot be shown, and on the line below why.
+CKivStream HelpNotShown(const CKivStream& cause) {
+    return KivLoadText(kHelpNotShown) + "\n" + cause;
 }
 
 }  // namespace
@@ -287,17 +304,29 @@ void CKivAppCore::OnSystemSettings() {
         for (KivDocView* view : document->GetViews()) view->Invalidate();
 }
 
+std::string CKivAppCore::GetDrawingFolder(const CKivInst& inst) const {
+    std::error_code error;
+    if (!drawingFolder_.empty() && std::filesystem::is_directory(drawingFolder_, error))
+        return drawingFolder_;
+    // The drawings' folder beside the program, whatever the current directory is.
+    return KivFolderPath(inst, appFolder_, KivFolder::Plan);
+}
+
+void CKivAppCore::NoteDrawingFile(const CKivStream& path) {
+    const std::optional<std::string> file = kiv::platform::FileSystemPath(path.Str());
+    if (!file) return;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(*file, error);
+    if (!error) drawingFolder_ = absolute.parent_path().lexically_normal().string();
+}
+
 void CKivAppCore::OnFileOpen() {
     if (!inst_) return;
-    // The folder as stored: a relative one is taken from the current directory.
-    // The drawings' folder beside the program, where the dialog starts whatever the current
-    // directory is.
-    const std::optional<std::string> proposed =
-        KivFolderPath(*inst_, appFolder_, KivFolder::Plan) + "/*.kiv";
+    const std::string proposed = GetDrawingFolder(*inst_) + "/*.kiv";
     const CKivStream filter =
         KivDocString(KivLoadText(kDocumentTypeString), KivDocStringIndex::FilterName);
     const std::optional<std::string> chosen =
-        host_.AskOpenFileName(proposed.value_or("*.kiv"), KivLoadText(kOpenFileTitle), filter);
+        host_.AskOpenFileName(proposed, KivLoadText(kOpenFileTitle), filter);
     if (chosen && !chosen->empty()) host_.OpenDocumentFile(*chosen);
 }
 
@@ -317,22 +346,35 @@ CKivStream CKivAppCore::GetHelpFileName(const CKivStream& plugin) {
 
 void CKivAppCore::ShowCommandHelp(std::uint32_t command) {
     if (command == 0) return;
-    const CKivStream family =
-        GetHelpFileName(definitions_ ? definitions_->GetDllName(command) : CKivStream());
+    const CKivStream plugin = definitions_ ? definitions_->GetDllName(command) : CKivStream();
+    const CKivStream family = GetHelpFileName(plugin);
+    if (family.IsEmpty()) {
+        const CKivStream named = plugin.IsEmpty() ? CKivStream(std::to_string(command).c_str())
+                                                  : plugin;
+        host_.ShowMessage(HelpNotShown(KivLoadText(kNoCommandHelp, named)));
+        return;
+    }
     // Each command has its own page, named by its id, in its family's folder; a family
     // installed without them still opens at its contents.
     const CKivStream topic = family + "/" + std::to_string(command).c_str();
-    ShowHelp(!family.IsEmpty() && HelpPage(appFolder_, topic) ? topic : family);
+    const std::optional<std::string> page = HelpPage(appFolder_, topic);
+    ShowHelp(page && IsFile(*page) ? topic : family);
 }
 
 void CKivAppCore::ShowHelp(const CKivStream& file) {
     const std::optional<std::string> page = HelpPage(appFolder_, file);
-    if (!page) {
-        host_.ShowMessage(KivLoadText(kNoHelpInstalled));
+    if (!page || !IsFile(*page)) {
+        // Without the help folder nothing of the help was installed.
+        std::error_code error;
+        const bool installed =
+            page && std::filesystem::is_directory(std::filesystem::path(*page).parent_path(),
+                                                  error);
+        host_.ShowMessage(HelpNotShown(installed ? KivLoadText(kHelpPageMissing, Cp932(*page))
+                                                 : KivLoadText(kNoHelpInstalled)));
         return;
     }
     // The host answers when the desktop has tried: the program waits for it without stopping.
-    host_.OpenHelpPage(*page, [this](bool shown) {
-        if (!shown) host_.ShowMessage(KivLoadText(kHelpNotShown));
+    host_.OpenHelpPage(*page, [this, shown = Cp932(*page)](bool opened) {
+        if (!opened) host_.ShowMessage(HelpNotShown(KivLoadText(kNoHelpViewer, shown)));
     });
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/engine/document/CKivRecentFiles.h"
@@ -90,6 +91,13 @@ public:
     // The state of an application command's items; false for an id it does not answer.
     bool OnUpdateCommand(std::uint32_t id, KivCommandState& state) const;
 
+    // The folder the open and save dialogs start in (UTF-8, as the file system takes it): that of
+    // the drawing last opened or saved while the program runs, as long as it is there; the
+    // drawings' folder of the installation settings inst before that.
+    std::string GetDrawingFolder(const CKivInst& inst) const;
+    // A drawing was opened or saved under path (CP932): the dialogs start in its folder now.
+    void NoteDrawingFile(const CKivStream& path);
+
     // The help file of a command family, by the first character of its plug-in's file name:
     // "Standard", "Civil" or "Archi"; empty when the family has none.
     static CKivStream GetHelpFileName(const CKivStream& plugin);
@@ -120,6 +128,7 @@ private:
     CKivRecentFiles recentFiles_{kRecentFiles};
     bool recentFilesLoaded_ = false;
     std::vector<CKivDoc*> documents_;
+    std::string drawingFolder_;  // UTF-8; empty until a drawing was opened or saved
 };
 
 // The application object, null while there is none.

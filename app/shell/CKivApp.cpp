@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMainWindow>
@@ -19,6 +18,7 @@
 #include <utility>
 
 #include "app/engine/KivFolders.h"
+#include "app/engine/command/KivEngineHost.h"
 #include "app/engine/settings/CKivInstSheet.h"
 #include "app/shell/CKivFrame.h"
 #include "app/shell/CKivSplashWnd.h"
@@ -28,6 +28,7 @@
 #include "app/shell/QtCp932.h"
 #include "app/shell/QtProgramImages.h"
 #include "app/shell/QtSettingsDialogs.h"
+#include "app/shell/QtSystemDialogs.h"
 #include "base/CKivStream.h"
 
 namespace {
@@ -195,11 +196,14 @@ std::optional<std::string> CKivApp::AskOpenFileName(const std::string& proposedN
                                                     const CKivStream& filter) {
     // The proposed name is a folder and a pattern; the filter lists the same files.
     const QFileInfo proposed(QString::fromStdString(proposedName));
-    const QString file = QFileDialog::getOpenFileName(
-        mainWindow_.get(), ToQt(title), QDir(proposed.path()).absolutePath(),
-        filter.IsEmpty() ? proposed.fileName() : ToQt(filter));
-    if (file.isEmpty()) return std::nullopt;
-    return file.toStdString();
+    KivFileDialog dialog;
+    dialog.title = title;
+    dialog.filterName = filter;
+    dialog.pattern = filter.IsEmpty() ? proposed.fileName().toStdString()
+                                      : QtFilterPattern(filter.Str());
+    dialog.extension = proposed.suffix().toStdString();
+    dialog.initialPath = QDir(proposed.path()).absoluteFilePath(proposed.fileName()).toStdString();
+    return QtAskFileName(mainWindow_.get(), dialog);
 }
 
 void CKivApp::CloseMainWindow() {

@@ -1,7 +1,6 @@
 #include "app/shell/QtDocumentTemplate.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <memory>
 #include <new>
@@ -9,6 +8,7 @@
 
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/command/CKivCommandEngine.h"
+#include "app/engine/command/KivEngineHost.h"
 #include "app/engine/document/CKivDoc.h"
 #include "app/engine/document/KivDocString.h"
 #include "app/engine/KivResourceText.h"
@@ -18,6 +18,7 @@
 #include "app/shell/QtPartsDialogs.h"
 #include "app/shell/QtPrinting.h"
 #include "app/shell/QtSettingsDialogs.h"
+#include "app/shell/QtSystemDialogs.h"
 #include "base/CKivStream.h"
 #include "platform/Cp932.h"
 
@@ -91,12 +92,15 @@ void QtDocumentHost::ShowMessage(const CKivStream& text) {
 std::optional<std::string> QtDocumentHost::AskSaveFileName(const std::string& proposedName,
                                                            const CKivStream& title,
                                                            const CKivStream& filter) {
-    // The caller asks about existing files: it knows which files a name stands for.
-    const QString file = QFileDialog::getSaveFileName(
-        QApplication::activeWindow(), ToQt(title), QString::fromStdString(proposedName),
-        ToQt(filter), nullptr, QFileDialog::DontConfirmOverwrite);
-    if (file.isEmpty()) return std::nullopt;
-    return file.toStdString();
+    KivFileDialog dialog;
+    dialog.title = title;
+    dialog.filterName = filter;
+    dialog.pattern = QtFilterPattern(filter.Str());
+    dialog.initialPath = proposedName;
+    dialog.save = true;
+    // The caller adds the extension and asks about existing files: it knows which files a name
+    // stands for.
+    return QtAskFileName(QApplication::activeWindow(), dialog, QFileDialog::DontConfirmOverwrite);
 }
 
 QtDocumentTemplate::QtDocumentTemplate(KivDocumentHost* host) : host_(host) {
@@ -164,6 +168,7 @@ bool QtDocumentTemplate::OpenDocumentFile(const QString& path) {
     for (const auto& open : documents_)
         if (open->GetPathName() == name) {
             KivActivateDrawingWindow(*open);
+            app->NoteDrawingFile(name);
             return true;
         }
     std::unique_ptr<CKivDoc> document;
@@ -185,6 +190,7 @@ bool QtDocumentTemplate::OpenDocumentFile(const QString& path) {
     }
     document->SetPathName(name);
     app->GetRecentFiles().Add(name);
+    app->NoteDrawingFile(name);
     documents_.push_back(std::move(document));
     OpenWindow(*documents_.back());
     return true;

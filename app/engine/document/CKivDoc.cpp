@@ -374,16 +374,17 @@ int CKivDoc::DoSave(const CKivStream* path, int replace) {
         if (host_ == nullptr) return 0;
         const CKivStream proposed = ProposedSaveName(replace);
         std::string offered = kiv::platform::FileSystemPath(proposed.Str()).value_or(std::string());
-        if (pathName_.IsEmpty() && replace) {
-            // A new drawing is offered in the drawing folder as the program finds it (beside
-            // the program), not wherever the current folder happens to be.
+        if (pathName_.IsEmpty()) {
+            // A new drawing is offered where the user last opened or saved one, else in the
+            // drawing folder as the program finds it (beside the program), not wherever the
+            // current folder happens to be.
             const CKivAppCore* app = KivGetApp();
-            const CKivStream appFolder =
-                app != nullptr ? app->GetAppFolder() : CKivAppCore::ProgramAppFolder();
             const std::string_view name = std::string_view(proposed.Str()).substr(
                 FileNameStart(proposed.Str()));
-            offered = KivFolderPath(inst_, appFolder, KivFolder::Plan) + "/" +
-                      kiv::platform::Cp932ToUtf8(name);
+            offered = (app != nullptr ? app->GetDrawingFolder(inst_)
+                                      : KivFolderPath(inst_, CKivAppCore::ProgramAppFolder(),
+                                                      KivFolder::Plan)) +
+                      "/" + kiv::platform::Cp932ToUtf8(name);
         }
         const CKivStream filter =
             KivDocString(KivLoadText(kDocumentTypeString), KivDocStringIndex::FilterName);
@@ -444,6 +445,7 @@ int CKivDoc::DoSave(const CKivStream* path, int replace) {
         ShowMessage(message);
         return 0;
     }
+    if (CKivAppCore* app = KivGetApp()) app->NoteDrawingFile(name);
     if (replace) {
         SetPathName(name);
         if (CKivAppCore* app = KivGetApp()) app->GetRecentFiles().Add(name);

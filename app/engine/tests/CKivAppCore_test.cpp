@@ -301,6 +301,17 @@ TEST_F(CKivAppCoreTest, OpenOffersThePlanFolderAndOpensTheChosenFile) {
     const std::string ask =
         "Ask " + (folder_ / "Plan").string() + "/*.kiv | 開く | tavKiv 図面ﾌｧｲﾙ (*.kiv)";
     EXPECT_EQ(host_.calls, (Calls{ask, ask, "Open /plans/a.kiv"}));
+
+    // Once a drawing was opened or saved, the dialog starts in its folder while that is there.
+    fs::create_directories(folder_ / "site");
+    app.NoteDrawingFile(CKivStream(std::string_view(Path("site/b.kiv"))));
+    host_.calls.clear();
+    host_.chosenFile.reset();
+    app.OnCommand(ID_FILE_OPEN);
+    fs::remove(folder_ / "site");
+    app.OnCommand(ID_FILE_OPEN);
+    EXPECT_EQ(host_.calls,
+              (Calls{"Ask " + Path("site") + "/*.kiv | 開く | tavKiv 図面ﾌｧｲﾙ (*.kiv)", ask}));
 }
 
 TEST_F(CKivAppCoreTest, FileAndExitCommandsGoToTheHost) {
@@ -318,13 +329,16 @@ TEST_F(CKivAppCoreTest, FileAndExitCommandsGoToTheHost) {
     EXPECT_FALSE(app.OnUpdateCommand(49001u, state));
 }
 
-constexpr char kNoHelp[] = "Message ﾍﾙﾌﾟがｲﾝｽﾄｰﾙされていません。";
+// The message of help that cannot be shown, with its cause on the line below.
+std::string NotShown(const std::string& cause) {
+    return "Message ﾍﾙﾌﾟを表示できません。\n" + cause;
+}
 
-TEST_F(CKivAppCoreTest, HelpOpensThePageOfTheHelpFolderOrSaysThereIsNone) {
+TEST_F(CKivAppCoreTest, HelpOpensThePageOrNamesItAndWhyItCannot) {
     CKivAppCore app(host_, appFolder_);
     ASSERT_TRUE(app.InitInstance());
     host_.calls.clear();
-    app.OnCommand(ID_HELP_INDEX);  // no page yet
+    app.OnCommand(ID_HELP_INDEX);  // no help folder at all
     WriteFile("Help/tavKiv.html", "<html></html>");
     app.OnCommand(ID_HELP_INDEX);
     app.OnCommand(ID_HELP_FINDER);
@@ -334,9 +348,13 @@ TEST_F(CKivAppCoreTest, HelpOpensThePageOfTheHelpFolderOrSaysThereIsNone) {
     host_.helpOpens = false;
     app.OnCommand(ID_HELP_INDEX);
     const std::string page = "Help " + Path("Help/tavKiv.html");
-    const std::string notShown = "Message ﾍﾙﾌﾟを表示できません。";
-    EXPECT_EQ(host_.calls, (Calls{kNoHelp, page, page, kNoHelp, "Help " + Path("Help/Using.html"),
-                                  page, notShown}));
+    const std::string noViewer = NotShown("ﾍﾙﾌﾟのﾍﾟｰｼﾞ " + Path("Help/tavKiv.html") +
+                                          " を開けません。HTML ﾍﾟｰｼﾞを表示するﾌﾟﾛｸﾞﾗﾑ "
+                                          "(ﾌﾞﾗｳｻﾞ) が設定されていません。");
+    EXPECT_EQ(host_.calls,
+              (Calls{NotShown("ﾍﾙﾌﾟがｲﾝｽﾄｰﾙされていません。"), page, page,
+                     NotShown("ﾍﾙﾌﾟのﾍﾟｰｼﾞ " + Path("Help/Using.html") + " がありません。"),
+                     "Help " + Path("Help/Using.html"), page, noViewer}));
 
     // The desktop that fails a moment later is reported when it does, and only then.
     host_.calls.clear();
@@ -345,7 +363,7 @@ TEST_F(CKivAppCoreTest, HelpOpensThePageOfTheHelpFolderOrSaysThereIsNone) {
     EXPECT_EQ(host_.calls, Calls{page});
     ASSERT_TRUE(host_.helpAnswer);
     host_.helpAnswer(false);
-    EXPECT_EQ(host_.calls, (Calls{page, notShown}));
+    EXPECT_EQ(host_.calls, (Calls{page, noViewer}));
 }
 
 TEST_F(CKivAppCoreTest, CommandHelpIsChosenByThePluginFamily) {
@@ -354,10 +372,11 @@ TEST_F(CKivAppCoreTest, CommandHelpIsChosenByThePluginFamily) {
               "A 49001 E_Line.so a\r\nB 49002 R_Callout.so b\r\nC 49003 C_Road.so c\r\n"
               "D 49004 A_Wall.so d\r\nE 49005 X_Other.so e\r\nF 49006 e_lower.so f\r\n"
               "END\r\nENDALL\r\n");
-    for (const char* page : {"Standard", "Civil", "Archi"})
+    for (const char* page : {"Standard", "Civil"})
         WriteFile(fs::path("Help") / (std::string(page) + ".html"), "");
     // A command with a page of its own opens at it; the others at their family's contents.
     WriteFile("Help/Standard/49001.html", "");
+    const std::string noFamily = " にはﾍﾙﾌﾟがありません。";
     const struct {
         std::uint32_t command;
         std::string call;
@@ -365,10 +384,11 @@ TEST_F(CKivAppCoreTest, CommandHelpIsChosenByThePluginFamily) {
         {49001, "Help " + Path("Help/Standard/49001.html")},
         {49002, "Help " + Path("Help/Civil.html")},
         {49003, "Help " + Path("Help/Civil.html")},
-        {49004, "Help " + Path("Help/Archi.html")},
-        {49005, kNoHelp},
-        {49006, kNoHelp},  // the family letter is upper case
-        {49999, kNoHelp},  // no such command
+        // A family whose contents are not installed.
+        {49004, NotShown("ﾍﾙﾌﾟのﾍﾟｰｼﾞ " + Path("Help/Archi.html") + " がありません。")},
+        {49005, NotShown("ｺﾏﾝﾄﾞ X_Other.so" + noFamily)},
+        {49006, NotShown("ｺﾏﾝﾄﾞ e_lower.so" + noFamily)},  // the family letter is upper case
+        {49999, NotShown("ｺﾏﾝﾄﾞ 49999" + noFamily)},  // no such command
     };
     CKivAppCore app(host_, appFolder_);
     ASSERT_TRUE(app.InitInstance());

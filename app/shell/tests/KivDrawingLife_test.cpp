@@ -584,7 +584,10 @@ TEST_F(KivHelpTest, F1SaysSoWhenTheDesktopCannotShowTheCommandsPage) {
         EXPECT_TRUE(questions_.isEmpty());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !questions_.isEmpty(); }));
-        EXPECT_EQ(questions_, QStringList{"ﾍﾙﾌﾟを表示できません。"});
+        EXPECT_EQ(questions_, QStringList{"ﾍﾙﾌﾟを表示できません。\nﾍﾙﾌﾟのﾍﾟｰｼﾞ " +
+                                          QString::fromStdString(rectanglePage).trimmed() +
+                                          " を開けません。HTML ﾍﾟｰｼﾞを表示するﾌﾟﾛｸﾞﾗﾑ (ﾌﾞﾗｳｻﾞ) "
+                                          "が設定されていません。"});
         EXPECT_EQ(Opened(), rectanglePage + rectanglePage);
         Settle();
 
@@ -700,6 +703,59 @@ TEST_F(KivDrawingLifeTest, TheReportOfAnImportFitsTheScreen) {
     EXPECT_LE(box.height(), screen.height());
     EXPECT_TRUE(screen.contains(ok)) << ok.x() << "," << ok.y() << " in " << screen.width() << "x"
                                      << screen.height();
+}
+
+// Where each file dialog of the program started, in turn: the folder it showed first.
+class FileDialogFolders final : public QObject {
+public:
+    explicit FileDialogFolders(QObject* parent) : QObject(parent) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    QStringList folders;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QFileDialog*>(watched))
+                folders << dialog->directory().absolutePath();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(KivDrawingLifeTest, ANameSavedAsTypedOpensAsTypedWhereTheLastDrawingWas) {
+    fs::create_directories(folder_ / "site");
+    const QString drawings = QString::fromStdString(folder_.string());
+    const QString site = QString::fromStdString(File("site"));
+    Run([&] {
+        auto* seen = new FileDialogFolders(app_.get());
+        ASSERT_NO_FATAL_FAILURE(DrawRectangle(QPoint(300, 250)));
+        // Saved into another folder than the drawings', by a name typed without extension.
+        TypeIntoNextDialog(site + "/plan3");
+        Command(ID_FILE_SAVE_AS);
+        Settle();
+        ASSERT_EQ(ActiveDocument()->GetPathName().Str(), File("site/plan3.kiv"));
+        Command(ID_FILE_CLOSE);
+        Settle();
+        ASSERT_TRUE(app_->GetDocuments().empty());
+
+        // File > Open starts where the drawing went and takes the same name as typed.
+        TypeIntoNextDialog("plan3");
+        Command(ID_FILE_OPEN);
+        Settle();
+        ASSERT_EQ(app_->GetDocuments().size(), 1u);
+        EXPECT_EQ(ActiveDocument()->GetPathName().Str(), File("site/plan3.kiv"));
+        EXPECT_EQ(Lines(*ActiveDocument()), 4);
+
+        // A new drawing is first offered there too: a bare name goes there.
+        Command(ID_FILE_NEW);
+        Settle();
+        TypeIntoNextDialog("plan4");
+        Command(ID_FILE_SAVE_AS);
+        Settle();
+        EXPECT_EQ(ActiveDocument()->GetPathName().Str(), File("site/plan4.kiv"));
+        EXPECT_EQ(seen->folders, (QStringList{drawings, site, site}));
+        Command(ID_APP_EXIT);
+    });
 }
 
 }  // namespace

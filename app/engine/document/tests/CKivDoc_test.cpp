@@ -687,7 +687,7 @@ TEST_F(CKivDocTest, SaveAsOffersTheTitleInTheDrawingFolder) {
         {"tavKiv-1", 1, "tavKiv-1.kiv"},
         {"a b", 1, "a.kiv"},
         {"x#y;z", 1, "x.kiv"},
-        {"tavKiv-1", 0, ""},  // a copy of a new drawing proposes nothing
+        {"tavKiv-1", 0, ""},  // a copy of a new drawing proposes the folder alone
     };
     // The drawing folder as the program finds it beside itself, not in the current folder.
     const std::string plan =
@@ -700,8 +700,7 @@ TEST_F(CKivDocTest, SaveAsOffersTheTitleInTheDrawingFolder) {
         EXPECT_EQ(doc->DoSave(nullptr, c.replace), 0);  // the dialog was cancelled
         ASSERT_EQ(host_.dialogs.size(), 1u);
         const std::string title = c.replace ? "名前を付けて保存" : "ｺﾋﾟｰを保存";
-        const std::string proposed = c.replace ? plan + c.proposed : std::string();
-        EXPECT_EQ(host_.dialogs[0], proposed + " | " + title);
+        EXPECT_EQ(host_.dialogs[0], plan + c.proposed + " | " + title);
     }
     EXPECT_TRUE(host_.messages.empty());
 }
