@@ -46,6 +46,10 @@ function(kiv_add_test name)
     kiv_target_flags(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # CTest runs each test (and the listing of the tests) in a home of its own, removed after it:
+    # nothing a test does reaches the settings of whoever runs the suite.
+    set_target_properties(${name} PROPERTIES
+        CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/RunInPrivateHome.sh)
     # A hung test fails after two minutes instead of stalling the whole run.
     set(properties PROPERTIES TIMEOUT 120)
     if(ARG_ENVIRONMENT)
