@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QProcess>
@@ -99,7 +100,10 @@ private:
 CKivApp::CKivApp(int& argc, char** argv, CKivStream appFolder)
     : QApplication(argc, argv), CKivAppCore(*this, std::move(appFolder)) {
     // The toolkit's own dialogs (files, printing, colours, the buttons of message boxes) speak
-    // the program's language. Without the translations installed they stay in English.
+    // the program's language. Without the translations installed they stay in English. The
+    // kinds of files the file dialogs name come from the default locale, not the translations.
+    // The drawing's numbers never go through it: they are read and written in the C form.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto* toolkit = new QTranslator(this);
     if (toolkit->load(QStringLiteral("qtbase_ja"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
