@@ -14,22 +14,12 @@
 #include "platform/StringResources.h"
 #include "platform/tests/KivCappedChild.h"
 #include "plugins/frame/tests/KivPluginHarness.h"
+#include "plugins/standard/E_DxfRead/tests/DxfTestStrings.h"
 
 namespace {
 
 constexpr std::uint64_t kMB = std::uint64_t{1} << 20;
-enum : unsigned { kRead = 9400, kMade = 9406, kLines = 9410, kShortOfMemory = 9421 };
-
-std::string Res(unsigned id) {
-    static const std::string table = [] {
-        std::ifstream in(KIV_DXF_STRINGS, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
-    static const bool registered =
-        kiv::platform::RegisterStringTable("E_DxfRead_memory_test", table.c_str());
-    (void)registered;
-    return kiv::platform::FindModuleString("E_DxfRead_memory_test", id).value_or("?");
-}
+using namespace dxf_test;
 
 class E_DxfReadMemoryTest : public KivPluginHarness {
 protected:

@@ -28,28 +28,14 @@
 #include "platform/StringResources.h"
 #include "plugins/frame/tests/KivPluginHarness.h"
 #include "plugins/standard/E_DxfRead/DxfReader.h"
+#include "plugins/standard/E_DxfRead/tests/DxfTestStrings.h"
 
 namespace {
 
 constexpr std::uint32_t kAll = OB_MARK | OB_LINE | OB_CIRCLE | OB_ARC | OB_ELLIPSE | OB_TEXT;
 
-// The plug-in's texts (CP932) by id, from its own string table, registered here under a name of
-// the test's: the messages are checked for what they say, not for their wording.
-enum : unsigned {
-    kRead = 9400, kCannotOpen, kNotDxf, kBinary, kEndedEarly, kStopped, kMade, kNothingMade,
-    kSkipped, kSeparator, kLines, kCircles, kArcs, kEllipses, kPoints, kTexts, kTooDeep,
-    kOverBudget, kLeftOut, kNotKept, kMoreKinds
-};
-std::string Res(unsigned id) {
-    static const std::string table = [] {
-        std::ifstream in(KIV_DXF_STRINGS, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
-    static const bool registered =
-        kiv::platform::RegisterStringTable("E_DxfRead_test", table.c_str());
-    (void)registered;
-    return kiv::platform::FindModuleString("E_DxfRead_test", id).value_or("?");
-}
+using namespace dxf_test;
+
 // A text of the table with its one number put in.
 std::string Formatted(unsigned id, std::size_t number) {
     CKivStream text;
