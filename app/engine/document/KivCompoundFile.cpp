@@ -555,7 +555,8 @@ struct KivCompoundReader::Impl {
     std::uint32_t sectorBytes = 512;
     bool wideSizes = false;      // version 4: sizes of 64 bits
     std::uint64_t sectors = 0;   // sectors the file begins, the last one perhaps short
-    std::vector<std::uint32_t> fat;  // one entry per sector of the file
+    // One entry per sector of the file that the table's sectors cover; past them, unknown.
+    std::vector<std::uint32_t> fat;
     KivCompoundDamage fatDamage = KivCompoundDamage::None;  // why entries are unknown
     std::vector<std::uint32_t> miniFat;
     std::vector<std::uint64_t> miniSectors;  // where the mini stream's sectors lie, in order
@@ -598,7 +599,8 @@ struct KivCompoundReader::Impl {
                             std::vector<std::uint32_t>& out) const {
         out.clear();
         Passed passed(sectors);
-        for (std::uint32_t s = start; !wanted || out.size() < *wanted; s = fat[s]) {
+        for (std::uint32_t s = start; !wanted || out.size() < *wanted;
+             s = s < fat.size() ? fat[s] : kUnknownSector) {
             if (s == kEndOfChain)
                 return wanted ? KivCompoundDamage::SizePastEnd : KivCompoundDamage::None;
             if (s == kUnknownSector)
@@ -620,7 +622,6 @@ void KivCompoundReader::Impl::ReadTable(std::string_view header) {
     // Only entries for the sectors of the file are kept; one table sector more is looked at to
     // tell a file whose sectors in use run past its end.
     const std::uint32_t perSector = sectorBytes / 4;
-    fat.assign(static_cast<std::size_t>(sectors), kUnknownSector);
     const std::uint64_t wanted =
         std::min<std::uint64_t>(U32(header, 0x2C), (sectors + perSector - 1) / perSector + 1);
     std::vector<std::uint32_t> tableSectors;
@@ -643,6 +644,10 @@ void KivCompoundReader::Impl::ReadTable(std::string_view header) {
             tableSectors.push_back(U32(*bytes, 4 * i));
         s = U32(*bytes, sectorBytes - 4);
     }
+    // Sized by the table, not by the file: a large sparse file holds no table to fill it.
+    fat.assign(static_cast<std::size_t>(std::min<std::uint64_t>(
+                   sectors, std::uint64_t{tableSectors.size()} * perSector)),
+               kUnknownSector);
     for (std::size_t k = 0; k < tableSectors.size(); ++k) {
         const std::uint32_t s = tableSectors[k];
         const std::optional<std::string> bytes = s <= kMaxSector ? Sector(s) : std::nullopt;
@@ -654,7 +659,7 @@ void KivCompoundReader::Impl::ReadTable(std::string_view header) {
         for (std::uint32_t i = 0; i < perSector; ++i) {
             const std::uint64_t sector = k * perSector + i;
             const std::uint32_t next = U32(*bytes, 4 * i);
-            if (sector < sectors)
+            if (sector < fat.size())
                 fat[static_cast<std::size_t>(sector)] = next;
             else if (next != kFreeSector)
                 Note(fatDamage, KivCompoundDamage::CutShort);  // in use, but not in the file
