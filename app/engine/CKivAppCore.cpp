@@ -82,7 +82,7 @@ CKivStream CKivAppCore::ProgramAppFolder() {
     std::string folder = kiv::platform::ProgramFolder();
     if (folder.empty()) return CKivStream();
     if (folder.back() != '/') folder += '/';
-    return CKivStream(std::string_view(kiv::platform::Utf8ToCp932(folder)));
+    return Cp932(folder);
 }
 
 bool CKivAppCore::InitInstance() {

@@ -63,9 +63,11 @@ int CKivSelectorBar::CreateBar(std::uint32_t id, const std::vector<std::uint32_t
             return 0;
         // A list whose entries come from a known set is as wide as that set needs from the
         // start: widening for an entry would push the bar's other buttons aside while it shows.
+        QStringList possible;
         for (const CKivStream& entry : KivSelectorPossibleEntries(slot.listId, Context()))
-            list.possible << ToQt(entry);
-        list.combo->setFixedWidth(FittingWidth(*list.combo, list.possible, slot.width));
+            possible << ToQt(entry);
+        list.leastWidth = FittingWidth(*list.combo, possible, slot.width);
+        list.combo->setFixedWidth(list.leastWidth);
         // The drop-down height counts the box itself; what is left holds whole rows.
         const int row = std::max(1, QFontMetrics(list.combo->font()).height() + 2);
         list.combo->setMaxVisibleItems(
@@ -134,7 +136,7 @@ void CKivSelectorBar::Show(List& list, const QStringList& entries, int selected,
     list.combo->addItems(entries);
     list.combo->setCurrentIndex(selected);
     list.combo->setEnabled(enabled);
-    list.combo->setFixedWidth(FittingWidth(*list.combo, list.possible + entries, list.slot.width));
+    list.combo->setFixedWidth(FittingWidth(*list.combo, entries, list.leastWidth));
 }
 
 void CKivSelectorBar::OnChosen(List& list, int index) {

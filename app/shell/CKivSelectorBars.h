@@ -67,8 +67,9 @@ private:
     struct List {
         Slot slot;
         CKivBarCombo* combo = nullptr;
-        // Every entry the list can come to show, when they are known: its width takes them in.
-        QStringList possible;
+        // The width every entry the list can come to show needs, when they are known, measured
+        // once; never less than the slot's.
+        int leastWidth = 0;
         QWidgetAction* listAction = nullptr;
         QAction* button = nullptr;
         int lastChosen = -1;
