@@ -132,3 +132,20 @@ void CKivVoidList::RemoveAll() {
     head_ = nullptr;
     count_ = 0;
 }
+
+CKivNode* CKivVoidList::ReleaseChain() {
+    CKivNode* chain = tail_;
+    head_ = tail_ = nullptr;
+    count_ = 0;
+    return chain;
+}
+
+CKivNode* CKivVoidList::FreeChain(CKivNode* tail, int count, void (*each)(void*)) {
+    for (; tail != nullptr && count > 0; --count) {
+        CKivNode* prev = tail->prev;
+        if (each != nullptr) each(tail->data);
+        delete tail;
+        tail = prev;
+    }
+    return tail;
+}

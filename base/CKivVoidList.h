@@ -55,6 +55,14 @@ public:
     // Frees every node; the data are untouched.
     void RemoveAll();
 
+    // Hands the whole chain of nodes over by its tail and leaves the list empty, at no cost
+    // however long the list: so that a long list can be let go of later, a slice at a time. The
+    // chain answers to no list from here; only FreeChain takes it.
+    CKivNode* ReleaseChain();
+    // Frees up to `count` nodes of a released chain from its tail towards its head, handing the
+    // data of each to `each` first when it is given. Returns the new tail: null once all gone.
+    static CKivNode* FreeChain(CKivNode* tail, int count, void (*each)(void*));
+
 private:
     CKivNode* NewNode(CKivNode* prev, CKivNode* next, void* data);
 

@@ -2,7 +2,9 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cassert>
+#include <functional>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -19,7 +21,7 @@ namespace kiv {
 // its address.
 struct SmallPool::Slab {
     Slab* prev;  // in the class's list of open slabs
-    Slab* next;
+    Slab* next;  // there, or in the list of empty slabs gathered for release
     Slab* allPrev;  // in the list of every slab
     Slab* allNext;
     void* free;   // freed blocks, each holding the next
@@ -106,7 +108,7 @@ void SmallPool::Free(void* p, std::size_t size) noexcept {
     if (s->live == 0 && (c.open != s || s->next != nullptr || !s->open)) {
         // Empty, and the class has another slab to allocate from: back to the system.
         if (s->open) Unlink(c, s);
-        ReleaseSlab(s);
+        Retire(s);
         return;
     }
     if (!s->open) {
@@ -120,6 +122,24 @@ void SmallPool::Free(void* p, std::size_t size) noexcept {
 }
 
 SmallPool::Slab* SmallPool::NewSlab(std::size_t cls) {
+    // The slab emptied last is the warmest, and its pages are there already.
+    Slab* s = retired_;
+    if (s != nullptr) {
+        retired_ = s->next;
+        --retiredCount_;
+    } else {
+        s = CarveSlab();
+    }
+    s->free = nullptr;
+    s->fresh = reinterpret_cast<char*>(s) + kHeadBytes;
+    s->live = 0;
+    s->cls = static_cast<std::uint16_t>(cls);
+    s->blockSize = static_cast<std::uint16_t>(BlockBytes(cls));
+    s->open = false;
+    return s;
+}
+
+SmallPool::Slab* SmallPool::CarveSlab() {
     if (ahead_ == aheadEnd_) {
         // Map an alignment's worth more than needed and trim, so that the mapping starts on a
         // huge page: the system then backs it with huge pages where it can, which saves most of
@@ -141,12 +161,6 @@ SmallPool::Slab* SmallPool::NewSlab(std::size_t cls) {
     static_assert(sizeof(Slab) <= kHeadBytes);
     auto* s = reinterpret_cast<Slab*>(ahead_);
     ahead_ += kSlabBytes;
-    s->free = nullptr;
-    s->fresh = reinterpret_cast<char*>(s) + kHeadBytes;
-    s->live = 0;
-    s->cls = static_cast<std::uint16_t>(cls);
-    s->blockSize = static_cast<std::uint16_t>(BlockBytes(cls));
-    s->open = false;
     s->allPrev = nullptr;
     s->allNext = all_;
     if (all_ != nullptr) all_->allPrev = s;
@@ -155,11 +169,69 @@ SmallPool::Slab* SmallPool::NewSlab(std::size_t cls) {
     return s;
 }
 
-void SmallPool::ReleaseSlab(Slab* s) noexcept {
-    (s->allPrev != nullptr ? s->allPrev->allNext : all_) = s->allNext;
-    if (s->allNext != nullptr) s->allNext->allPrev = s->allPrev;
-    --slabs_;
-    munmap(s, kSlabBytes);
+void SmallPool::Retire(Slab* s) noexcept {
+    s->next = retired_;
+    retired_ = s;
+    if (++retiredCount_ >= kReleaseBatch && holds_ == 0) ReleaseRetired();
+}
+
+void SmallPool::Trim() noexcept { ReleaseRetired(); }
+
+void SmallPool::HoldReleases(bool hold) noexcept {
+    holds_ += hold ? 1 : -1;
+    assert(holds_ >= 0);
+    if (holds_ == 0 && retiredCount_ >= kReleaseBatch) ReleaseRetired();
+}
+
+namespace {
+
+// The slabs linked through next, in address order (a merge sort of the list).
+template <class Slab>
+Slab* SortByAddress(Slab* list, std::size_t count) {
+    if (count < 2) return list;
+    Slab* second = list;
+    for (std::size_t i = 1; i < count / 2; ++i) second = second->next;
+    Slab* rest = second->next;
+    second->next = nullptr;
+    Slab* a = SortByAddress(list, count / 2);
+    Slab* b = SortByAddress(rest, count - count / 2);
+    Slab head;
+    Slab* tail = &head;
+    while (a != nullptr && b != nullptr) {
+        Slab*& least = std::less<Slab*>()(a, b) ? a : b;
+        tail->next = least;
+        tail = least;
+        least = least->next;
+    }
+    tail->next = a != nullptr ? a : b;
+    return head.next;
+}
+
+}  // namespace
+
+void SmallPool::ReleaseRetired() noexcept {
+    Slab* run = SortByAddress(retired_, retiredCount_);
+    retired_ = nullptr;
+    retiredCount_ = 0;
+    while (run != nullptr) {
+        // Slabs side by side go back in one call, whichever mapping each was cut from.
+        Slab* last = run;
+        std::size_t slabs = 1;
+        while (last->next != nullptr &&
+               reinterpret_cast<char*>(last->next) == reinterpret_cast<char*>(last) + kSlabBytes) {
+            last = last->next;
+            ++slabs;
+        }
+        Slab* after = last->next;
+        for (Slab* s = run; s != after; s = s->next) {
+            (s->allPrev != nullptr ? s->allPrev->allNext : all_) = s->allNext;
+            if (s->allNext != nullptr) s->allNext->allPrev = s->allPrev;
+            --slabs_;
+        }
+        munmap(run, slabs * kSlabBytes);
+        ++releases_;
+        run = after;
+    }
 }
 
 void SmallPool::Unlink(Class& c, Slab* s) noexcept {
@@ -175,6 +247,10 @@ void* PoolNew(std::size_t size) { return ::operator new(size); }
 void PoolDelete(void* p, std::size_t size) noexcept { ::operator delete(p, size); }
 
 const SmallPool* SharedPool() { return nullptr; }
+
+void PoolTrim() noexcept {}
+
+void PoolHoldReleases(bool) noexcept {}
 
 #else
 
@@ -193,6 +269,10 @@ void* PoolNew(std::size_t size) { return Shared().Allocate(size); }
 void PoolDelete(void* p, std::size_t size) noexcept { Shared().Free(p, size); }
 
 const SmallPool* SharedPool() { return &Shared(); }
+
+void PoolTrim() noexcept { Shared().Trim(); }
+
+void PoolHoldReleases(bool hold) noexcept { Shared().HoldReleases(hold); }
 
 #endif
 

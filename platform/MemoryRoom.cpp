@@ -99,6 +99,7 @@ std::uint64_t GroupRoom() {
 }
 
 std::atomic<bool> g_ranOut{false};
+void (*g_releaser)() = nullptr;
 
 }  // namespace
 
@@ -124,11 +125,18 @@ std::uint64_t MemoryRoom() {
 bool MemoryWatch::Affords(std::size_t made) {
     if (short_) return false;
     if (calls_++ % kEvery != 0) return true;
-    const std::uint64_t room = MemoryRoom();
+    std::uint64_t room = MemoryRoom();
     const std::uint64_t need = kReserve + static_cast<std::uint64_t>(made) * kPerElement;
+    if (room < need && g_releaser != nullptr) {
+        // What the program let go of and has not deleted yet is room too.
+        g_releaser();
+        room = MemoryRoom();
+    }
     short_ = room < need;
     return !short_;
 }
+
+void SetMemoryReleaser(void (*release)()) { g_releaser = release; }
 
 void NoteMemoryRanOut() { g_ranOut.store(true); }
 

@@ -43,6 +43,11 @@ private:
     bool short_ = false;
 };
 
+// Hands back at once what the program let go of and has not deleted yet (drawings closed, undone
+// work dropped, deleted while the program is idle). A MemoryWatch that finds the room short calls
+// it and looks again before it says no. Null: none.
+KIV_PLATFORM_API void SetMemoryReleaser(void (*release)());
+
 // An allocation that failed where the failure could not be passed on (in a function of the
 // plug-in interface, whose callers expect a null result) is noted here, so that whoever called
 // into the plug-in can withdraw what it did and tell the user that memory ran out.

@@ -31,8 +31,22 @@
 #include "app/shell/QtSettingsDialogs.h"
 #include "app/shell/QtSystemDialogs.h"
 #include "base/CKivStream.h"
+#include "model/elements/KivLetGo.h"
+#include "platform/MemoryRoom.h"
 
 namespace {
+
+// What drawings let go of is deleted in slices this long between the user's events, so that a
+// click waits for at most one of them.
+constexpr double kLetGoSlice = 0.01;
+
+// A timer of no interval runs when the event loop has nothing else to do: the user's input and
+// paints come first, between any two slices.
+QTimer* g_letGoTimer = nullptr;
+
+void DeleteLetGoWhileIdle() {
+    if (g_letGoTimer != nullptr && !g_letGoTimer->isActive()) g_letGoTimer->start();
+}
 
 // Files dropped on the main window open as drawings, each in turn.
 class DropFiles final : public QObject {
@@ -112,9 +126,20 @@ CKivApp::CKivApp(int& argc, char** argv, CKivStream appFolder)
     setWindowIcon(ProgramIcon());
     previousBeep_ = kiv::platform::SetBeepHook([](unsigned) { QApplication::beep(); });
     previousChooser_ = CKivColor::SetChooser(&colorChooser_);
+    g_letGoTimer = new QTimer(this);
+    g_letGoTimer->setInterval(0);
+    connect(g_letGoTimer, &QTimer::timeout, this, [] {
+        if (!KivLetGo::DeleteSome(kLetGoSlice)) g_letGoTimer->stop();
+    });
+    KivLetGo::SetWaker(&DeleteLetGoWhileIdle);
+    kiv::platform::SetMemoryReleaser(&KivLetGo::DeleteAll);
 }
 
 CKivApp::~CKivApp() {
+    kiv::platform::SetMemoryReleaser(nullptr);
+    KivLetGo::SetWaker(nullptr);
+    g_letGoTimer = nullptr;
+    KivLetGo::DeleteAll();
     CKivColor::SetChooser(previousChooser_);
     kiv::platform::SetBeepHook(std::move(previousBeep_));
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <random>
+#include <utility>
 #include <set>
 #include <vector>
 
@@ -64,7 +67,7 @@ TEST(KivSmallPool, MixedSizesGetDistinctAlignedBlocks) {
 }
 
 // Many slabs filled and emptied in a scattered order: all but one spare slab per class go
-// back, and the pool serves again afterwards.
+// back (at the latest once trimmed), and the pool serves again afterwards.
 TEST(KivSmallPool, EmptySlabsGoBackToTheSystem) {
     SmallPool pool;
     std::vector<void*> lines, points;
@@ -79,11 +82,44 @@ TEST(KivSmallPool, EmptySlabsGoBackToTheSystem) {
         if (i % 3 != 0) pool.Free(lines[i], 304);
     }
     EXPECT_EQ(pool.LiveBlocks(), 0u);
+    // What has not made a batch yet waits, and serves a class that needs a slab meanwhile.
+    EXPECT_LT(pool.SlabCount(), 2 + SmallPool::kReleaseBatch);
+    pool.Trim();
     EXPECT_EQ(pool.SlabCount(), 2u);
 
     // A block freed and taken again in a kept slab maps nothing.
     for (int i = 0; i < 1000; ++i) pool.Free(pool.Allocate(304), 304);
     EXPECT_EQ(pool.SlabCount(), 2u);
+}
+
+// A drawing let go of at once: its slabs, emptied in no order, go back to the system in a few
+// long runs rather than one call each; a slab emptied meanwhile serves the next allocation.
+TEST(KivSmallPool, SlabsLetGoOfTogetherGoBackInRuns) {
+    SmallPool pool;
+    std::vector<std::pair<void*, std::size_t>> blocks;
+    for (int i = 0; i < 160000; ++i) {
+        blocks.emplace_back(pool.Allocate(320), 320);
+        blocks.emplace_back(pool.Allocate(32), 32);
+        if (i % 4 == 0) blocks.emplace_back(pool.Allocate(96), 96);
+    }
+    const std::size_t slabs = pool.SlabCount();
+    ASSERT_GT(slabs, 3 * SmallPool::kReleaseBatch);
+    std::mt19937 random(3);
+    std::shuffle(blocks.begin(), blocks.end(), random);
+
+    const std::size_t before = pool.Releases();
+    pool.HoldReleases(true);
+    for (const auto& [p, size] : blocks) pool.Free(p, size);
+    EXPECT_EQ(pool.Releases(), before);
+    // More than the slab each class keeps holds: an emptied slab serves, none is mapped.
+    std::vector<void*> again;
+    for (int i = 0; i < 600; ++i) again.push_back(pool.Allocate(320));
+    EXPECT_EQ(pool.SlabCount(), slabs);
+    for (void* p : again) pool.Free(p, 320);
+    pool.HoldReleases(false);
+    EXPECT_LE(pool.SlabCount(), 3u);
+    // Slabs are mapped 64 at a time; each mapping goes back in a run or two at most.
+    EXPECT_LE(pool.Releases() - before, slabs / 32 + 2) << slabs << " slabs";
 }
 
 TEST(KivSmallPool, LargeBlocksComeFromTheHeap) {

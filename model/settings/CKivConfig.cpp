@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "model/elements/CKivObject.h"
+#include "model/elements/KivLetGo.h"
 #include "model/settings/CKivLayer.h"
 #include "model/settings/CKivViewArchive.h"
 #include "model/settings/CKivXdf4Document.h"
@@ -71,8 +72,10 @@ CKivOleResolver::~CKivOleResolver() = default;
 CKivConfig::CKivConfig() = default;
 
 CKivConfig::~CKivConfig() {
-    while (history_.GetCount() > 0) delete history_.RemoveTail();
-    while (redo_.GetCount() > 0) delete redo_.RemoveTail();
+    // However large the drawing, closing it costs nothing here: its objects are deleted while
+    // the program is idle. The layers hand over their display lists as they go.
+    KivLetGo::TakeObjects(history_.ReleaseChain());
+    KivLetGo::TakeObjects(redo_.ReleaseChain());
 }
 
 void CKivConfig::Serialize(CKivInst* inst, CKivArchive& ar) {
@@ -108,6 +111,10 @@ int CKivConfig::UndoStep(CKivStepView* view, CKivList<CKivObject*>& undone) {
         record->UndoObject();
         record->UndoAfterAppend(changed);
         Report(view, changed, true);
+        // Undone objects are off display; should a hook have left one on, it must not stay on
+        // a display list while it waits on the redo list, or once it is deleted from there.
+        if (CKivLayer* layer = DisplayLayer(*record); layer != nullptr && layer->DisplayRemove(record))
+            displayRectValid_ = false;
         history_.RemoveTail();
         LeaveHistory(record);
         redo_.AddTail(record);
@@ -309,15 +316,9 @@ void CKivConfig::LeaveHistory(CKivObject* object) {
 }
 
 void CKivConfig::DeleteRedo() {
-    while (redo_.GetCount() > 0) {
-        CKivObject* record = redo_.RemoveTail();
-        // Undone objects are off display; should a hook have left one on, it must not stay
-        // behind on a display list once deleted.
-        if (CKivLayer* layer = DisplayLayer(*record); layer != nullptr && layer->DisplayRemove(record)) {
-            displayRectValid_ = false;
-        }
-        delete record;
-    }
+    // The next edit must not wait for millions of undone elements to be deleted: they go while
+    // the program is idle. None of them is on display (UndoStep saw to it) or in the indexes.
+    KivLetGo::TakeObjects(redo_.ReleaseChain());
 }
 
 void CKivConfig::IndexNumber(CKivObject* object) const {

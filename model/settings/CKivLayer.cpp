@@ -6,6 +6,7 @@
 
 #include "base/KivNumberText.h"
 #include "model/elements/CKivObject.h"
+#include "model/elements/KivLetGo.h"
 #include "model/settings/CKivArchive.h"
 
 namespace {
@@ -94,7 +95,11 @@ CKivLayer::CKivLayer(const CKivStream& text)
 
 // The elements may be gone already: their nodes are left as they are, under a key that dies
 // here.
-CKivLayer::~CKivLayer() { LiveKeys().erase(key_); }
+CKivLayer::~CKivLayer() {
+    LiveKeys().erase(key_);
+    // A closed drawing's display list goes with its elements, while the program is idle.
+    KivLetGo::TakeNodes(objects_.ReleaseChain());
+}
 
 CKivLayer& CKivLayer::operator=(const CKivLayer& other) {
     if (this == &other) return *this;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/elements/KivLetGo.h"
 #include "model/settings/CKivLayer.h"
 #include "model/tests/KivTestElements.h"
 #include "platform/Profile.h"
@@ -116,6 +117,58 @@ TEST(CKivConfig, DestructorDeletesHistoryThenRedoEachFromItsTail) {
         ASSERT_EQ(config.UndoCount(), 3);  // the boundary, r2, r1
     }
     EXPECT_EQ(deaths, (std::vector<std::string>{"h2", "h1", "r1", "r2"}));
+}
+
+// With the program's waker set, neither the next edit nor closing deletes anything: the objects
+// go a slice at a time when the program is idle, in the order they would have gone at once.
+TEST(CKivConfig, LetsGoOfItsObjectsWhileTheProgramIsIdle) {
+    static int wakes = 0;
+    wakes = 0;
+    struct Waker {
+        Waker() { KivLetGo::SetWaker([] { ++wakes; }); }
+        ~Waker() {
+            KivLetGo::SetWaker(nullptr);
+            KivLetGo::DeleteAll();
+        }
+    } waker;
+    constexpr int kUndone = 3000;  // more than a slice
+    std::vector<std::string> deaths;
+    {
+        CKivConfig config;
+        ASSERT_NE(config.Layer.Get(0), nullptr);
+        const auto add = [&](const std::string& tag) {
+            auto* s = new KivTestSegment(&config, Seg(0, 0, 1, 1), 0, &deaths);
+            s->SetTag(tag.c_str());
+            config.HistoryAdd(s);
+            CKivList<CKivObject*> changed;
+            config.DisplayAppend(s, changed);
+        };
+        add("kept");
+        config.HistoryAdd(new CKivObject(nullptr, &config, OB_STEP));
+        for (int i = 0; i < kUndone; ++i) add(std::to_string(i));
+        config.HistoryAdd(new CKivObject(nullptr, &config, OB_STEP));
+        CKivList<CKivObject*> undone;
+        ASSERT_EQ(config.UndoStep(nullptr, undone), 1);
+        add("next");  // the next edit drops the undone step
+        EXPECT_EQ(config.UndoCount(), 0);
+        EXPECT_TRUE(deaths.empty());
+        EXPECT_EQ(wakes, 1);
+        EXPECT_EQ(config.DisplayCount(), 2);
+    }
+    EXPECT_TRUE(deaths.empty());  // closed without deleting
+    EXPECT_TRUE(KivLetGo::Waiting());
+    EXPECT_EQ(wakes, 1);
+
+    EXPECT_TRUE(KivLetGo::DeleteSome(0.0));
+    EXPECT_GT(deaths.size(), 0u);
+    EXPECT_LT(deaths.size(), static_cast<std::size_t>(kUndone));
+    EXPECT_EQ(deaths.front(), "0");  // the redo list's tail first
+    KivLetGo::DeleteAll();
+    EXPECT_FALSE(KivLetGo::Waiting());
+    ASSERT_EQ(deaths.size(), static_cast<std::size_t>(kUndone) + 2);
+    EXPECT_EQ(deaths[kUndone - 1], std::to_string(kUndone - 1));
+    EXPECT_EQ(deaths[kUndone], "next");  // then the history, from its tail
+    EXPECT_EQ(deaths.back(), "kept");
 }
 
 TEST_F(CKivConfigTest, MakeNumberNumbersEverythingAndFindNumberFindsIt) {

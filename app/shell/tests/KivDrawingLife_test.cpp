@@ -43,6 +43,8 @@
 #include "app/shell/QtDocumentTemplate.h"
 #include "model/elements/CKivObOle.h"
 #include "model/elements/CKivObject.h"
+#include "model/elements/KivLetGo.h"
+#include "base/KivSmallPool.h"
 #include "model/settings/CKivLayer.h"
 #include "app/shell/tests/KivProgramTest.h"
 #include "platform/ReplaceFile.h"
@@ -151,6 +153,19 @@ protected:
                    QApplication::activeModalWidget() == nullptr;
         }));
         QApplication::processEvents();
+    }
+    // Reads a DXF file of the test's folder into the active drawing as a person does: the
+    // reading command, a click on the drawing, the file named in the dialog, the report
+    // answered; then the command is chosen again, which ends it.
+    void ImportDxf(const char* file) {
+        Command(kDxfRead);
+        TypeIntoNextDialog(file);
+        AnswerQuestions({QMessageBox::Ok});
+        const QPoint at(300, 250);
+        QTest::mouseMove(ActiveView()->viewport(), at);
+        QTest::mouseClick(ActiveView()->viewport(), Qt::LeftButton, {}, at);
+        Settle();
+        Command(kDxfRead);
     }
 
     // Opens the menu as the mouse does and returns its visible texts.
@@ -754,6 +769,64 @@ TEST_F(KivDrawingLifeTest, ANameSavedAsTypedOpensAsTypedWhereTheLastDrawingWas) 
         Settle();
         EXPECT_EQ(ActiveDocument()->GetPathName().Str(), File("site/plan4.kiv"));
         EXPECT_EQ(seen->folders, (QStringList{drawings, site, site}));
+        Command(ID_APP_EXIT);
+    });
+}
+
+// A large import undone, then the next command: its click is answered at once, the undone
+// elements are not deleted by it but while the program is idle, and their memory goes back.
+TEST_F(KivDrawingLifeTest, UndoneWorkIsLetGoOfWhileTheUserGoesOn) {
+    constexpr int kLines = 30000;
+    {
+        std::ofstream dxf(File("large.dxf"), std::ios::binary);
+        dxf << "0\nSECTION\n2\nENTITIES\n";
+        for (int i = 0; i < kLines; ++i)
+            dxf << "0\nLINE\n8\n0\n10\n" << i % 400 << "\n20\n" << i / 400 << "\n11\n"
+                << i % 400 + 1 << "\n21\n" << i / 400 + 1 << "\n";
+        dxf << "0\nENDSEC\n0\nEOF\n";
+    }
+    Run([&] {
+        CKivDoc* document = ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        const kiv::SmallPool* pool = kiv::SharedPool();  // none in sanitizer builds
+        const std::size_t slabsBefore = pool != nullptr ? pool->SlabCount() : 0;
+
+        ImportDxf("large.dxf");
+        ASSERT_EQ(Lines(*document), kLines);
+
+        QTest::keyClick(ActiveView(), Qt::Key_Z, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(Lines(*document), 0);
+        ASSERT_GT(document->UndoCount(), kLines);
+        ASSERT_FALSE(KivLetGo::Waiting());
+
+        // The next command, as DrawRectangle makes it, up to its click.
+        Command(kRectangle);
+        CKivView* view = ActiveView();
+        for (int side = 0; side < 2; ++side) {
+            TypeIntoNextDialog(side == 0 ? "40" : "20");
+            QTest::keyClick(view, Qt::Key_Space);
+            Settle();
+        }
+        const unsigned long long deletedBefore = KivLetGo::Deleted();
+        const QPoint at(300, 250);
+        QTest::mouseMove(view->viewport(), at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        // The click made the rectangle and dropped the undone import, deleting none of it.
+        EXPECT_EQ(Lines(*document), 4);
+        EXPECT_EQ(document->UndoCount(), 0);
+        EXPECT_TRUE(KivLetGo::Waiting());
+        EXPECT_EQ(KivLetGo::Deleted(), deletedBefore);
+        Command(kRectangle);  // chosen again: the command ends
+
+        // Idle, the program deletes them all, and the memory goes back to the system.
+        EXPECT_TRUE(QTest::qWaitFor([] { return !KivLetGo::Waiting(); }));
+        EXPECT_GE(KivLetGo::Deleted() - deletedBefore, static_cast<unsigned long long>(kLines));
+        if (pool != nullptr) {
+            EXPECT_LE(pool->SlabCount(), slabsBefore + 16);
+        }
+        EXPECT_EQ(Lines(*document), 4);
+        AnswerQuestions({QMessageBox::No});
         Command(ID_APP_EXIT);
     });
 }
