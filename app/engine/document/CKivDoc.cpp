@@ -595,19 +595,28 @@ bool CKivDoc::ReadItems(const std::string& path, ItemsRead& read, std::string_vi
         read.noArchive = reader.Damage() == KivCompoundDamage::None;
         return damaged(KivCompoundDamage::Broken);
     }
+    // The mark is a stream like any other: one the file names but cannot give is damage, never
+    // a pair saved apart. A file without one was written by a program that marks no pairs.
     if (const std::unique_ptr<KivByteStream> stamp = reader.OpenStream("", kPairMarkStream)) {
         char digits[kPairMarkBytes];
-        if (stamp->Left().value_or(0) == kPairMarkBytes &&
-            stamp->Read(digits, sizeof digits) == sizeof digits)
-            read.mark.assign(digits, sizeof digits);
+        if (stamp->Left().value_or(0) == kPairMarkBytes) {
+            if (stamp->Read(digits, sizeof digits) == sizeof digits)
+                read.mark.assign(digits, sizeof digits);
+            else if (!damaged(KivCompoundDamage::CutShort))  // the file was cut while it was read
+                return false;
+        }
+    } else if (reader.StreamDamage() != KivCompoundDamage::None &&
+               !damaged(reader.StreamDamage())) {
+        return false;
     }
     if (!wantedMark.empty() && read.mark != wantedMark) return false;
     // Records are outside input: many may name one storage, and a damaged directory may give
-    // storages the same sectors. No more item bytes are read than the file holds, which bounds
-    // what an open costs; a storage named again is shared data no save writes, and is reported
-    // rather than read twice.
+    // storages the same sectors. No more item bytes are read than the file's sectors in use
+    // hold (never its length, which a hole makes as large as one likes), which bounds what an
+    // open costs; a storage named again is shared data no save writes, and is reported rather
+    // than read twice.
     std::unordered_set<std::string> storagesRead;
-    std::uint64_t budget = reader.FileSize();
+    std::uint64_t budget = reader.HeldBytes();
     try {
         CKivArchive ar(*contents, CKivArchive::load);
         std::int32_t count = 0;

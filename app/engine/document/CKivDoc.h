@@ -295,9 +295,9 @@ private:
     // why not whole; an item whose bytes cannot all be read is left out, never kept empty).
     // False when it is no compound file or cannot be opened. With a mark wanted only a whole
     // file of that mark is read: a stopped save's file is used whole or not at all. Each storage
-    // is read once, by the first record naming it, and all the bytes read are at most the
-    // file's size: a record naming a storage read already, or data the file cannot hold, is not
-    // read and is listed.
+    // is read once, by the first record naming it, and all the bytes read are at most what
+    // the file's sectors in use hold: a record naming a storage read already, or data the file
+    // cannot hold, is not read and is listed.
     bool ReadItems(const std::string& path, ItemsRead& read, std::string_view wantedMark = {});
     // Before a save replaces the damaged .kiv this drawing was opened from, its bytes are kept
     // under their own name beside it, so that no save destroys what could not be read. True when

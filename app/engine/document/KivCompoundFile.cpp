@@ -11,6 +11,7 @@
 #include <deque>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -120,30 +121,37 @@ std::optional<NameKey> QueryKey(std::uint32_t parent, std::string_view utf8) {
     return Key(parent, *units);
 }
 
-// Sectors a chain passed, to tell a chain that comes back to itself: a short chain is looked
-// back along, a long one marks the sectors of the file.
+// Sectors a chain passed, to tell a chain that comes back to itself. A short chain is looked
+// back along; a long one marks what it passed: by a bit each below marked (the sectors a table
+// already read describes, whose entries take 32 times that), by number above. What it keeps
+// grows with the table read and the chain walked, never with the file's length: a file that is
+// mostly a hole names billions of sectors it holds no table for.
 class Passed {
 public:
-    explicit Passed(std::uint64_t sectors) : sectors_(sectors) {}
+    explicit Passed(std::size_t marked) : marked_(marked) {}
     // False when the sector was passed before.
     bool Add(std::uint32_t sector) {
-        if (marks_.empty()) {
-            if (std::find(few_.begin(), few_.end(), sector) != few_.end()) return false;
-            few_.push_back(sector);
-            if (few_.size() <= kShortChain) return true;
-            marks_.assign(static_cast<std::size_t>(sectors_), false);
-            for (const std::uint32_t s : few_) marks_[s] = true;
-            return true;
-        }
-        if (marks_[sector]) return false;
-        marks_[sector] = true;
+        if (few_.size() > kShortChain) return Mark(sector);
+        if (std::find(few_.begin(), few_.end(), sector) != few_.end()) return false;
+        few_.push_back(sector);
+        if (few_.size() > kShortChain)
+            for (const std::uint32_t s : few_) Mark(s);
         return true;
     }
 
 private:
-    std::uint64_t sectors_;
+    bool Mark(std::uint32_t sector) {
+        if (sector >= marked_) return others_.insert(sector).second;
+        if (bits_.empty()) bits_.assign(marked_, false);
+        if (bits_[sector]) return false;
+        bits_[sector] = true;
+        return true;
+    }
+
+    std::size_t marked_;
     std::vector<std::uint32_t> few_;
-    std::vector<bool> marks_;
+    std::vector<bool> bits_;
+    std::unordered_set<std::uint32_t> others_;
 };
 
 // A directory entry, as far as reading needs it.
@@ -564,6 +572,7 @@ struct KivCompoundReader::Impl {
     std::vector<Entry> entries;
     std::unordered_map<NameKey, std::uint32_t> byName;
     KivCompoundDamage damage = KivCompoundDamage::None;
+    KivCompoundDamage streamDamage = KivCompoundDamage::None;  // of the last stream asked for
     int openErrno = 0;
     std::string error;
 
@@ -577,7 +586,7 @@ struct KivCompoundReader::Impl {
         miniSectors.clear();
         entries.clear();
         byName.clear();
-        fatDamage = miniDamage = damage = KivCompoundDamage::None;
+        fatDamage = miniDamage = damage = streamDamage = KivCompoundDamage::None;
         openErrno = 0;
         error.clear();
     }
@@ -598,7 +607,8 @@ struct KivCompoundReader::Impl {
     KivCompoundDamage Chain(std::uint32_t start, std::optional<std::uint64_t> wanted,
                             std::vector<std::uint32_t>& out) const {
         out.clear();
-        Passed passed(sectors);
+        // Only the sectors the table describes lead on: any other ends the chain.
+        Passed passed(fat.size());
         for (std::uint32_t s = start; !wanted || out.size() < *wanted;
              s = s < fat.size() ? fat[s] : kUnknownSector) {
             if (s == kEndOfChain)
@@ -627,7 +637,8 @@ void KivCompoundReader::Impl::ReadTable(std::string_view header) {
     std::vector<std::uint32_t> tableSectors;
     for (std::size_t i = 0; i < kHeaderTableEntries && tableSectors.size() < wanted; ++i)
         tableSectors.push_back(U32(header, 0x4C + 4 * i));
-    Passed passed(sectors);
+    // No table is known yet: the sectors of this chain are remembered by number.
+    Passed passed(0);
     for (std::uint32_t s = U32(header, 0x44); tableSectors.size() < wanted && s != kEndOfChain &&
                                               s != kFreeSector;) {
         if (s >= sectors || s > kMaxSector) {
@@ -791,6 +802,7 @@ bool KivCompoundReader::Open(const std::string& path) {
 std::unique_ptr<KivByteStream> KivCompoundReader::OpenStream(std::string_view storage,
                                                              std::string_view name) {
     Impl& r = *impl_;
+    r.streamDamage = KivCompoundDamage::None;
     if (r.fd < 0 || r.entries.empty()) return nullptr;
     std::uint32_t parent = 0;
     if (!storage.empty()) {
@@ -806,6 +818,7 @@ std::unique_ptr<KivByteStream> KivCompoundReader::OpenStream(std::string_view st
     const Entry& entry = r.entries[found->second];
     const auto fail = [&](KivCompoundDamage why) -> std::unique_ptr<KivByteStream> {
         Note(r.damage, why);
+        r.streamDamage = why;
         return nullptr;
     };
     // No stream holds more than the file: nothing is made for a size beyond it.
@@ -818,7 +831,7 @@ std::unique_ptr<KivByteStream> KivCompoundReader::OpenStream(std::string_view st
         const std::uint64_t available =
             std::min<std::uint64_t>(r.miniSectors.size() * (r.sectorBytes / kMiniBytes),
                                     r.miniFat.size());
-        Passed passed(available);
+        Passed passed(static_cast<std::size_t>(available));
         for (std::uint32_t m = entry.start; offsets.size() < wanted; m = r.miniFat[m]) {
             if (m == kEndOfChain) return fail(KivCompoundDamage::SizePastEnd);
             if (m > kMaxSector) return fail(KivCompoundDamage::Broken);
@@ -830,6 +843,10 @@ std::unique_ptr<KivByteStream> KivCompoundReader::OpenStream(std::string_view st
             offsets.push_back(r.miniSectors[at / r.sectorBytes] + at % r.sectorBytes);
         }
     } else {
+        // Nor more than the sectors the table describes and the one past them a chain may end
+        // on: a file whose tail is a hole is no room for it.
+        if (entry.size > (std::uint64_t{r.fat.size()} + 1) * r.sectorBytes)
+            return fail(KivCompoundDamage::SizePastEnd);
         std::vector<std::uint32_t> chain;
         const KivCompoundDamage why =
             r.Chain(entry.start, (entry.size + r.sectorBytes - 1) / r.sectorBytes, chain);
@@ -848,7 +865,15 @@ std::unique_ptr<KivByteStream> KivCompoundReader::OpenStream(std::string_view st
 
 std::uint64_t KivCompoundReader::FileSize() const { return impl_->fd >= 0 ? impl_->fileSize : 0; }
 
+std::uint64_t KivCompoundReader::HeldBytes() const {
+    const Impl& r = *impl_;
+    if (r.fd < 0) return 0;
+    return std::min<std::uint64_t>(r.fileSize, std::uint64_t{r.fat.size()} * r.sectorBytes);
+}
+
 KivCompoundDamage KivCompoundReader::Damage() const { return impl_->damage; }
+
+KivCompoundDamage KivCompoundReader::StreamDamage() const { return impl_->streamDamage; }
 
 int KivCompoundReader::OpenErrno() const { return impl_->openErrno; }
 

@@ -76,9 +76,16 @@ public:
     // The size of the file opened, in bytes: no stream can rightly hold more, nor all of them
     // together. 0 when none is open.
     std::uint64_t FileSize() const;
+    // The most bytes all the streams can hold together: what the sectors the file's table
+    // describes hold, never more than FileSize. A file whose tail is a hole holds no table for
+    // the hole. 0 when none is open.
+    std::uint64_t HeldBytes() const;
 
     // The first damage found, by Open or by a stream opened since; None for a sound file.
     KivCompoundDamage Damage() const;
+    // Why the last OpenStream gave no stream although the file names it; None when it gave one,
+    // or when the file names no such stream.
+    KivCompoundDamage StreamDamage() const;
     // The errno of a file that could not be opened or read; 0 otherwise.
     int OpenErrno() const;
     const std::string& Error() const;

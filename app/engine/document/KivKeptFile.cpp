@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/engine/KivResourceText.h"
@@ -21,23 +23,80 @@ constexpr unsigned kDamagedMark = 236;
 constexpr int kKeptNames = 1000;
 constexpr char kKeptExtension[] = ".bak";
 
-// Do the two files hold the same bytes? False when either cannot be read.
-bool SameBytes(const std::string& a, const std::string& b) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(a, error);
-    if (error || std::filesystem::file_size(b, error) != size || error) return false;
-    std::FILE* fa = std::fopen(a.c_str(), "rb");
-    std::FILE* fb = std::fopen(b.c_str(), "rb");
-    bool same = fa != nullptr && fb != nullptr;
-    std::vector<char> ba(65536), bb(65536);
-    while (same) {
-        const std::size_t na = std::fread(ba.data(), 1, ba.size(), fa);
-        const std::size_t nb = std::fread(bb.data(), 1, bb.size(), fb);
-        same = na == nb && std::memcmp(ba.data(), bb.data(), na) == 0;
-        if (na < ba.size()) break;
+constexpr std::size_t kChunk = 65536;
+
+// The next run of the file from at that may hold anything but zeros, [first, second), never
+// empty: a hole reads as zeros and need not be read. Where the file system tells of no holes the
+// rest of the file is one run; past its last one, {size, size}.
+std::pair<std::uint64_t, std::uint64_t> DataRun(int fd, std::uint64_t at, std::uint64_t size) {
+    if (at >= size) return {size, size};
+    const off_t start = ::lseek(fd, static_cast<off_t>(at), SEEK_DATA);
+    if (start < 0) return {errno == ENXIO ? size : at, size};
+    const std::uint64_t first = std::min<std::uint64_t>(static_cast<std::uint64_t>(start), size);
+    const off_t end = first < size ? ::lseek(fd, start, SEEK_HOLE) : -1;
+    const std::uint64_t last = static_cast<std::uint64_t>(end);
+    return {first, end < 0 || last <= first ? size : std::min(last, size)};
+}
+
+// Reads or writes count bytes at offset, all of them; 0, or the errno (EIO for a file that
+// ended early).
+int ReadAt(int fd, std::uint64_t offset, char* buffer, std::size_t count) {
+    for (std::size_t done = 0; done < count;) {
+        const ssize_t n =
+            ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        done += static_cast<std::size_t>(n);
     }
-    if (fa != nullptr) std::fclose(fa);
-    if (fb != nullptr) std::fclose(fb);
+    return 0;
+}
+int WriteAt(int fd, std::uint64_t offset, const char* buffer, std::size_t count) {
+    for (std::size_t done = 0; done < count;) {
+        const ssize_t n =
+            ::pwrite(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Do the two open files of size bytes hold the same bytes? Only where either holds any are
+// they read: where both have a hole, both read as zeros.
+bool SameRuns(int a, int b, std::uint64_t size) {
+    std::vector<char> ba(kChunk), bb(kChunk);
+    for (std::uint64_t at = 0; at < size;) {
+        const auto ra = DataRun(a, at, size), rb = DataRun(b, at, size);
+        const std::uint64_t start = std::min(ra.first, rb.first);
+        if (start >= size) break;
+        // Up to where either file turns from bytes to hole or back.
+        const std::uint64_t end = std::min(ra.first > start ? ra.first : ra.second,
+                                           rb.first > start ? rb.first : rb.second);
+        for (at = start; at < end;) {
+            const std::size_t n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, end - at));
+            if (ReadAt(a, at, ba.data(), n) != 0 || ReadAt(b, at, bb.data(), n) != 0 ||
+                std::memcmp(ba.data(), bb.data(), n) != 0)
+                return false;
+            at += n;
+        }
+    }
+    return true;
+}
+
+// Do the two files hold the same bytes? False when either cannot be read or is no file.
+bool SameBytes(const std::string& a, const std::string& b) {
+    // Not blocking: a pipe named like the file must not hold the program.
+    const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fb = ::open(b.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat sa {}, sb {};
+    bool same = fa >= 0 && fb >= 0 && ::fstat(fa, &sa) == 0 && ::fstat(fb, &sb) == 0 &&
+                S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode) && sa.st_size == sb.st_size;
+    // A file linked under both names is the same without reading it.
+    if (same && (sa.st_dev != sb.st_dev || sa.st_ino != sb.st_ino))
+        same = SameRuns(fa, fb, static_cast<std::uint64_t>(sa.st_size));
+    if (fa >= 0) ::close(fa);
+    if (fb >= 0) ::close(fb);
     return same;
 }
 
@@ -89,16 +148,47 @@ int KivKeepFile(const std::string& from, const std::string& to) {
             linkError != EMLINK && linkError != ENOSYS)
             return linkError;
         // No hard links here: a copy, made afresh so that no other file is written over.
-        std::error_code error;
-        std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, error);
-        if (error) return error.value();
-        const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
-        const int synced = fd >= 0 && ::fsync(fd) == 0 ? 0 : errno;
-        if (fd >= 0) ::close(fd);
-        if (synced != 0) {
-            std::filesystem::remove(to, error);
-            return synced;
-        }
+        if (const int copied = KivCopyFile(from, to); copied != 0) return copied;
     }
     return SyncFolderOf(to);
+}
+
+int KivCopyFile(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) return errno;
+    struct stat info {};
+    const bool stated = ::fstat(in, &info) == 0;
+    if (!stated || !S_ISREG(info.st_mode)) {
+        const int why = stated ? EINVAL : errno;
+        ::close(in);
+        return why;
+    }
+    // Made exclusively: a name taken meanwhile, or a link at it, is never written through.
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int why = errno;
+        ::close(in);
+        return why;
+    }
+    const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
+    int error = 0;
+    std::vector<char> buffer(kChunk);
+    for (std::uint64_t at = 0; error == 0 && at < size;) {
+        const auto [start, end] = DataRun(in, at, size);
+        for (at = start; error == 0 && at < end;) {
+            const std::size_t n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, end - at));
+            error = ReadAt(in, at, buffer.data(), n);
+            if (error == 0) error = WriteAt(out, at, buffer.data(), n);
+            at += n;
+        }
+    }
+    // The length is set, not written: what the holes were stays holes.
+    if (error == 0 && ::ftruncate(out, static_cast<off_t>(size)) != 0) error = errno;
+    if (error == 0 && ::fchmod(out, info.st_mode & 07777) != 0) error = errno;
+    if (error == 0 && ::fsync(out) != 0) error = errno;
+    if (::close(out) != 0 && error == 0) error = errno;
+    ::close(in);
+    if (error != 0) ::unlink(to.c_str());
+    return error;
 }

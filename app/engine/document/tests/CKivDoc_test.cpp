@@ -46,16 +46,25 @@ using kiv::platform::Cp932ToUtf8;
 
 namespace {
 
-// What opening a drawing of a megabyte may take: two seconds and 300 MB as the program is
-// shipped. Sanitizers and an unoptimised build make it many times slower and larger; there the
-// bounds only catch work out of all proportion to the file.
+// What opening a drawing of a megabyte may take in memory: 300 MB as the program is shipped.
+// Sanitizers and an unoptimised build make it larger; there the bound only catches memory out of
+// all proportion to the file.
 #if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-constexpr double kOpenSeconds = 2.0;
 constexpr long kOpenBytes = 300l << 20;
 #else
-constexpr double kOpenSeconds = 30.0;
 constexpr long kOpenBytes = 1000l << 20;
 #endif
+
+// The bytes the process has read through read and pread calls so far, as the kernel counts
+// them; -1 when it does not say.
+long BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
 
 // Locks the file as a save under way holds its replacement; the descriptor, -1 when it cannot.
 int HoldAsASaveDoes(const fs::path& file) {
@@ -341,10 +350,11 @@ TEST_F(CKivDocTest, ReadsEachItemsBytesOnceAndNoMoreThanTheFileHolds) {
         host_.messages.clear();
         auto doc = NewDoc();
         const long memory = PeakBytes();
-        const auto start = std::chrono::steady_clock::now();
+        const long read = BytesRead();
+        ASSERT_GE(read, 0) << "the kernel does not count the bytes a process reads";
         ASSERT_EQ(doc->OnOpenDocument(Path("a.kiv")), 1);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took.count(), kOpenSeconds);
+        // What a storage named by every record would cost is reading it again for each.
+        EXPECT_LT(BytesRead() - read, static_cast<long>(2 * crafted.size()));
         EXPECT_LT(PeakBytes() - memory, kOpenBytes);
 
         ASSERT_EQ(doc->GetOleItems().size(), 1u);
@@ -417,6 +427,17 @@ TEST_F(CKivDocTest, ADamagedKivCostsOnlyTheObjectsItCannotGive) {
     KivPutU32(oversize, entry + 0x78, 0x7FFFFFF0);
     const std::string looped = KivLoopedChain(saved, large.size());
     ASSERT_FALSE(looped.empty());
+    // The pair mark's entry (its UTF-16 name, 18 bytes with the zero) declaring 2 GB.
+    std::string markOversize = saved;
+    {
+        const std::string name("P\0a\0i\0r\0M\0a\0r\0k\0\0\0", 18);
+        std::size_t at = 512;
+        while (at + 128 <= saved.size() && (saved.compare(at, 18, name) != 0 ||
+                                            KivU32At(saved, at + 0x78) != mark.size()))
+            at += 128;
+        ASSERT_LT(at + 128, saved.size());
+        KivPutU32(markOversize, at + 0x78, 0x7FFFF000);
+    }
 
     // Sound, a file of the larger sectors gives every object.
     WriteFile("a.kiv", version4(std::nullopt));
@@ -451,6 +472,8 @@ TEST_F(CKivDocTest, ADamagedKivCostsOnlyTheObjectsItCannotGive) {
         {"emptied", "", "空です", {false, false, false}},
         {"a size past the end", oversize, "大きさ", {false, true, true}},
         {"a looped chain", looped, "輪になっています", {false, true, true}},
+        // Damage to the mark, not a pair saved apart.
+        {"a pair mark past the end", markOversize, "大きさ", {true, true, true}},
         {"version 4, 2^40 bytes", version4(std::uint64_t{1} << 40), "大きさ", {false, true, true}},
         {"version 4, 2^63 bytes", version4(std::uint64_t{1} << 63), "大きさ", {false, true, true}},
         {"no compound file", "PK\x03\x04 some other file", "形式ではありません",
@@ -482,8 +505,9 @@ TEST_F(CKivDocTest, ADamagedKivCostsOnlyTheObjectsItCannotGive) {
         EXPECT_NE(told.find(c.cause), std::string::npos) << told;
         // The frames left without their object, by their corners.
         const std::size_t frames = told.find("ｵﾌﾞｼﾞｪｸﾄのない枠: (");
-        ASSERT_NE(frames, std::string::npos) << told;
-        const std::string line = told.substr(frames, told.find('\n', frames) - frames);
+        ASSERT_EQ(frames != std::string::npos, readCount < 3) << told;
+        const std::string line =
+            readCount < 3 ? told.substr(frames, told.find('\n', frames) - frames) : "";
         EXPECT_EQ(std::count(line.begin(), line.end(), '('), 3 - static_cast<long>(readCount))
             << told;
         EXPECT_EQ(told.find("一緒に保存"), std::string::npos) << told;

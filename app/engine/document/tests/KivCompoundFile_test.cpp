@@ -180,6 +180,12 @@ TEST_F(KivCompoundFileTest, ReadsWhatADamagedFileStillHolds) {
         if (large) {
             EXPECT_EQ(ReadAll(*large), Large());
         }
+        // Why that stream gave nothing (a file cut in its header names none at all); a stream
+        // the file does not name is no damage.
+        EXPECT_EQ(reader.StreamDamage(),
+                  large || c.bytes.size() <= 512 ? KivCompoundDamage::None : c.damage);
+        EXPECT_EQ(reader.OpenStream("", "Missing"), nullptr);
+        EXPECT_EQ(reader.StreamDamage(), KivCompoundDamage::None);
         EXPECT_EQ(reader.Damage(), c.damage);
     }
 }

@@ -3,17 +3,23 @@
 // placed at all, and says that it stopped for memory. Either way the process goes on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/engine/KivResourceText.h"
 #include "app/engine/document/CKivDoc.h"
+#include "app/engine/document/CKivOleItem.h"
+#include "app/engine/tests/KivCraftedKiv.h"
 #include "app/engine/tests/KivTestHosts.h"
 #include "base/CKivAngle.h"
 #include "base/CKivArrow.h"
 #include "base/CKivLine.h"
+#include "base/CKivRect.h"
 #include "model/elements/CKivObLine.h"
+#include "model/elements/CKivObOle.h"
 #include "model/settings/CKivInst.h"
 #include "model/settings/CKivParts.h"
 #include "model/tests/KivSettingsProfile.h"
@@ -124,6 +130,94 @@ TEST_F(KivReadMemoryTest, APartLargerThanTheMemoryHoldsIsNotPlacedAndSaysSo) {
             return "small part not placed";
         return "";
     }), "");
+}
+
+// A .kiv made terabytes long by a hole at its end holds what it held: opening and saving it cost
+// what its bytes do, in an address space 150 MB larger than the test's (under a gigabyte in
+// all), which could not hold a mark for each sector its length names. Nor does the hole stretch
+// what many records naming one megabyte of bytes may read, or what a stream may claim: those are
+// bounded by the sectors the file's table describes. A damaged one is kept by the save, as it is.
+TEST_F(KivReadMemoryTest, AKivWhoseTailIsAHoleCostsWhatItHolds) {
+    KIV_SKIP_WITHOUT_CAPPED_CHILD();
+    namespace fs = std::filesystem;
+    constexpr std::uint64_t kTB = std::uint64_t{1} << 40;
+    constexpr int kRecords = 2000;
+    constexpr std::size_t kShared = 1 << 20;
+    const std::string object(100000, 'o');
+    {
+        auto doc = std::make_unique<CKivDoc>(*inst_, &host_);
+        auto* line = new CKivObLine(inst_.get(), doc.get());
+        line->Set(CKivLine(CKivPoint(0, 0), CKivPoint(100, 0)), 0, CKivArrow(), 0, "tagLine");
+        doc->HistoryAdd(line);
+        auto* ole = new CKivObOle(inst_.get(), doc.get());
+        ole->Set(CKivRect(CKivPoint(10, 10), CKivPoint(60, 40)), 1, "tagOle");
+        ole->SetItemId(doc->AddOleItem(std::make_unique<CKivOleItem>(doc.get(), "photo.png",
+                                                                     "image/png", object))
+                           ->GetItemId());
+        doc->HistoryAdd(ole);
+        doc->HistoryAdd(new CKivObject(inst_.get(), doc.get(), OB_STEP));
+        const CKivStream path = Path("a.kiv");
+        ASSERT_EQ(doc->DoSave(&path, 1), 1);
+    }
+    const fs::path saved = folder_ / "a.kiv";
+    const std::string bytes = ReadBytes(saved);
+    const std::string shared =
+        CraftKiv(ReadSavedItem(saved.string()), kRecords, kShared, KivSharing::OneSectors);
+    ASSERT_FALSE(shared.empty());
+    // The pair mark's directory entry (its UTF-16 name, 18 bytes with the zero) declaring 2 GB.
+    std::string markOversize = bytes;
+    const std::string markName("P\0a\0i\0r\0M\0a\0r\0k\0\0\0", 18);
+    std::size_t entry = 512;
+    while (entry + 128 <= bytes.size() && bytes.compare(entry, 18, markName) != 0) entry += 128;
+    ASSERT_LT(entry + 128, bytes.size());
+    KivPutU32(markOversize, entry + 0x78, 0x7FFFF000);
+
+    const struct {
+        const char* what;
+        std::string kiv;
+        std::uint64_t length;
+        std::size_t data;  // the bytes of the one object that opens
+        const char* told;  // in the message of the first opening; none when null
+    } cases[] = {
+        {"2 TB", bytes, 2 * kTB, object.size(), nullptr},
+        {"4 TB", bytes, 4 * kTB, object.size(), nullptr},
+        {"records sharing a megabyte, 2 TB", shared, 2 * kTB, kShared, "読まなかったｵﾌﾞｼﾞｪｸﾄ"},
+        {"a pair mark past the end, 2 TB", markOversize, 2 * kTB, object.size(), "大きさ"},
+    };
+    const fs::path kept = folder_ / "hole(破損).kiv.bak";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CKivStream path = Path("hole.kiv");
+        std::ofstream(folder_ / "hole.kiv", std::ios::binary | std::ios::trunc) << c.kiv;
+        fs::copy_file(folder_ / "a.xdf", folder_ / "hole.xdf",
+                      fs::copy_options::overwrite_existing);
+        fs::resize_file(folder_ / "hole.kiv", c.length);
+        fs::remove(kept);
+        host_.messages.clear();
+        EXPECT_EQ(KivRunCapped(150 * kMB, [&]() -> std::string {
+            for (int open = 0; open < 2; ++open) {
+                auto doc = std::make_unique<CKivDoc>(*inst_, &host_);
+                if (doc->OnOpenDocument(path) != 1) return "not opened";
+                if (doc->GetOleItems().size() != 1 ||
+                    doc->GetOleItems()[0]->GetData().size() != c.data)
+                    return "objects not read";
+                const bool tell = c.told != nullptr && open == 0;
+                if (host_.messages.size() != (tell ? 1u : 0u) ||
+                    (tell && host_.messages[0].find(c.told) == std::string::npos))
+                    return "told: " + (host_.messages.empty() ? "nothing" : host_.messages[0]);
+                host_.messages.clear();
+                if (open == 0 && doc->DoSave(&path, 1) != 1) return "not saved";
+                if (fs::file_size(folder_ / "hole.kiv") > 2 * kShared) return "saved the hole";
+            }
+            return "";
+        }), "");
+        // What could not be read is kept whole, hole and all.
+        const bool damaged = c.kiv == markOversize;
+        EXPECT_EQ(fs::exists(kept), damaged);
+        if (damaged) {
+            EXPECT_EQ(fs::file_size(kept), c.length);
+        }
+    }
 }
 
 }  // namespace
