@@ -4,14 +4,17 @@
 // the process held before it, divided by the elements; it sizes what a reader of outside files
 // leaves free for every element it made (platform/MemoryRoom.h). Run a Release build:
 //
-//     tavKiv_goon_bench [ELEMENTS]    (1,000,000 unless given)
+//     tavKiv_goon_bench [ELEMENTS]    (1 to 100,000,000; 1,000,000 unless given)
 
 #include <QGuiApplication>
 #include <QImage>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/engine/document/CKivDoc.h"
@@ -41,10 +44,34 @@ long PeakRise(Step&& step) {
     return Status("VmHWM:") - before;
 }
 
+// Far beyond the drawings the readers make, and some 50 GB of memory at the peak: a larger
+// count is a typing slip, not a measurement.
+constexpr int kMaxElements = 100000000;
+
+// The count of elements the command line asks for, when it asks for one the benchmark can make:
+// a whole number of digits alone, from 1 to kMaxElements. Anything else (an option of another
+// benchmark program, a word, a sign) would otherwise be read as nothing and give figures of 0/0.
+std::optional<int> ElementCount(int argc, char** argv) {
+    if (argc == 1) return 1000000;
+    if (argc > 2) return std::nullopt;
+    const char* text = argv[1];
+    const char* end = text + std::strlen(text);
+    int n = 0;
+    const auto [stop, error] = std::from_chars(text, end, n);
+    if (error != std::errc() || stop != end || n < 1 || n > kMaxElements) return std::nullopt;
+    return n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const std::optional<int> count = ElementCount(argc, argv);
+    if (!count) {
+        std::fprintf(stderr, "usage: %s [ELEMENTS]    (1 to %d elements; 1000000 unless given)\n",
+                     argv[0], kMaxElements);
+        return 2;
+    }
+    const int n = *count;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const std::unique_ptr<CKivInst> inst = KivBenchInst("kivGoOn");

@@ -5,19 +5,26 @@
 //
 //     tavKiv_openshow FILE.xdf [PICTURE.png]
 //
-// The picture is written when a second argument names it, to look at what was drawn. The
-// repaint figure is the mean of KIV_REPAINTS full repaints (5 unless set), so that a profile can
-// be made of repaints alone.
+// The picture is written when a second argument names it, to look at what was drawn; its name
+// ends in the suffix of an image format (.png, .bmp, ...). The repaint figure is the mean of
+// KIV_REPAINTS full repaints (1 to 1000; 5 unless set), so that a profile can be made of repaints
+// alone.
 
 #include <sys/resource.h>
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <algorithm>
+#include <QImageWriter>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "app/engine/document/CKivDoc.h"
@@ -53,19 +60,49 @@ double PeakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+constexpr int kMaxRepaints = 1000;
+
+// The number of repaints KIV_REPAINTS asks for: digits alone, from 1 to kMaxRepaints; 5 when it
+// is not set. Any other value refuses the run rather than quietly counting something else.
+std::optional<int> Repaints() {
+    const char* text = std::getenv("KIV_REPAINTS");
+    if (text == nullptr) return 5;
+    const char* end = text + std::strlen(text);
+    int n = 0;
+    const auto [stop, error] = std::from_chars(text, end, n);
+    if (error != std::errc() || stop != end || n < 1 || n > kMaxRepaints) return std::nullopt;
+    return n;
+}
+
+// Whether the drawing to open is a file this process can read, asked before anything is
+// measured: a name it cannot open (an option of another benchmark program, a slip) ends the run
+// with a word rather than an exception.
+bool Readable(const char* path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) && std::ifstream(path).good();
+}
+
+// Whether the picture's name ends in the suffix of a format the toolkit writes.
+bool WritablePicture(const char* path) {
+    const QByteArray suffix = QFileInfo(QString::fromLocal8Bit(path)).suffix().toLower().toLatin1();
+    return !suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE.xdf [PICTURE.png]\n", argv[0]);
-        return 2;
-    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    const std::optional<int> repaintCount = Repaints();
+    if (argc < 2 || argc > 3 || !Readable(argv[1]) || (argc == 3 && !WritablePicture(argv[2])) ||
+        !repaintCount) {
+        std::fprintf(stderr,
+                     "usage: %s FILE.xdf [PICTURE.png]    (FILE readable; KIV_REPAINTS 1 to %d)\n",
+                     argv[0], kMaxRepaints);
+        return 2;
+    }
     const double baseMegabytes = PeakMegabytes();
-    const int repaints = qEnvironmentVariableIsSet("KIV_REPAINTS")
-                             ? std::max(1, qEnvironmentVariableIntValue("KIV_REPAINTS"))
-                             : 5;
+    const int repaints = *repaintCount;
 
     const std::unique_ptr<CKivInst> made = KivBenchInst("kivOpenShow");
     CKivInst& inst = *made;
@@ -126,7 +163,10 @@ int main(int argc, char** argv) {
                     first * 1e3, total, repaint * 1e3, afterEdit * 1e3, peak,
                     elements > 0 ? (peak - baseMegabytes) * 1048576.0 / elements : 0.0);
     }
-    if (argc > 2) image.save(argv[2]);
+    if (argc > 2 && !image.save(QString::fromLocal8Bit(argv[2]))) {
+        std::fprintf(stderr, "%s: cannot be written\n", argv[2]);
+        return 1;
+    }
     // The figures are taken: the drawing is left to the system, as a closing program would.
     static_cast<void>(document.release());
     return 0;

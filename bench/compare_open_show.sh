@@ -8,6 +8,10 @@
 # Needs a Release build in build/ (scripts/run.sh makes one) and Debian's librecad.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+usage="usage: bench/compare_open_show.sh [COUNT ...]    (1 to 100000000 elements)"
+for n in "$@"; do
+    [[ $n =~ ^[1-9][0-9]{0,8}$ ]] && ((n <= 100000000)) || { echo "$usage" >&2; exit 2; }
+done
 build=${BUILD:-build}
 openshow=$build/bench/tavKiv_openshow
 [ -x "$openshow" ] || cmake --build "$build" --target tavKiv_openshow

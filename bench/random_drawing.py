@@ -66,10 +66,18 @@ def write_dxf(path, count):
         f.write("0\nENDSEC\n0\nEOF\n")
 
 
+# Far beyond the drawings the readers make; a larger count is a typing slip.
+MAX_COUNT = 100000000
+
+
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    count, base = int(sys.argv[1]), sys.argv[2]
+    # Digits alone: int() would also take a sign, blanks and underscores, and 0 makes an empty file.
+    text = sys.argv[1] if len(sys.argv) == 3 else ""
+    if not (text.isascii() and text.isdigit() and 1 <= int(text) <= MAX_COUNT):
+        print("usage: random_drawing.py COUNT BASE    (COUNT from 1 to %d)" % MAX_COUNT,
+              file=sys.stderr)
+        sys.exit(2)
+    count, base = int(text), sys.argv[2]
     write_xdf(base + ".xdf", count)
     write_dxf(base + ".dxf", count)
 
