@@ -66,6 +66,7 @@ public:
     // file's buffer until the next read.
     int ReadLine(std::string_view& line);
     bool WriteLine(const std::string& line);
+    std::uint64_t BytesRead() const { return read_; }
 
 private:
     enum class LastOp { None, Read, Write };
@@ -94,6 +95,7 @@ private:
     bool text_ = true;
     bool atEnd_ = false;
     bool failed_ = false;
+    std::uint64_t read_ = 0;  // the bytes of the lines read, line ends included
     int osError_ = 0;
     LastOp last_ = LastOp::None;
     int exceptionsAtOpen_ = 0;
@@ -115,6 +117,7 @@ bool CKivFile::TextFile::Open(const CKivStream& name, unsigned flags) {
     Close();
     failed_ = false;
     atEnd_ = false;
+    read_ = 0;
     osError_ = 0;
     last_ = LastOp::None;
     exceptionsAtOpen_ = std::uncaught_exceptions();
@@ -222,6 +225,7 @@ int CKivFile::TextFile::ReadLine(std::string_view& line) {
     // keeps that right.
     int result = writable_ ? ReadStreamLine(line) : ReadBlockLine(line);
     if (result <= 0) return result;
+    read_ += line.size();
     if (text_) {
         std::size_t stop = line.find(kEndOfText);
         if (stop != std::string_view::npos) {
@@ -370,6 +374,8 @@ int CKivFile::GetLine(std::string_view& line) {
     line = kiv::TrimSeparators(line);
     return result > 0;
 }
+
+std::uint64_t CKivFile::BytesRead() const { return file_->BytesRead(); }
 
 int CKivFile::HasError() const {
     return file_->Failed();

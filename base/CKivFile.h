@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -54,6 +55,9 @@ public:
     // until the next read, Open or Close: a loader that takes the values off the line at once
     // copies nothing.
     int GetLine(std::string_view& line);
+    // The bytes of the lines read since Open, line ends included: how far into the file a
+    // reader has come.
+    std::uint64_t BytesRead() const;
     // 1 once a read or write failed since Open (also reading or writing an unopened file); the
     // clean end of the file is no failure.
     int HasError() const;

@@ -122,6 +122,8 @@ CKivApp::CKivApp(int& argc, char** argv, CKivStream appFolder)
     if (toolkit->load(QStringLiteral("qtbase_ja"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(toolkit);
+    // The kinds of folders and the like, which that translation lacks; asked first.
+    installTranslator(new QtFileKindTexts(this));
     // Every window of the program, its dialogs too, shows the program's icon.
     setWindowIcon(ProgramIcon());
     previousBeep_ = kiv::platform::SetBeepHook([](unsigned) { QApplication::beep(); });

@@ -9,6 +9,7 @@
 
 #include "app/engine/document/KivDocumentHost.h"
 #include "app/shell/DocumentTemplate.h"
+#include "app/shell/QtWorkHost.h"
 
 class CKivDoc;
 
@@ -27,6 +28,10 @@ public:
     int RunPartsSaveDialog(CKivPartsSaveDialog& dialog) override;
     // The application printer's sheet as last read.
     CKivPoint GetPrinterSheetSize() override;
+    KivWorkHost* GetWorkHost() override { return &work_; }
+
+private:
+    QtWorkHost work_;
 };
 
 // Makes the drawings File > New and File > Open ask for: a new one titled from the document

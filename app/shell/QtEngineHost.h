@@ -4,6 +4,7 @@
 
 #include "app/engine/command/KivEngineHost.h"
 #include "app/shell/CKivFrame.h"
+#include "app/shell/QtWorkHost.h"
 
 
 // The command engine's way to the windows: the toolkit's beep, the main frame's status bar and
@@ -38,7 +39,9 @@ public:
     bool OpenFile(const std::string& path) override;
     // Over the main window's status-bar message.
     void ShowStatusNote(const CKivStream& text) override;
+    KivWorkHost* GetWorkHost() override { return &work_; }
 
 private:
     QPointer<CKivFrame> frame_;
+    QtWorkHost work_;
 };

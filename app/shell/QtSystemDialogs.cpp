@@ -17,8 +17,17 @@ namespace {
 constexpr int kSizeColumn = 1;
 constexpr int kDateColumn = 3;
 
+// The toolkit asks for the kinds of entries under this context; its translation has none.
+constexpr char kFileKindContext[] = "QAbstractFileIconProvider";
+// The program's strings for them, by the toolkit's English.
+constexpr struct {
+    const char* english;
+    unsigned id;
+} kFileKinds[] = {{"Folder", 270}, {"Drive", 271}, {"Shortcut", 272}, {"Unknown", 273}};
+
 // Sizes and dates in the Japanese form: the file system model writes them in the system's
-// locale, which is the C locale wherever no other is set up.
+// locale, which is the C locale wherever no other is set up. Sizes count in 1,024s under the
+// names the toolkit's Japanese translation gives them ("2.50 KB", "300 バイト").
 class JapaneseForms final : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -31,7 +40,8 @@ public:
         if (index.column() == kDateColumn)
             return japanese_.toString(files->lastModified(source), QLocale::ShortFormat);
         if (index.column() == kSizeColumn && !files->isDir(source))
-            return japanese_.formattedDataSize(files->size(source));
+            return japanese_.formattedDataSize(files->size(source), 2,
+                                               QLocale::DataSizeTraditionalFormat);
         return QIdentityProxyModel::data(index, role);
     }
 
@@ -52,6 +62,18 @@ void ShowColumnsWhole(QFileDialog& dialog) {
 }
 
 }  // namespace
+
+QtFileKindTexts::QtFileKindTexts(QObject* parent) : QTranslator(parent) {
+    for (const auto& kind : kFileKinds)
+        kinds_.insert(QByteArray(kind.english), LoadQtString(kind.id));
+}
+
+QString QtFileKindTexts::translate(const char* context, const char* sourceText,
+                                   const char* /*disambiguation*/, int /*n*/) const {
+    if (context == nullptr || sourceText == nullptr || qstrcmp(context, kFileKindContext) != 0)
+        return QString();
+    return kinds_.value(QByteArray(sourceText));
+}
 
 std::string QtCaseFreePattern(const std::string& pattern) {
     std::string out;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QHash>
+#include <QTranslator>
 #include <optional>
 #include <string>
 
@@ -17,6 +19,22 @@ struct KivFileDialog;
 // dialog's (DontConfirmOverwrite for a caller that asks itself).
 std::optional<std::string> QtAskFileName(QWidget* owner, const KivFileDialog& dialog,
                                          QFileDialog::Options options = {});
+// The kinds of entries the file dialogs list that the toolkit's Japanese translation leaves in
+// English (a folder, a drive, a link whose target is gone, an entry of no known kind), from the
+// program's strings. Installed after the toolkit's translation, it answers only those.
+class QtFileKindTexts final : public QTranslator {
+public:
+    explicit QtFileKindTexts(QObject* parent = nullptr);
+
+    // Called from the file dialogs' worker thread too: it only reads what the constructor made.
+    QString translate(const char* context, const char* sourceText,
+                      const char* disambiguation = nullptr, int n = -1) const override;
+    bool isEmpty() const override { return false; }
+
+private:
+    QHash<QByteArray, QString> kinds_;
+};
+
 // A message box with the text (CP932), an OK button and the program's title; 1 for OK.
 int QtShowMessage(QWidget* owner, const CKivStream& text);
 // The same with an information icon instead of the warning one.

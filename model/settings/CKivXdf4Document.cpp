@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "model/elements/CKivObject.h"
 #include "model/elements/KivElementKinds.h"
 #include "model/settings/CKivConfig.h"
+#include "platform/FilePath.h"
 #include "platform/MemoryRoom.h"
 
 namespace {
@@ -87,6 +92,13 @@ int CKivXdf4Document::Run(const CKivStream& path, int mode) {
     stoppedShort_ = 0;
     if (mode == kRead) {
         CKivFile file(path, CKivFile::kReadText);
+        size_ = 0;
+        if (progress_) {
+            std::error_code error;
+            if (const std::optional<std::string> name = kiv::platform::FileSystemPath(path.Str()))
+                size_ = std::filesystem::file_size(*name, error);
+            if (error) size_ = 0;
+        }
         return Header(file, kRead) && Sections(file, kRead);
     }
     try {
@@ -155,8 +167,11 @@ int CKivXdf4Document::ReadSections(CKivFile& file) {
 int CKivXdf4Document::WriteElements(CKivFile& file) {
     // Groups name their members by these numbers.
     config_->MakeNumber();
+    const auto records = static_cast<std::uint64_t>(config_->HistoryCount());
+    std::uint64_t done = 0;
     for (CKivNode* pos = config_->HistoryHead(); pos != nullptr;) {
         const CKivObject* object = config_->HistoryNext(pos);
+        if (progress_) progress_(++done, records);
         if (object->GetDelete() != nullptr) continue;
         const KivElementKind* kind = KivElementKindOfId(object->GetId());
         if (kind == nullptr) continue;  // edit records and boundaries are not drawn
@@ -190,6 +205,7 @@ int CKivXdf4Document::ReadElements(CKivFile& file) {
         if (kind == nullptr) continue;
         std::unique_ptr<CKivObject> element(kind->make(inst_, config_));
         if (!element->Xdf4Load(file)) continue;
+        if (progress_) progress_(file.BytesRead(), size_);
         if (kind->id == OB_COMPOSE) {
             // Refused after it took its members: they go back to being free elements.
             if (!groupDepths_.AcceptOrFree(*element)) continue;

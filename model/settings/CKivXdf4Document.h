@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "model/elements/KivGroupDepthLimit.h"
 
@@ -41,6 +44,11 @@ public:
     // cannot be opened throws CKivFileException and changes nothing. A write that fails leaves
     // the named file as it was.
     int Run(const CKivStream& path, int mode);
+    // Told after each element read or written how far the work has come: done of total, the
+    // file's bytes when reading, the drawing's records when writing. Whoever shows it decides
+    // how seldom to look; without one nothing is told.
+    using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+    void SetProgress(Progress progress) { progress_ = std::move(progress); }
     // Writes the first line, or reads it and checks it.
     int Header(CKivFile& file, int mode);
     // Writes everything after the first line, or reads the file to "[END]" or its end.
@@ -63,4 +71,6 @@ private:
     // The nesting depth of each group met while reading (1: it holds no group).
     KivGroupDepthLimit groupDepths_;
     std::size_t stoppedShort_ = 0;
+    Progress progress_;
+    std::uint64_t size_ = 0;  // of the file read, bytes
 };

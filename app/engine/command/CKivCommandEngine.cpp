@@ -15,6 +15,7 @@
 #include "app/engine/command/CKivMenuDefinition.h"
 #include "app/engine/command/KivEngineHost.h"
 #include "app/engine/KivResourceText.h"
+#include "app/engine/KivWork.h"
 #include "app/engine/dialog/CKivDialogItem.h"
 #include "app/engine/view/CKivRenderer.h"
 #include "app/engine/view/CKivViewState.h"
@@ -163,9 +164,19 @@ bool CKivCommandEngine::Guarded(Call&& call) {
     } catch (const std::length_error&) {
         ranOut = true;  // a size beyond what any allocation can be
     }
+    EndWork();
     if (ranOut) OutOfMemory(before);
     return !ranOut;
 }
+
+void CKivCommandEngine::ReadProgress(const char* path, std::uint64_t done, std::uint64_t total) {
+    if (!work_)
+        work_ = std::make_unique<KivWork>(host_.GetWorkHost(), kReadingFile,
+                                          CKivStream(path != nullptr ? path : ""));
+    work_->Advance(done, total);
+}
+
+void CKivCommandEngine::EndWork() { work_.reset(); }
 
 void CKivCommandEngine::OutOfMemory(
     const std::vector<std::pair<CKivDoc*, std::pair<int, int>>>& before) {

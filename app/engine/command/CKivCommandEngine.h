@@ -21,6 +21,7 @@ class CKivLine;
 class CKivRenderer;
 class KivEngineHost;
 class KivEngineView;
+class KivWork;
 
 // The engine's own modes besides running a command.
 enum EngineMode : std::int32_t {
@@ -105,11 +106,18 @@ public:
     void* GetLibraryHandle() const { return library_; }
     // The windows the engine talks to; a silent stand-in when it was made without.
     KivEngineHost& GetHost() const { return host_; }
+    // How far the running command has come reading its file (path CP932): done of total bytes
+    // or records. The busy pointer shows from the first report, the status bar after half a
+    // second; both go when the call into the plug-in returns or EndWork is called.
+    void ReadProgress(const char* path, std::uint64_t done, std::uint64_t total);
+    // Ends what ReadProgress shows: a message box comes next, and must show whole.
+    void EndWork();
 
 private:
     // String resource: the plug-in of a command cannot be loaded (%1 its file name).
     static constexpr unsigned kCommandNotLoaded = 193;
     static constexpr unsigned kCommandOutOfMemory = 260;
+    static constexpr unsigned kReadingFile = 264;  // %1 the file, %2 the share done
     bool RefuseCommand(const CKivStream& fileName);
     // Runs one call into the plug-in. When memory ran out in it, the call's work is withdrawn
     // from every drawing, the user is told, and the command ends; false then.
@@ -141,4 +149,5 @@ private:
     KivEngineHost& host_;
     CKivStream pluginFolder_;
     std::vector<std::unique_ptr<CKivDialogItem>> bindings_;
+    std::unique_ptr<KivWork> work_;  // from the first ReadProgress of a call into the plug-in
 };

@@ -13,6 +13,7 @@ class CKivFont;
 class CKivRenderer;
 class CKivViewState;
 class KivGuides;
+class KivWorkHost;
 
 // One view as the command engine sees it: its mapping, its guide mode and the renderer its
 // overlay is drawn with.
@@ -77,6 +78,8 @@ public:
     // Says in the status bar why what the user asked for did not happen (CP932); the note goes
     // with the next message of its own.
     virtual void ShowStatusNote(const CKivStream&) {}
+    // The busy pointer and status-bar progress of a command's long work; null: none shown.
+    virtual KivWorkHost* GetWorkHost() { return nullptr; }
 };
 
 // The windows of a program without any: no beep, no status bar, every dialog cancelled. The

@@ -26,11 +26,13 @@
 #include "app/engine/document/KivSaveFailure.h"
 #include "app/engine/KivFolders.h"
 #include "app/engine/KivResourceText.h"
+#include "app/engine/KivWork.h"
 #include "base/CKivFileException.h"
 #include "model/elements/CKivObOle.h"
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivArchive.h"
 #include "model/settings/CKivInst.h"
+#include "model/settings/CKivXdf4Document.h"
 #include "model/settings/KivByteStream.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
@@ -42,6 +44,9 @@ namespace {
 constexpr unsigned kCannotOpen = 200;
 constexpr unsigned kReadIncomplete = 201;
 constexpr unsigned kReadStopped = 262;  // %1 the drawing, %2 the elements read
+// The status bar while a drawing is read or saved: %1 the .xdf, %2 the share done.
+constexpr unsigned kReadingFile = 264;
+constexpr unsigned kSavingFile = 265;
 constexpr unsigned kCannotSave = 202;
 constexpr unsigned kUnusableName = 203;
 constexpr unsigned kAskToSave = 204;
@@ -232,6 +237,19 @@ int CKivDoc::OnNewDocument() {
     return 1;
 }
 
+int CKivDoc::RunXdf(const CKivStream& xdf, int mode, std::size_t* stoppedShort) {
+    const bool reading = mode == CKivXdf4Document::kRead;
+    KivWork work(host_ != nullptr ? host_->GetWorkHost() : nullptr,
+                 reading ? kReadingFile : kSavingFile, xdf);
+    CKivXdf4Document document(&inst_, this);
+    document.SetProgress([&work](std::uint64_t done, std::uint64_t total) {
+        work.Advance(done, total);
+    });
+    const int result = document.Run(xdf, mode);
+    if (stoppedShort != nullptr) *stoppedShort = document.StoppedShort();
+    return result;
+}
+
 int CKivDoc::OnOpenDocument(const CKivStream& path) {
     if (path.IsEmpty()) return 1;
     const std::optional<std::string> kivFile = kiv::platform::FileSystemPath(path.Str());
@@ -263,7 +281,7 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
     std::size_t stoppedShort = 0;  // elements read before memory would have run short
     SetPairStamp(std::string());
     try {
-        whole = LoadXdf4(&inst_, xdf, &stoppedShort);
+        whole = RunXdf(xdf, CKivXdf4Document::kRead, &stoppedShort);
     } catch (const CKivFileException&) {
         // Without the drawing the items belong to nothing, and a save would lose them.
         items_.clear();
@@ -350,7 +368,7 @@ int CKivDoc::SavePair(const CKivStream& path, const std::optional<std::string>& 
     int written = 0;
     SetPairStamp(mark);
     try {
-        written = SaveXdf4(&inst_, xdf);
+        written = RunXdf(xdf, CKivXdf4Document::kWrite);
     } catch (const CKivFileException& e) {
         error = e.GetOsError();
         written = 0;

@@ -309,6 +309,9 @@ private:
     // takes it (UTF-8), nullopt when it cannot be a file name. error receives the errno of a
     // failure when one is known.
     int SavePair(const CKivStream& path, const std::optional<std::string>& kivFile, int& error);
+    // Reads or writes the .xdf (CKivXdf4Document's mode) as LoadXdf4 and SaveXdf4 do, with the
+    // busy pointer and, when it takes long, the share done in the status bar.
+    int RunXdf(const CKivStream& xdf, int mode, std::size_t* stoppedShort = nullptr);
     // The .kiv an interrupted save made ready beside kivFile for the .xdf with mark, whatever
     // process wrote it: what it holds, and it takes its place when no save still holds it.
     // False when there is none.

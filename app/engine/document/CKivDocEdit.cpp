@@ -1,7 +1,10 @@
 // Undo and redo, the selection, picking and the redraw of changes in every view of a document.
 #include <algorithm>
+#include <cstdint>
 
 #include "app/engine/document/CKivDoc.h"
+#include "app/engine/document/KivDocumentHost.h"
+#include "app/engine/KivWork.h"
 #include "app/engine/view/CKivRenderer.h"
 #include "app/engine/view/CKivViewState.h"
 #include "base/KivArea.h"
@@ -13,16 +16,49 @@ KivDocView::~KivDocView() = default;
 
 namespace {
 
-// Brings what the history's hooks take off or put on display to the screen as they run.
+// Brings what the history's hooks take off or put on display to the screen as they run, and
+// tells the work how many of the step's records are through (those in done).
 class DocStepView : public CKivStepView {
 public:
-    explicit DocStepView(CKivDoc& doc) : doc_(doc) {}
-    void Erase(const CKivList<CKivObject*>& objects) override { doc_.EraseList(objects); }
-    void Draw(const CKivList<CKivObject*>& objects) override { doc_.DrawList(objects); }
+    explicit DocStepView(CKivDoc& doc, KivWork* work = nullptr,
+                         const CKivList<CKivObject*>* done = nullptr, std::uint64_t records = 0)
+        : doc_(doc), work_(work), done_(done), records_(records) {}
+    void Erase(const CKivList<CKivObject*>& objects) override {
+        doc_.EraseList(objects);
+        Tell();
+    }
+    void Draw(const CKivList<CKivObject*>& objects) override {
+        doc_.DrawList(objects);
+        Tell();
+    }
 
 private:
+    void Tell() {
+        if (work_ != nullptr) work_->Advance(static_cast<std::uint64_t>(done_->GetCount()), records_);
+    }
     CKivDoc& doc_;
+    KivWork* work_;
+    const CKivList<CKivObject*>* done_;
+    std::uint64_t records_;
 };
+
+// The records of the step at the tail of list back to a boundary: what an undo goes through in
+// the history (whose tail is the step's own boundary when the step was closed) or a redo in the
+// redo list.
+std::uint64_t StepRecords(const CKivList<CKivObject*>& list, bool closedByTail) {
+    std::uint64_t records = 0;
+    CKivNode* p = list.GetTailPosition();
+    if (closedByTail && p != nullptr && list.GetAt(p)->GetId() == OB_STEP) list.GetPrev(p);
+    while (p != nullptr && list.GetPrev(p)->GetId() != OB_STEP) ++records;
+    return records;
+}
+
+// Undo and redo of a large step (an import of millions) take seconds: shown as long work.
+constexpr unsigned kUndoing = 266;
+constexpr unsigned kRedoing = 267;
+KivWorkHost* WorkHost(const CKivDoc& doc) {
+    return doc.GetHost() != nullptr ? doc.GetHost()->GetWorkHost() : nullptr;
+}
 
 // Elements a walk of the display lists may hand to a pick or an area: on a layer, alive.
 bool Searchable(const CKivObject& object, const CKivViewState& view) {
@@ -58,9 +94,11 @@ void CKivDoc::RedoRecords(CKivList<CKivObject*>& out) {
 void CKivDoc::Undo() {
     if (HistoryCount() == 0) return;
     if (undoHook_) undoHook_(0);
+    KivWork work(WorkHost(*this), kUndoing);
     ClearSelection();
     CKivList<CKivObject*> undone;
-    UndoRecords(undone);
+    DocStepView stepView(*this, &work, &undone, StepRecords(GetHistory(), true));
+    UndoStep(&stepView, undone);
     SetModifiedFlag();
     for (CKivNode* p = undone.GetHeadPosition(); p != nullptr;) DrawObject(undone.GetNext(p), 2);
     if (undoHook_) undoHook_(1);
@@ -85,9 +123,11 @@ void CKivDoc::Withdraw(int count, int modified) {
 void CKivDoc::Redo() {
     if (UndoCount() == 0) return;
     if (undoHook_) undoHook_(0);
+    KivWork work(WorkHost(*this), kRedoing);
     ClearSelection();
     CKivList<CKivObject*> redone;
-    RedoRecords(redone);
+    DocStepView stepView(*this, &work, &redone, StepRecords(GetRedo(), false));
+    RedoStep(&stepView, redone);
     SetModifiedFlag();
     for (CKivNode* p = redone.GetHeadPosition(); p != nullptr;) DrawObject(redone.GetNext(p), 0);
     if (undoHook_) undoHook_(1);

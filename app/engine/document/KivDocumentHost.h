@@ -11,6 +11,7 @@ class CKivLayerShowDialog;
 class CKivPartsDialog;
 class CKivPartsSaveDialog;
 class CKivStream;
+class KivWorkHost;
 
 // What a document needs of the GUI: message boxes and the save dialog. The program's GUI layer
 // implements it; tests record the calls. Texts are CP932; file names UTF-8, as the file system
@@ -47,4 +48,7 @@ public:
     // when no printer has answered yet. Asked often (every print scale): answer from what is
     // known, without asking the printer each time.
     virtual CKivPoint GetPrinterSheetSize() { return {}; }
+    // The busy pointer and status-bar progress of long reading, writing, undo and redo; null:
+    // none shown.
+    virtual KivWorkHost* GetWorkHost() { return nullptr; }
 };

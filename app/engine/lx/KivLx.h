@@ -155,7 +155,9 @@ KIV_CORE_API CKivObject* LX_dbset_leader(CKivDoc* doc, CKivVoidList* points, CKi
 // A group of live elements of this document that belong to no group yet, written in the same
 // action; null when any member does not qualify. The group is not drawn: its members are.
 KIV_CORE_API CKivObject* LX_dbset_compose(CKivDoc* doc, CKivList<CKivObject*>* members);
-// Closes the action: one undo takes back everything written since the previous call.
+// Closes the action: one undo takes back everything written since the previous call. With
+// nothing written since, no step is added: the result is the boundary that closed the last
+// step, or one of no drawing when the drawing has no history.
 KIV_CORE_API CKivObject* LX_dbset_count(CKivDoc* doc);
 
 // --- Rubber bands, selection and view -----------------------------------------------------------
@@ -289,6 +291,13 @@ KIV_CORE_API int LX_file_open_dialog(const char* title, const char* description,
 KIV_CORE_API int LX_message_text(const char* text);
 // The same box for a report of what went well, with an information icon: 1 for OK.
 KIV_CORE_API int LX_message_info(const char* text);
+// How far reading the file at path (CP932) has come: done of total, in bytes of the file or in
+// its records. Cheap enough to call for every record: the program looks at the clock only now
+// and then. The busy pointer shows from the first call; once the reading has taken half a
+// second, the status bar names the file and the share done, a few times a second. Both go when
+// the plug-in's call returns or a message box of the LX_message family opens. Nothing happens
+// for a negative done or a total that is not positive.
+KIV_CORE_API void LX_read_progress(const char* path, long long done, long long total);
 
 // --- Element readers and iteration --------------------------------------------------------------
 // A reader copies an element's definition into the caller's objects, converted to drawing units

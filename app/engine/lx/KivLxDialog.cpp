@@ -1,5 +1,6 @@
 // The dialog family of the plug-in interface: bindings of the request's dialog, and the two
 // system dialogs a plug-in may show.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ int ShowBox(const char* text, int (KivEngineHost::*show)(const CKivStream&)) noe
     try {
         CKivCommandEngine* engine = Engine();
         if (engine == nullptr) return 0;
+        // The box comes after the work: the busy pointer and the progress go first.
+        engine->EndWork();
         return (engine->GetHost().*show)(CKivStream(text));
     } catch (...) {
         KivLxCaught();
@@ -189,3 +192,14 @@ int LX_file_open_dialog(const char* title, const char* description, const char* 
 int LX_message_text(const char* text) { return ShowBox(text, &KivEngineHost::ShowMessage); }
 
 int LX_message_info(const char* text) { return ShowBox(text, &KivEngineHost::ShowInformation); }
+
+void LX_read_progress(const char* path, long long done, long long total) {
+    try {
+        CKivCommandEngine* engine = Engine();
+        if (engine == nullptr || done < 0 || total <= 0) return;
+        engine->ReadProgress(path, static_cast<std::uint64_t>(done),
+                             static_cast<std::uint64_t>(total));
+    } catch (...) {
+        KivLxCaught();
+    }
+}

@@ -74,6 +74,14 @@ CKivObject* Commit(CKivDoc& d, std::unique_ptr<CKivObject> owned, bool display =
     return element;
 }
 
+// What closing a step gives in a drawing without history: a boundary of no drawing, so that a
+// plug-in still tells a closed step from a refused handle, and no edit, group or undo takes it.
+// It is never freed: a plug-in may keep it as long as any result.
+CKivObject* NoStep() {
+    static CKivObject* const none = new CKivObject(nullptr, nullptr, OB_STEP);
+    return none;
+}
+
 template <class Body>
 CKivObject* Write(CKivDoc* doc, Body&& body) noexcept {
     return KivLxRun(doc, static_cast<CKivObject*>(nullptr), std::forward<Body>(body));
@@ -279,14 +287,12 @@ CKivObject* LX_dbset_compose(CKivDoc* doc, CKivList<CKivObject*>* members) {
 
 CKivObject* LX_dbset_count(CKivDoc* doc) {
     return Write(doc, [](CKivDoc& d) -> CKivObject* {
-        // A step that closes nothing (an import that read no element, say) leaves the drawing
-        // as it was: it is no change to save.
-        const bool empty = d.HistoryCount() == 0 || d.GetHistory().GetTail()->GetId() == OB_STEP;
-        const int modified = d.IsModified();
-        CKivObject* marker =
-            Commit(d, std::make_unique<CKivObject>(&d.GetInst(), &d, OB_STEP), false);
-        if (empty) d.SetModifiedFlag(modified);
-        return marker;
+        // With nothing written since the last boundary (an import that made no element, say)
+        // there is no step to close. A boundary there would offer an undo that changes nothing
+        // but marks the drawing changed, and would drop what could still be redone.
+        if (d.HistoryCount() == 0) return NoStep();
+        if (CKivObject* last = d.GetHistory().GetTail(); last->GetId() == OB_STEP) return last;
+        return Commit(d, std::make_unique<CKivObject>(&d.GetInst(), &d, OB_STEP), false);
     });
 }
 

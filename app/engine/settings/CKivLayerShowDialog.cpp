@@ -32,8 +32,10 @@ void CKivLayerShowDialog::OnInitDialog(KivPageControls& c) {
     std::vector<CKivStream> items;
     for (const CKivDisplayer& record : records_) items.push_back(ItemText(record));
     c.SetItems(kList, items);
-    c.SetCheck(kDisplay, display_);
-    c.SetCheck(kSearch, search_);
+    // The first layer opens selected, and the boxes show its flags: a list that looks chosen
+    // while the boxes showed nothing of it would take a click on them for no layer at all.
+    if (!records_.empty()) c.SetSelections(kList, {0});
+    OnSelChange(c);
 }
 
 void CKivLayerShowDialog::OnSelChange(KivPageControls& c) {

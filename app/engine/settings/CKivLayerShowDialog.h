@@ -18,7 +18,8 @@ class CKivViewState;
 // Each list item reads "[D][S]" and the layer's name, with a blank in place of D for a hidden
 // layer and of S for one that is not searched. The two check boxes show the state of the
 // selected layers, undetermined where they differ; a click sets all of them, and never leaves a
-// box undetermined (mixed goes to off, then on, then off).
+// box undetermined (mixed goes to off, then on, then off). It opens with the first layer
+// selected.
 class KIV_CORE_API CKivLayerShowDialog {
 public:
     static constexpr std::int32_t kDialog = 571;

@@ -7,7 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,10 +15,12 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <unistd.h>
 
 #include <cerrno>
@@ -667,6 +669,72 @@ TEST_F(KivDrawingLifeTest, AnImportThatReadNothingLeavesTheDrawingUnmodified) {
     EXPECT_EQ(questions_.size(), 4);  // the three reports, and the question before quitting
 }
 
+// Whether the menu, opened as the mouse does, offers the undo command.
+bool UndoOffered(QMenu* menu) {
+    emit menu->aboutToShow();
+    for (QAction* item : menu->actions())
+        if (item->data().toUInt() == ID_UNDO) return item->isEnabled();
+    ADD_FAILURE() << "no undo item";
+    return false;
+}
+
+// An import that made nothing (a file whose only entity is of a kind the reader passes over)
+// offers no undo: 元に戻す stays as it was, Ctrl+Z changes nothing, and the drawing stays
+// unchanged. What an earlier undo left to redo is still there after it.
+TEST_F(KivDrawingLifeTest, AnImportThatMadeNothingOffersNoUndo) {
+    std::ofstream(File("solid.dxf"), std::ios::binary)
+        << "0\nSECTION\n2\nENTITIES\n0\n3DSOLID\n8\n0\n0\nENDSEC\n0\nEOF\n";
+    Run([&] {
+        CKivDoc* document = ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        QMenu* edit = MenuHolding(ID_UNDO);
+        ASSERT_NE(edit, nullptr);
+        const auto importNothing = [&] {
+            Command(kDxfRead);
+            TypeIntoNextDialog("solid.dxf");
+            AnswerQuestions({QMessageBox::Ok});
+            const QPoint at(300, 250);
+            QTest::mouseMove(ActiveView()->viewport(), at);
+            QTest::mouseClick(ActiveView()->viewport(), Qt::LeftButton, {}, at);
+            Settle();
+            Command(kDxfRead);  // chosen again: the command ends
+            Settle();
+        };
+        const auto pressUndo = [&] {
+            QTest::keyClick(ActiveView(), Qt::Key_Z, Qt::ControlModifier);
+            Settle();
+        };
+        Settle();
+        ASSERT_FALSE(UndoOffered(edit));
+        const int history = document->HistoryCount();
+
+        importNothing();
+        ASSERT_EQ(questions_.size(), 1);  // the report that nothing was made
+        EXPECT_FALSE(UndoOffered(edit));
+        EXPECT_EQ(document->HistoryCount(), history);
+        EXPECT_FALSE(Area().activeSubWindow()->isWindowModified());
+        pressUndo();
+        EXPECT_EQ(document->IsModified(), 0);
+        EXPECT_FALSE(Area().activeSubWindow()->isWindowModified());
+
+        // A rectangle drawn and undone waits to be redone; the import leaves it so.
+        ASSERT_NO_FATAL_FAILURE(DrawRectangle(QPoint(300, 250)));
+        pressUndo();
+        ASSERT_EQ(Lines(*document), 0);
+        const int redo = document->UndoCount();
+        ASSERT_GT(redo, 0);
+        importNothing();
+        EXPECT_FALSE(UndoOffered(edit));
+        EXPECT_EQ(document->UndoCount(), redo);
+        QTest::keyClick(ActiveView(), Qt::Key_Y, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(Lines(*document), 4);
+
+        AnswerQuestions({QMessageBox::No});
+        Command(ID_APP_EXIT);
+    });
+}
+
 // The report of an import stays a screen high whatever the file holds: a file of 100,000
 // entities of as many unknown kinds is reported soon, in a box that fits the screen with its OK
 // button on it; the line after them is read.
@@ -678,8 +746,7 @@ TEST_F(KivDrawingLifeTest, TheReportOfAnImportFitsTheScreen) {
         file << "0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n0\nENDSEC\n0\nEOF\n";
     }
     QRect box, ok, screen;
-    qint64 waited = -1;
-    QElapsedTimer clock;
+    bool shown = false;
     Run([&] {
         CKivDoc* document = ActiveDocument();
         ASSERT_NE(document, nullptr);
@@ -692,7 +759,7 @@ TEST_F(KivDrawingLifeTest, TheReportOfAnImportFitsTheScreen) {
                 WhenDialogShows(report);
                 return;
             }
-            waited = clock.elapsed();
+            shown = true;
             box = message->frameGeometry();
             screen = message->screen()->availableGeometry();
             QAbstractButton* button = message->button(QMessageBox::Ok);
@@ -703,7 +770,6 @@ TEST_F(KivDrawingLifeTest, TheReportOfAnImportFitsTheScreen) {
         WhenDialogShows(report);
         const QPoint at(300, 250);
         QTest::mouseMove(ActiveView()->viewport(), at);
-        clock.start();
         QTest::mouseClick(ActiveView()->viewport(), Qt::LeftButton, {}, at);
         Settle();
         EXPECT_EQ(Lines(*document), 1);
@@ -711,10 +777,9 @@ TEST_F(KivDrawingLifeTest, TheReportOfAnImportFitsTheScreen) {
         AnswerQuestions({QMessageBox::No});
         Command(ID_APP_EXIT);
     });
-    // Sanitizers make the import several times slower; a report built in one piece per kind
-    // took many seconds even optimised.
-    EXPECT_GE(waited, 0);
-    EXPECT_LT(waited, 10000);
+    // How soon is the reader's to keep, measured beside a file of fewer kinds in its own tests
+    // rather than against the clock of a machine other work slows.
+    EXPECT_TRUE(shown);
     EXPECT_LE(box.height(), screen.height());
     EXPECT_TRUE(screen.contains(ok)) << ok.x() << "," << ok.y() << " in " << screen.width() << "x"
                                      << screen.height();
@@ -771,6 +836,49 @@ TEST_F(KivDrawingLifeTest, ANameSavedAsTypedOpensAsTypedWhereTheLastDrawingWas) 
         EXPECT_EQ(seen->folders, (QStringList{drawings, site, site}));
         Command(ID_APP_EXIT);
     });
+}
+
+// The file dialogs list in Japanese: the kind of a folder, and sizes and dates in the Japanese
+// form, whatever the system's locale (the C locale here).
+TEST_F(KivDrawingLifeTest, TheFileDialogsNameFoldersAndSizesInJapanese) {
+    fs::create_directories(folder_ / "site");
+    std::ofstream(File("plan1.kiv"), std::ios::binary) << std::string(2560, 'x');
+    std::ofstream(File("plan2.kiv"), std::ios::binary) << std::string(300, 'x');
+    const QString folderKind = QString::fromUtf8("フォルダ");
+    QString kind, size, small, date;
+    Run([&] {
+        WhenDialogShows([&](QWidget* dialog) {
+            ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
+            auto* view = dialog->findChild<QTreeView*>();
+            ASSERT_NE(view, nullptr);
+            // The detail view's cell of the named row; the list fills from a worker thread.
+            const auto cell = [view](const QString& name, int column) {
+                const QAbstractItemModel* model = view->model();
+                for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+                    if (model->index(row, 0, view->rootIndex()).data().toString() == name)
+                        return model->index(row, column, view->rootIndex()).data().toString();
+                return QString();
+            };
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return cell("site", 2) == folderKind && !cell("plan2.kiv", 1).isEmpty();
+            }));
+            kind = cell("site", 2);
+            size = cell("plan1.kiv", 1);
+            small = cell("plan2.kiv", 1);
+            date = cell("plan1.kiv", 3);
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        });
+        Command(ID_FILE_OPEN);
+        Settle();
+        Command(ID_APP_EXIT);
+    });
+    EXPECT_EQ(kind, folderKind);
+    EXPECT_EQ(size, "2.50 KB");
+    EXPECT_EQ(small, QString::fromUtf8("300 バイト"));
+    const QRegularExpression japaneseDate("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$");
+    EXPECT_TRUE(japaneseDate.match(date).hasMatch()) << date.toStdString();
 }
 
 // A large import undone, then the next command: its click is answered at once, the undone

@@ -1,8 +1,12 @@
 // The face fields of the settings sheets in the real program, opened by their command ids: a
-// new drawing's face, which this machine draws with a face of its kind, is shown and kept.
+// new drawing's face, which this machine draws with a face of its kind, is shown and kept. The
+// layer display dialog opened by its key: its boxes show the highlighted layer's flags.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -64,6 +68,85 @@ TEST_F(KivSettingsFacesTest, TheFaceOfANewDrawingIsShown) {
         }
         EXPECT_EQ(ToQt(drawing.Text.TextFont.face), gothic);
         app_->GetFrame()->RunCommand(ID_APP_EXIT);
+    });
+}
+
+// What the layer display dialog shows as it opens: the first item, the rows selected and the
+// row highlighted, and its two boxes.
+struct LayerDialogFace {
+    QString first;
+    QList<int> selected;
+    int current = -1;
+    Qt::CheckState display = Qt::PartiallyChecked;
+    Qt::CheckState search = Qt::PartiallyChecked;
+};
+
+LayerDialogFace Face(QtFormDialog& dialog) {
+    LayerDialogFace face;
+    auto* list = qobject_cast<QListWidget*>(dialog.Controls().Control(1100));
+    auto* display = qobject_cast<QCheckBox*>(dialog.Controls().Control(4400));
+    auto* search = qobject_cast<QCheckBox*>(dialog.Controls().Control(4402));
+    if (list == nullptr || display == nullptr || search == nullptr || list->count() == 0)
+        return face;
+    face.first = list->item(0)->text();
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->isSelected()) face.selected << row;
+    face.current = list->currentRow();
+    face.display = display->checkState();
+    face.search = search->checkState();
+    return face;
+}
+
+TEST_F(KivSettingsFacesTest, TheLayerDialogOpensShowingTheHighlightedLayersFlags) {
+    RunThenExit([&] {
+        CKivView* view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        // Ctrl+L in the drawing's window; the dialog played as a person does once it shows.
+        const auto open = [&](const std::function<void(QtFormDialog&)>& play) {
+            bool shown = false;
+            WhenDialogShows([&](QWidget* modal) {
+                auto* dialog = dynamic_cast<QtFormDialog*>(modal);
+                if (dialog == nullptr) return;
+                shown = true;
+                play(*dialog);
+            });
+            QTest::keyClick(view, Qt::Key_L, Qt::ControlModifier);
+            // A person looks up before the next key: the dialog has gone, the frame has the
+            // keyboard back.
+            EXPECT_TRUE(QTest::qWaitFor([this] {
+                return QApplication::activeModalWidget() == nullptr &&
+                       QApplication::activeWindow() == app_->GetFrame();
+            }));
+            EXPECT_TRUE(shown);
+        };
+
+        // A new drawing's first layer is shown and searched: both boxes checked. A click on
+        // 検索 takes it from that layer, the one highlighted.
+        LayerDialogFace opened, clicked, reopened;
+        ASSERT_NO_FATAL_FAILURE(open([&](QtFormDialog& dialog) {
+            opened = Face(dialog);
+            QTest::mouseClick(dialog.Controls().Control(4402), Qt::LeftButton);
+            clicked = Face(dialog);
+            QTest::mouseClick(dialog.Controls().Control(1), Qt::LeftButton);
+        }));
+        EXPECT_EQ(opened.first, "[D][S]Type00");
+        EXPECT_EQ(opened.selected, QList<int>{0});
+        EXPECT_EQ(opened.current, 0);
+        EXPECT_EQ(opened.display, Qt::Checked);
+        EXPECT_EQ(opened.search, Qt::Checked);
+        EXPECT_EQ(clicked.first, "[D][ ]Type00");
+        EXPECT_EQ(clicked.search, Qt::Unchecked);
+        EXPECT_EQ(view->GetViewState().IsLayerSearchable(0), 0);
+
+        // Opened again, the boxes tell the two flags apart.
+        ASSERT_NO_FATAL_FAILURE(open([&](QtFormDialog& dialog) {
+            reopened = Face(dialog);
+            QTest::mouseClick(dialog.Controls().Control(2), Qt::LeftButton);
+        }));
+        EXPECT_EQ(reopened.first, "[D][ ]Type00");
+        EXPECT_EQ(reopened.selected, QList<int>{0});
+        EXPECT_EQ(reopened.display, Qt::Checked);
+        EXPECT_EQ(reopened.search, Qt::Unchecked);
     });
 }
 

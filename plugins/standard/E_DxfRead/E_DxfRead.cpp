@@ -9,9 +9,11 @@
 #include <climits>
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -40,26 +42,33 @@ constexpr char kFilter[] = "DXF\xcc\xa7\xb2\xd9 (*.dxf)";  // DXFﾌｧｲﾙ (*
 // layer the reader chose.
 class DrawingSink final : public DxfSink {
 public:
-    explicit DrawingSink(CKivDoc* doc) : doc_(doc), scale_(LX_get_scale(doc)) {}
+    // path (CP932) is read from file, of size bytes: the program is told how far.
+    DrawingSink(CKivDoc* doc, const char* path, std::FILE* file, long long size)
+        : doc_(doc), scale_(LX_get_scale(doc)), path_(path), file_(file), size_(size) {}
 
     void SetLayer(int layer) override { LX_set_layer(doc_, layer); }
     bool Line(const CKivPoint& from, const CKivPoint& to) override {
+        Tell();
         CKivLine line(from, to);
         return LX_dbset_line(doc_, &line, 0) != nullptr;
     }
     bool Circle(const CKivPoint& centre, double radius) override {
+        Tell();
         CKivCircle circle(centre, radius);
         return LX_dbset_circle(doc_, &circle, 0) != nullptr;
     }
     bool Arc(const CKivPoint& centre, double radius, double start, double end) override {
+        Tell();
         CKivArc arc(CKivCircle(centre, radius), CKivAngle(start, 0), CKivAngle(end, 0));
         return LX_dbset_arc(doc_, &arc, 0) != nullptr;
     }
     bool Ellipse(const CKivEllipse& ellipse) override {
+        Tell();
         CKivEllipse copy(ellipse);
         return LX_dbset_ellipse(doc_, &copy, 0) != nullptr;
     }
     bool Point(const CKivPoint& position) override {
+        Tell();
         CKivPoint at(position);
         return LX_dbset_mark(doc_, &at, 0) != nullptr;
     }
@@ -67,6 +76,7 @@ public:
     // wide as high.
     bool Text(const CKivPoint& position, double height, double widthFactor, double angle,
               const std::string& text) override {
+        Tell();
         CKivFont font;
         font.height = scale_ * height;
         font.width = scale_ * height * widthFactor / 2.0;
@@ -80,9 +90,18 @@ public:
     void SetTextAlignment(int basePos) override { basePos_ = basePos; }
 
 private:
+    // Where the reader is in the file, now and then: asking costs more than a short entity.
+    void Tell() {
+        if (++entities_ % 64 == 0) LX_read_progress(path_, std::ftell(file_), size_);
+    }
+
     CKivDoc* doc_;
     double scale_;  // paper mm per drawing unit
     int basePos_ = 0;
+    const char* path_;
+    std::FILE* file_;
+    long long size_;
+    unsigned entities_ = 0;
 };
 
 // The texts of the message, from the plug-in's string table (CP932).
@@ -177,7 +196,9 @@ Outcome ReadFile(const char* path, CKivDoc* doc) {
     const std::optional<std::string> name = kiv::platform::FileSystemPath(path);
     std::FILE* file = name ? std::fopen(name->c_str(), "r") : nullptr;
     if (file == nullptr) return {Text(kCannotOpen)};
-    DrawingSink sink(doc);
+    std::error_code error;
+    const auto size = static_cast<long long>(std::filesystem::file_size(*name, error));
+    DrawingSink sink(doc, path, file, error ? 0 : size);
     DxfReader reader(file, sink);
     const DxfReader::Result result = reader.Read();
     std::fclose(file);

@@ -96,10 +96,17 @@ private:
         if (element != nullptr) ++made_;
     }
     // Asked before each element: a file of millions of records stops before the process runs
-    // short of memory, and what was made stays.
-    bool Room() { return memory_.Affords(made_); }
+    // short of memory, and what was made stays. The program is told how far the records are
+    // through.
+    bool Room() {
+        LX_read_progress(path_, static_cast<long long>(++seen_), records_);
+        return memory_.Affords(made_);
+    }
 
     CKivDoc* doc_ = nullptr;
+    const char* path_ = nullptr;  // CP932
+    std::size_t seen_ = 0;
+    long long records_ = 0;  // of the four kinds
     JwcDrawing file_;
     // The drawing's layer of each layer byte; -1 where the layer table had no room.
     std::array<int, kiv::jwc::kLayers> layers_{};
@@ -212,6 +219,10 @@ CJwcReader::Result CJwcReader::Import(CKivDoc* doc, const char* path) {
         !SheetOfCode(file_.paperCode, sheet))
         return Result::Damaged;
     bytes = {};
+    path_ = path;
+    seen_ = 0;
+    records_ = static_cast<long long>(file_.lines.size() + file_.arcs.size() +
+                                      file_.texts.size() + file_.points.size());
 
     const int layer = LX_get_layer(doc);
     const int pattern = LX_get_pattern(doc);

@@ -1,8 +1,11 @@
 #include "plugins/standard/E_Xdf3Read/CXdf3Reader.h"
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <limits>
+#include <system_error>
 #include <vector>
 
 #include "app/engine/lx/KivLx.h"
@@ -223,7 +226,13 @@ CXdf3Reader::Result CXdf3Reader::Import(CKivDoc* doc, const CKivStream& path) {
     if (!name) return Result::CannotOpen;
     std::ifstream in(*name, std::ios::binary);
     if (!in) return Result::CannotOpen;
-    return Import(doc, in);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(*name, error);
+    path_ = path;
+    size_ = error ? 0 : static_cast<long long>(size);
+    const Result result = Import(doc, in);
+    size_ = 0;
+    return result;
 }
 
 CXdf3Reader::Result CXdf3Reader::Import(CKivDoc* doc, std::istream& in) {
@@ -231,6 +240,7 @@ CXdf3Reader::Result CXdf3Reader::Import(CKivDoc* doc, std::istream& in) {
     doc_ = doc;
     pushedBack_.reset();
     lineNo_ = 0;
+    read_ = 0;
     atEnd_ = ranOut_ = tooLong_ = false;
     stoppedAt_ = 0;
     made_ = 0;
@@ -326,6 +336,8 @@ bool CXdf3Reader::NextLine(std::string& line) {
             return false;
         }
         ++lineNo_;
+        read_ += static_cast<long long>(line.size()) + (ended ? 1 : 0);
+        if (size_ > 0 && lineNo_ % 16 == 0) LX_read_progress(path_, read_, size_);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty() && line.front() == ';') continue;
         return true;

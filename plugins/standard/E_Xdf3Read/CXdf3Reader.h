@@ -136,6 +136,11 @@ private:
     CKivDoc* doc_ = nullptr;
     std::optional<std::string> pushedBack_;  // a section line the element section gave back
     int lineNo_ = 0;
+    // How far into the file the lines read reach, bytes, of size_ (0: not told; a stream's
+    // size is not known); the program is told as the reader goes.
+    long long read_ = 0;
+    long long size_ = 0;
+    CKivStream path_;  // CP932
     bool atEnd_ = false;
     bool ranOut_ = false;  // a line was needed where the file ended
     bool tooLong_ = false;

@@ -344,6 +344,36 @@ TEST_F(KivLxWriterTest, OneMarkerMakesTwoLinesOneUndoStep) {
     EXPECT_EQ(doc_->UndoCount(), 0);
 }
 
+// Closing a step with nothing written since the last one adds no boundary: no undo that would
+// change nothing but the modified flag, and what waits to be redone stays.
+TEST_F(KivLxWriterTest, AStepThatClosesNothingAddsNoBoundary) {
+    CKivObject* none = LX_dbset_count(doc_.get());  // a drawing without history
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->GetId(), OB_STEP);
+    EXPECT_EQ(doc_->HistoryCount(), 0);
+    EXPECT_EQ(doc_->IsModified(), 0);
+    CKivList<CKivObject*> members;
+    members.AddTail(none);
+    EXPECT_EQ(LX_dbset_compose(doc_.get(), &members), nullptr);
+
+    WriteLine(0);
+    CKivObject* first = LX_dbset_count(doc_.get());
+    WriteLine(1);
+    LX_dbset_count(doc_.get());
+    doc_->Undo();
+    doc_->SetModifiedFlag(0);  // as after a save
+    EXPECT_EQ(LX_dbset_count(doc_.get()), first);
+    EXPECT_EQ(LX_dbset_count(doc_.get()), first);
+    EXPECT_EQ(doc_->HistoryCount(), 2);
+    EXPECT_EQ(doc_->IsModified(), 0);
+    doc_->Redo();
+    EXPECT_EQ(doc_->DisplayCount(), 2);
+    doc_->Undo();
+    doc_->Undo();  // one undo takes the first step back whole
+    EXPECT_EQ(doc_->DisplayCount(), 0);
+    EXPECT_EQ(doc_->HistoryCount(), 0);
+}
+
 TEST_F(KivLxWriterTest, GroupIsNotDrawnAndGoesBackWithItsMembers) {
     CKivObject* a = WriteLine(0);
     CKivObject* b = WriteLine(1);

@@ -44,7 +44,27 @@ TEST_F(CKivLayerShowDialogTest, ItemsMarkShownAndSearchedLayers) {
     EXPECT_EQ(Item(0), "[D][S]Layer 0");
     EXPECT_EQ(Item(1), "[ ][S]Layer 1");
     EXPECT_EQ(Item(2), "[D][ ]Layer 2");
-    EXPECT_EQ(controls_[CKivLayerShowDialog::kDisplay].check, CKivLayerShowDialog::kMixed);
+}
+
+// The first layer opens selected with its flags in the boxes, and the boxes act on it.
+TEST_F(CKivLayerShowDialogTest, TheFirstLayerOpensSelectedWithItsFlagsInTheBoxes) {
+    records_[0].SetSearch(0);
+    CKivLayerShowDialog dialog(records_);
+    dialog.OnInitDialog(controls_);
+    EXPECT_EQ(controls_[CKivLayerShowDialog::kList].selected, std::vector<int>{0});
+    EXPECT_EQ(controls_[CKivLayerShowDialog::kDisplay].check, 1);
+    EXPECT_EQ(controls_[CKivLayerShowDialog::kSearch].check, 0);
+    Click(dialog, CKivLayerShowDialog::kSearch);
+    EXPECT_EQ(Item(0), "[D][S]Layer 0");
+    EXPECT_EQ(records_[2].IsSearch(), 0);
+
+    // Without layers nothing is selected and the boxes stay undetermined.
+    std::vector<CKivDisplayer> none;
+    KivFakeControls empty{{CKivLayerShowDialog::kList, CKivLayerShowDialog::kDisplay,
+                           CKivLayerShowDialog::kSearch}};
+    CKivLayerShowDialog(none).OnInitDialog(empty);
+    EXPECT_TRUE(empty[CKivLayerShowDialog::kList].selected.empty());
+    EXPECT_EQ(empty[CKivLayerShowDialog::kDisplay].check, CKivLayerShowDialog::kMixed);
 }
 
 TEST_F(CKivLayerShowDialogTest, ClicksGoFromMixedToOffThenOnThenOff) {
@@ -72,6 +92,8 @@ TEST_F(CKivLayerShowDialogTest, ClicksGoFromMixedToOffThenOnThenOff) {
 TEST_F(CKivLayerShowDialogTest, WithNothingSelectedAClickChangesNoRecord) {
     CKivLayerShowDialog dialog(records_);
     dialog.OnInitDialog(controls_);
+    Select(dialog, {0, 1});
+    Select(dialog, {});
     controls_[CKivLayerShowDialog::kDisplay].check = 1;  // the toolkit moved the box
     Click(dialog, CKivLayerShowDialog::kDisplay);
     EXPECT_EQ(records_[1].IsDisplay(), 0);

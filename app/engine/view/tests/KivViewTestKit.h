@@ -91,8 +91,11 @@ private:
     }
     void AddPoints(const char* word, const KivPixel* p, int n) {
         std::string text = word;
+        // Appended piece by piece: g++ 12's optimiser warns falsely of overlapping copies in
+        // the insert that " " + ... becomes.
         for (int i = 0; i < n; ++i)
-            text += " " + std::to_string(p[i].x) + "," + std::to_string(p[i].y);
+            text.append(" ").append(std::to_string(p[i].x)).append(",").append(
+                std::to_string(p[i].y));
         calls.push_back(text);
     }
     void AddBox(const char* word, const KivPixelBox& b) {

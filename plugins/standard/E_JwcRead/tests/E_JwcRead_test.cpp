@@ -77,7 +77,7 @@ protected:
     int layersBefore_ = 0;
 };
 
-TEST_F(E_JwcReadTest, AnEmptyFileAddsTheNamedLayersAndOneStep) {
+TEST_F(E_JwcReadTest, AnEmptyFileAddsTheNamedLayersAndNoStep) {
     CKivFont style;
     style.height = 7;
     LX_set_text_font(&Doc(), &style);
@@ -96,7 +96,7 @@ TEST_F(E_JwcReadTest, AnEmptyFileAddsTheNamedLayersAndOneStep) {
     EXPECT_EQ(LX_get_paper_size(&Doc())->x, 297);
     EXPECT_EQ(LX_get_paper_size(&Doc())->y, 210);
     EXPECT_TRUE(Elements(0xFFFFF).empty());
-    EXPECT_EQ(UndoSteps(), 1);
+    EXPECT_EQ(UndoSteps(), 0);  // no element: nothing to undo
 
     EXPECT_EQ(LX_get_layer(&Doc()), layer);
     EXPECT_EQ(LX_get_pattern(&Doc()), 2);
@@ -369,7 +369,6 @@ TEST_F(E_JwcReadTest, UnreadableFilesAddNothingAndSaySo) {
         {"paper code 20", Write("paper.jwc", noPaper), damaged},
         {"huge", huge, damaged},
     };
-    int steps = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::size_t messages = Messages().size();
@@ -379,7 +378,7 @@ TEST_F(E_JwcReadTest, UnreadableFilesAddNothingAndSaySo) {
         EXPECT_EQ(Messages().back().rfind(c.path + "\n" + c.message, 0), 0u);
         EXPECT_EQ(LX_get_layer_count(&Doc()), layersBefore_);
         EXPECT_TRUE(Elements(0xFFFFF).empty());
-        EXPECT_EQ(UndoSteps(), ++steps);  // closed all the same
+        EXPECT_EQ(UndoSteps(), 0);  // nothing written, no undo offered
     }
     EXPECT_EQ(Beeps(), 0);
 }

@@ -157,7 +157,7 @@ TEST_F(E_Xdf3ReadTest, AFileOfOnlyTheVersionLineAddsTheHundredLayers) {
     }
     EXPECT_EQ(ScaleNum(), 1u);
     EXPECT_EQ(ScaleDen(), 1u);
-    EXPECT_EQ(UndoSteps(), 1);
+    EXPECT_EQ(UndoSteps(), 0);  // no element: nothing to undo
 }
 
 TEST_F(E_Xdf3ReadTest, AFileWithoutTheVersionMarkChangesNothingAndSaysSo) {
@@ -169,7 +169,7 @@ TEST_F(E_Xdf3ReadTest, AFileWithoutTheVersionMarkChangesNothingAndSaysSo) {
         EXPECT_EQ(ScaleDen(), 2u);  // the drawing's own 1/2
     }
     EXPECT_EQ(Messages().size(), 4u);
-    EXPECT_EQ(UndoSteps(), 4);  // each read closes a step, also one that read nothing
+    EXPECT_EQ(UndoSteps(), 0);  // a read that wrote nothing offers no undo
 
     Read((folder_ / "missing.xdf").string());
     EXPECT_EQ(Messages().size(), 5u);
@@ -405,7 +405,7 @@ TEST_F(E_Xdf3ReadTest, AFullLayerTableStopsTheReadBeforeAnyElement) {
     ReadText("#XDF$3.0\n[ELEMENT]\nLINE\n0 0 1 1 0 0 0\n");
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(UndoSteps(), 1);
+    EXPECT_EQ(UndoSteps(), 0);
 }
 
 }  // namespace

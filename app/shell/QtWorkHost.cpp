@@ -1,0 +1,51 @@
+#include "app/shell/QtWorkHost.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+
+#include "app/shell/CKivFrame.h"
+#include "app/shell/CKivStatusBar.h"
+#include "app/shell/QtCp932.h"
+
+namespace {
+
+CKivFrame* MainFrame() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* frame = dynamic_cast<CKivFrame*>(window)) return frame;
+    return nullptr;
+}
+
+}  // namespace
+
+void QtWorkHost::BeginWork() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (depth_++ > 0) return;
+    frame_ = MainFrame();
+    // The dialog that asked for the file has just closed and the work will not let the event
+    // loop repaint what it covered: that, and the new pointer, reach the screen now.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtWorkHost::ShowWork(const CKivStream& text) {
+    CKivFrame* frame = frame_;
+    CKivStatusBar* bar = frame != nullptr ? frame->GetStatusBar() : nullptr;
+    if (bar == nullptr) return;
+    bar->showMessage(ToQt(text));
+    bar->repaint();
+}
+
+void QtWorkHost::EndWork(bool shown) {
+    if (depth_ > 0 && --depth_ == 0 && shown) {
+        CKivFrame* frame = frame_;
+        if (CKivStatusBar* bar = frame != nullptr ? frame->GetStatusBar() : nullptr) {
+            bar->clearMessage();
+            bar->repaint();
+        }
+        // What the long work left to paint is painted while the pointer still says busy: a
+        // message box that follows would otherwise wait for it, shown but blank.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    QGuiApplication::restoreOverrideCursor();
+}
