@@ -167,13 +167,16 @@ constexpr const char* kValues[] = {
 
 TEST_F(ProfileFile, ValuesReadBackAsWritten) {
     fs::path path = folder_ / "values.ini";
+    // Appended rather than "k" + ...: g++ 12's optimiser warns falsely of overlapping copies in
+    // the insert that operator+ becomes.
+    const auto key = [](std::size_t i) { return std::string("k").append(std::to_string(i)); };
     kiv::platform::Profile writer(path.string());
     for (std::size_t i = 0; i < std::size(kValues); ++i)
-        ASSERT_TRUE(writer.WriteText("V", "k" + std::to_string(i), kValues[i]));
+        ASSERT_TRUE(writer.WriteText("V", key(i), kValues[i]));
     kiv::platform::Profile reader(path.string());  // from the file, not from memory
     for (std::size_t i = 0; i < std::size(kValues); ++i) {
         SCOPED_TRACE(kValues[i]);
-        EXPECT_EQ(reader.ReadText("V", "k" + std::to_string(i), "(default)"), kValues[i]);
+        EXPECT_EQ(reader.ReadText("V", key(i), "(default)"), kValues[i]);
     }
 }
 

@@ -126,20 +126,8 @@ private:
     void ImportFrame(CKivView& view) {
         WhenDialogShows([this](QWidget* dialog) {
             ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
-            QWidget* field = dialog->focusWidget();
-            ASSERT_NE(field, nullptr);
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);  // what it offers goes
             // The dialog starts in the drawing folder, where the file was written.
-            QTest::keyClicks(field, QStringLiteral("frame.dxf"));
-            // The name's completion may show a list, and the dialog take a moment to find the
-            // file: as long as it stays, the list is closed and Open clicked again.
-            auto* again = new QTimer(dialog);
-            QObject::connect(again, &QTimer::timeout, dialog, [dialog] {
-                if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-                for (QPushButton* button : dialog->findChildren<QPushButton*>())
-                    if (button->isDefault()) QTest::mouseClick(button, Qt::LeftButton);
-            });
-            again->start(100);
+            TypeFileName(dialog, QStringLiteral("frame.dxf"));
             WhenDialogShows([this](QWidget* shown) { AnswerReport(shown); });
         });
         Choose(kDxfRead);

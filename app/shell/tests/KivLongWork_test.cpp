@@ -96,17 +96,7 @@ protected:
         bool reported = false;
         WhenDialogShows([&](QWidget* dialog) {
             ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
-            QWidget* field = dialog->focusWidget();
-            ASSERT_NE(field, nullptr);
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(field, name);
-            auto* again = new QTimer(dialog);
-            QObject::connect(again, &QTimer::timeout, dialog, [dialog] {
-                if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-                for (QPushButton* button : dialog->findChildren<QPushButton*>())
-                    if (button->isDefault()) QTest::mouseClick(button, Qt::LeftButton);
-            });
-            again->start(100);
+            TypeFileName(dialog, name);
             WhenReportShows([&](QMessageBox& box) {
                 reported = true;
                 atReport();

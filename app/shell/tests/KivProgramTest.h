@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <cstdint>
@@ -83,6 +84,23 @@ protected:
         });
         timer->start(20);
         return timer;
+    }
+
+    // Types the name into the file dialog where its focus is, replacing what it offers, and
+    // presses the default button: again, while the name's completion list or the dialog's look
+    // for the file keep the dialog up.
+    static void TypeFileName(QWidget* dialog, const QString& name) {
+        QWidget* field = dialog->focusWidget();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, name);
+        auto* again = new QTimer(dialog);
+        QObject::connect(again, &QTimer::timeout, dialog, [dialog] {
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->isDefault()) QTest::mouseClick(button, Qt::LeftButton);
+        });
+        again->start(100);
     }
 
     // The menu of the main window's menu bar that holds the command; null for none.

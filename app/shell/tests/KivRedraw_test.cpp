@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QTest>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -294,16 +293,15 @@ protected:
         }
     }
 
-    // Runs random actions for a few seconds (20 at least), each followed by a check that the
-    // window shows what a full repaint draws.
+    // Runs kSteps random actions, each followed by a check that the window shows what a full
+    // repaint draws. A fixed number, not as many as a few seconds allow: what is tried must not
+    // depend on how busy the machine is.
     void RunSequence() {
         // The rectangle command runs throughout: its cross-hair and rubber band follow the mouse.
         ASSERT_TRUE(view_->OnCommand(kBoxCommand));
-        const auto start = std::chrono::steady_clock::now();
-        const auto budget = std::chrono::seconds(3);
         int steps = 0;
         std::vector<std::string> done;
-        while (std::chrono::steady_clock::now() - start < budget || steps < 20) {
+        while (steps < kSteps) {
             if (Pick(3) == 0) QTest::mouseMove(view_->viewport(), AnyPixel());
             done.push_back(Act());
             ++steps;
@@ -318,9 +316,13 @@ protected:
                 FAIL() << "step " << steps << ": " << trail;
             }
         }
-        EXPECT_GE(steps, 20);
     }
 
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    static constexpr int kSteps = 240;
+#else
+    static constexpr int kSteps = 40;  // the sanitizers make each step many times slower
+#endif
     std::mt19937 random_{20261217};
     int background_ = 0;  // short lines under the drawing, set by a derived fixture
 };

@@ -432,6 +432,10 @@ bool DxfReader::ReadBlock() {
 // An entity costs its own size and its allocation, its texts and its vertices. Those grown while
 // reading hold spare room, which is given back first so that what is counted is what is held.
 void DxfReader::Store(DxfEntity entity) {
+    if (entity.outgrown) {
+        ++counts_.notKept;
+        return;
+    }
     entity.vertices.shrink_to_fit();
     entity.text.shrink_to_fit();
     entity.name.shrink_to_fit();
@@ -456,7 +460,7 @@ bool DxfReader::ReadEntities() {
         }
         if (AtSectionEnd()) return true;
         DxfEntity entity;
-        if (!ReadEntity(entity)) return false;
+        if (!ReadEntity(entity, &top)) return false;
         cut_ = false;
         if (!Draw(entity, top)) return false;
         if (cut_) Tally(counts_.leftOut, entity.kind);
@@ -464,8 +468,9 @@ bool DxfReader::ReadEntities() {
 }
 
 // Reads the entity at the current code 0 and leaves the reader at the code 0 that follows it.
-// Only the kind is kept of an entity that is not drawn.
-bool DxfReader::ReadEntity(DxfEntity& entity) {
+// Only the kind is kept of an entity that is not drawn. With a place, a polyline is drawn there
+// as it is read, and its vertices are not kept.
+bool DxfReader::ReadEntity(DxfEntity& entity, const Place* drawnAt) {
     entity.kind = std::string(Trim(text_));
     if (!IsDrawn(entity.kind)) {
         do {
@@ -481,7 +486,7 @@ bool DxfReader::ReadEntity(DxfEntity& entity) {
         entity.scaleY = 1.0;
     }
     if (!ReadGroups(entity)) return false;
-    if (entity.kind == "POLYLINE") return ReadVertices(entity);
+    if (entity.kind == "POLYLINE") return ReadVertices(entity, drawnAt);
     return true;
 }
 
@@ -528,8 +533,17 @@ bool DxfReader::ReadGroups(DxfEntity& e) {
 
 // The vertices follow the header as VERTEX entities up to a SEQEND, or up to any other entity
 // when the SEQEND is missing, so that the next entity's points are never taken for vertices.
-bool DxfReader::ReadVertices(DxfEntity& polyline) {
-    CKivPoint vertex;
+// Each vertex is paid for by its own bytes. Drawn where it is read, a polyline keeps no list of
+// them, which a file could grow past what the process holds before its first line is made: each
+// vertex is joined to the one before as it comes, and each line asks the memory watch as every
+// element does, so that a flood of vertices stops with what came before it kept. A polyline of
+// a block keeps them, asking the watch as it grows, and gives them up once they alone outgrow
+// what the blocks' memory has left: it would not be kept.
+bool DxfReader::ReadVertices(DxfEntity& polyline, const Place* drawnAt) {
+    Place own;
+    if (drawnAt != nullptr) own = Own(polyline, *drawnAt);
+    CKivPoint vertex, first, last;
+    std::size_t count = 0;
     bool more = Is(0, "VERTEX");
     while (more) {
         if (!NextPair()) return false;
@@ -538,9 +552,20 @@ bool DxfReader::ReadVertices(DxfEntity& polyline) {
         } else if (code_ == 20) {
             vertex.y = real_;
         } else if (code_ == 0) {
-            // Each vertex is paid for by its own bytes; a polyline of a block is weighed when
-            // it is kept.
-            polyline.vertices.push_back(vertex);
+            if (drawnAt != nullptr) {
+                if (count == 0) first = vertex;
+                else if (!DrawLine(own, vertex, last)) return false;
+                last = vertex;
+            } else if (!polyline.outgrown) {
+                if (!Afford()) return false;
+                if (count * sizeof(CKivPoint) >= kMaxBlockBytes - blockBytes_) {
+                    polyline.outgrown = true;
+                    polyline.vertices = {};
+                } else {
+                    polyline.vertices.push_back(vertex);
+                }
+            }
+            ++count;
             more = Is(0, "VERTEX");
         }
     }
@@ -549,6 +574,10 @@ bool DxfReader::ReadVertices(DxfEntity& polyline) {
             if (!NextPair()) return false;
         } while (code_ != 0);
     }
+    // Closed (flag 1; the mesh kinds use the flag otherwise): back to the first.
+    if (drawnAt != nullptr && (polyline.flags & 1) != 0 && (polyline.flags & (16 | 64)) == 0 &&
+        count >= 2)
+        return DrawLine(own, first, last);
     return true;
 }
 
@@ -727,6 +756,18 @@ bool DxfReader::DrawReference(const DxfEntity& e, const Place& place) {
     return true;
 }
 
+// Sets the layer of the entity's elements and gives the place of its points, in its own
+// coordinate system: lines, points and 3D faces are in world coordinates, the others in the
+// system of their extrusion.
+DxfReader::Place DxfReader::Own(const DxfEntity& e, const Place& place) {
+    sink_.SetLayer(e.onLayerZero && place.layer >= 0 ? place.layer : e.layer);
+    const bool world = e.kind == "LINE" || e.kind == "POINT" || e.kind == "3DFACE" ||
+                       (e.kind == "POLYLINE" && (e.flags & (8 | 16 | 64)) != 0);
+    Place own = place;
+    if (!world) own.map = place.map * Affine::Extrusion(e.extrusion, e.elevation);
+    return own;
+}
+
 bool DxfReader::Draw(const DxfEntity& e, const Place& place) {
     if (IsQuietlyPassed(e.kind, place.layer >= 0)) return true;
     if (!IsDrawn(e.kind)) {
@@ -734,13 +775,7 @@ bool DxfReader::Draw(const DxfEntity& e, const Place& place) {
         return true;
     }
     if (e.kind == "INSERT" || e.kind == "DIMENSION") return DrawReference(e, place);
-    sink_.SetLayer(e.onLayerZero && place.layer >= 0 ? place.layer : e.layer);
-    // Points in the entity's own coordinate system: lines, points and 3D faces are in world
-    // coordinates, the others in the system of their extrusion.
-    const bool world = e.kind == "LINE" || e.kind == "POINT" || e.kind == "3DFACE" ||
-                       (e.kind == "POLYLINE" && (e.flags & (8 | 16 | 64)) != 0);
-    Place own = place;
-    if (!world) own.map = place.map * Affine::Extrusion(e.extrusion, e.elevation);
+    const Place own = Own(e, place);
     const CKivPoint* c = e.corner;
     if (e.kind == "LINE") return DrawLine(own, c[0], c[1]);
     if (e.kind == "POINT") {
@@ -769,8 +804,9 @@ bool DxfReader::Draw(const DxfEntity& e, const Place& place) {
         }
         return true;
     }
-    // POLYLINE: each vertex joined to the one before; a closed one (flag 1; the mesh kinds use
-    // the flag otherwise) back to its first.
+    // A POLYLINE of a block (one of the entities was drawn as it was read): each vertex joined
+    // to the one before; a closed one (flag 1; the mesh kinds use the flag otherwise) back to its
+    // first.
     const std::vector<CKivPoint>& v = e.vertices;
     for (std::size_t i = 1; i < v.size() && !cut_; ++i) {
         if (!DrawLine(own, v[i], v[i - 1])) return false;

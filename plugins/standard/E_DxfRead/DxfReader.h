@@ -20,7 +20,9 @@
 // plane), which costs many lines, spends it too. What the budget no longer covers is left out and
 // counted, and so is all of it that follows; the file's other entities are still made.
 // Whatever the file, reading stops before the process runs short of memory (a bare 3DFACE makes
-// four lines from nine bytes): what was made stays.
+// four lines from nine bytes, a bare VERTEX one line from nine): what was made stays. A polyline
+// of the entities is drawn as its vertices come, so that only its lines take memory; one of a
+// block keeps its vertices while the blocks' memory has room for them.
 //
 // Texts reach the sink in CP932: a file before AC1021 holds them so already, a later one in
 // UTF-8, which is converted; "\U+XXXX" escapes are decoded. A character CP932 cannot hold
@@ -75,6 +77,7 @@ struct DxfEntity {
     bool onLayerZero = false;  // DXF layer "0": inside a block, the reference's layer
     bool hasText = false;
     bool hasAlignment = false;  // group 11 was given
+    bool outgrown = false;      // a polyline of a block with more vertices than blocks may keep
     std::string text;           // group 1, CP932
     std::string name;           // group 2: a block's name
     CKivPoint corner[4];        // groups 10/20 to 13/23
@@ -171,12 +174,13 @@ private:
     bool ReadBlocks();
     bool ReadBlock();
     bool ReadEntities();
-    bool ReadEntity(DxfEntity& entity);
+    bool ReadEntity(DxfEntity& entity, const Place* drawnAt = nullptr);
     bool ReadGroups(DxfEntity& entity);
-    bool ReadVertices(DxfEntity& polyline);
+    bool ReadVertices(DxfEntity& polyline, const Place* drawnAt);
     int LookupLayer(const std::string& name) const;
     void Store(DxfEntity entity);
 
+    Place Own(const DxfEntity& entity, const Place& place);
     bool Draw(const DxfEntity& entity, const Place& place);
     bool DrawReference(const DxfEntity& entity, const Place& place);
     bool DrawText(const DxfEntity& entity, const Place& place);

@@ -4,14 +4,17 @@
 // must neither crash nor lose the one undo step.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
+#include <climits>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -50,37 +53,43 @@ std::string Counted(const std::vector<std::pair<std::string, int>>& counts) {
     return list;
 }
 
-// What one import may take: two seconds and 500 MB as the program is shipped. Sanitizers and an
-// unoptimised build make it many times slower and larger; there the bounds only catch work out
-// of all proportion to the file, and the large drawings are kFewer times smaller, so that the
-// tests stay quick.
+// What one import may take in memory: 500 MB as the program is shipped. Sanitizers and an
+// unoptimised build make it larger; there the bound only catches memory out of all proportion to
+// the file, and the large drawings are kFewer times smaller, so that the tests stay quick.
 #if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-constexpr double kImportSeconds = 2.0;
 constexpr long kImportBytes = 500l << 20;
 constexpr int kFewer = 1;
 #else
-constexpr double kImportSeconds = 30.0;
 constexpr long kImportBytes = 1000l << 20;
 constexpr int kFewer = 4;
 #endif
 
-// The time an import took and how much it raised the process's peak memory.
-struct ImportCost {
-    double seconds = 0;
-    long bytes = 0;
-};
+// How much an import raised the process's peak memory, in bytes.
 template <class Import>
-ImportCost Measure(Import&& import) {
+long PeakGrowth(Import&& import) {
     const auto peak = [] {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        return static_cast<long>(usage.ru_maxrss) * 1024;  // bytes
+        return static_cast<long>(usage.ru_maxrss) * 1024;
     };
     const long memory = peak();
-    const auto start = std::chrono::steady_clock::now();
     import();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return {took.count(), peak() - memory};
+    return peak() - memory;
+}
+
+// Speed is not measured against the clock, which the machine's load moves as much as the work
+// does: an import is set beside another of known work in the same run, here one of a kPart-th of
+// the size. A cost that grows with the size takes kPart times as long, one that grows with its
+// square kPart squared; kLinear leaves room for what a loaded machine does to either. Each is
+// the least processor time of up to kRounds rounds: other work on the machine only adds to it.
+constexpr int kPart = 8;
+constexpr double kLinear = 3 * kPart;
+constexpr int kRounds = 5;
+
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // An ENTITIES section of the lines given (code and value lines, LF ends) and the end of file.
@@ -171,6 +180,38 @@ protected:
 
     CKivPoint Real(const CKivPoint& paper) { return Doc().ChangePoint(KIV_PAPER_TO_REAL, paper); }
     double Real(double paper) { return Doc().ChangeDouble(KIV_PAPER_TO_REAL, paper); }
+
+    // The processor time of an import. What it made is withdrawn rather than undone, so that no
+    // later import pays for letting go of it.
+    double ImportSeconds(const std::string& bytes) {
+        const int history = Doc().HistoryCount();
+        const int modified = Doc().IsModified();
+        const double start = ProcessSeconds();
+        ImportBytes(bytes);
+        const double took = ProcessSeconds() - start;
+        Doc().Withdraw(history, modified);
+        return took;
+    }
+    // The import of bytes takes at most `times` as long as that of reference, in rounds of
+    // both that end as soon as the least of each says so.
+    void ExpectAtMostTimes(double times, const std::string& bytes, const std::string& reference) {
+        // Memory the C library gives back to the system after one import the next takes again,
+        // page by page, at a cost that depends on what the process did before and on what else
+        // the machine runs, and only past what it kept: the larger import would pay more per
+        // entity. It is kept while the rounds run, so that they measure the import's own work.
+        mallopt(M_TRIM_THRESHOLD, INT_MAX);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        ImportSeconds(reference);  // lets go, untimed, of what an undo left for a redo
+        double least = std::numeric_limits<double>::infinity(), leastReference = least;
+        for (int round = 0; round < kRounds; ++round) {
+            leastReference = std::min(leastReference, ImportSeconds(reference));
+            least = std::min(least, ImportSeconds(bytes));
+            if (least <= times * leastReference) return;
+        }
+        ADD_FAILURE() << "the import took " << least << " s of processor time, "
+                      << least / leastReference << " times the " << leastReference
+                      << " s of the one beside it (at most " << times << ")";
+    }
 };
 
 TEST_F(E_DxfReadTest, ReadsEachEntityOntoTheLayerItsColourChooses) {
@@ -290,6 +331,23 @@ TEST_F(E_DxfReadTest, JoinsPolylinesAndOutlinesIntoLines) {
     EXPECT_EQ(Beeps(), 0);
 }
 
+// A polyline of a block keeps its vertices until the block is drawn, at each reference.
+TEST_F(E_DxfReadTest, DrawsAPolylineOfABlockAtEachReference) {
+    ImportBytes("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nP\n0\nPOLYLINE\n66\n1\n70\n1\n"
+                "0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n4\n20\n0\n0\nVERTEX\n10\n4\n20\n3\n"
+                "0\nSEQEND\n0\nENDBLK\n0\nENDSEC\n" +
+                Entities("0\nINSERT\n2\nP\n0\nINSERT\n2\nP\n10\n10\n"));
+    const std::vector<CKivLine> lines = Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    for (const CKivPoint at : {CKivPoint(0, 0), CKivPoint(10, 0)}) {
+        const std::size_t i = at.x == 0 ? 0 : 3;
+        EXPECT_POINT_NEAR(lines[i].p1, at + CKivPoint(4, 0), 1e-9);
+        EXPECT_POINT_NEAR(lines[i + 1].p1, at + CKivPoint(4, 3), 1e-9);
+        EXPECT_POINT_NEAR(lines[i + 2].p1, at, 1e-9);  // closed: back to the first
+        EXPECT_POINT_NEAR(lines[i + 2].p2, at + CKivPoint(4, 3), 1e-9);
+    }
+}
+
 TEST_F(E_DxfReadTest, TextStyleIsInPaperMillimetres) {
     Doc().Paper.Scale = CKivScale(1, 100);
     ImportBytes(Entities("0\nTEXT\n10\n0\n20\n0\n40\n5\n1\nA\n"
@@ -331,19 +389,20 @@ TEST_F(E_DxfReadTest, PutsTheCurrentAttributesBackAfterGoodAndBrokenFiles) {
     }
 }
 
-// A file that breaks off before its EOF keeps what it wrote, beeps, and is one undo step: cut
-// at every line of the sample.
+// A file that breaks off before its EOF keeps what it wrote, beeps, and is one undo step, or
+// none when it wrote nothing: cut at every line of the sample.
 TEST_F(E_DxfReadTest, KeepsWhatABrokenFileWroteAsOneUndoStep) {
     const std::string whole = ReadBytes(Fixture("sample.dxf"));
-    int imports = 0;
+    int imports = 0, steps = 0;
     for (std::size_t cut = whole.find('\n'); cut + 1 < whole.size();
          cut = whole.find('\n', cut + 1)) {
         SCOPED_TRACE(cut);
         const std::size_t before = Elements(kAll).size();
         ImportBytes(whole.substr(0, cut + 1));
         ++imports;
+        if (Elements(kAll).size() > before) ++steps;
         EXPECT_EQ(Beeps(), imports);
-        EXPECT_EQ(UndoSteps(), imports);
+        EXPECT_EQ(UndoSteps(), steps);
         EXPECT_LE(Elements(kAll).size() - before, 9u);
         const std::string& told = Messages().back();
         EXPECT_TRUE(told.starts_with(Res(kEndedEarly)) || told.starts_with(Res(kNotDxf))) << told;
@@ -607,8 +666,9 @@ struct HeavyDrawing {
     bool roadLast = false;  // the road lines of a site plan come last
 };
 
-HeavyDrawing SitePlan(bool r2010) {
-    const int trees = 5000 / kFewer;
+// Each drawing also comes a part of its size: a part-th of its inserts, cells or vertices.
+HeavyDrawing SitePlan(bool r2010, int part) {
+    const int trees = 5000 / kFewer / part;
     DxfWriter w(r2010);
     std::string tree;
     for (int i = 0; i < 40; ++i)
@@ -623,8 +683,8 @@ HeavyDrawing SitePlan(bool r2010) {
             trees * 10u + 600, trees * 10u, trees * 40u, true};
 }
 
-HeavyDrawing SheetOfDetails() {
-    const int sheets = 100 / kFewer;
+HeavyDrawing SheetOfDetails(int part) {
+    const int sheets = 100 / kFewer / part;
     DxfWriter w(true);
     std::string detail;
     for (int i = 0; i < 2000; ++i)
@@ -635,8 +695,8 @@ HeavyDrawing SheetOfDetails() {
             sheets * 200u, 0};
 }
 
-HeavyDrawing ParkingArray() {
-    const int rows = 100 / kFewer;
+HeavyDrawing ParkingArray(int part) {
+    const int rows = 100 / kFewer / part;
     DxfWriter w(true);
     std::string car;
     for (int i = 0; i < 30; ++i) car += w.Line(0, i * 0.15, 1.8, i * 0.15);
@@ -648,9 +708,9 @@ HeavyDrawing ParkingArray() {
 }
 
 // A million lines described by one array, the most a drawing holds that comes in whole.
-HeavyDrawing MillionLines() {
+HeavyDrawing MillionLines(int part) {
     DxfWriter w(false);
-    const int million = 1000 / kFewer;
+    const int million = 1000 / kFewer / part;
     return {"a million lines",
             w.File(w.Block("L", w.Line(0, 0, 1, 1)),
                    w.Insert("L", 0, 0, 0, "0",
@@ -658,8 +718,8 @@ HeavyDrawing MillionLines() {
             1000u * million, 0, 0};
 }
 
-HeavyDrawing Contour() {
-    const int vertices = 400000;
+HeavyDrawing Contour(int part) {
+    const int vertices = 400000 / part;
     DxfWriter w(false);
     std::string contour = "0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n";
     for (int i = 0; i < vertices; ++i)
@@ -671,7 +731,7 @@ HeavyDrawing Contour() {
 
 struct HeavyCase {
     const char* name;  // of the test
-    HeavyDrawing (*make)();
+    HeavyDrawing (*make)(int part);
 };
 // The test's name also stands for its parameter, which CTest shows beside it.
 void PrintTo(const HeavyCase& c, std::ostream* os) { *os << c.name; }
@@ -683,15 +743,13 @@ class E_DxfReadHeavyTest : public E_DxfReadTest, public testing::WithParamInterf
 // road lines (a recent file with subclass markers and handles, and an R12 file without), a sheet
 // of inserts of a large detail block, a parking array of a car block (one MINSERT), and a survey
 // contour of a POLYLINE of several hundred thousand vertices written in the entities; and a
-// million lines placed by one array. Each comes in whole, within the time and memory one import
-// may take, with a report of success.
+// million lines placed by one array. Each comes in whole, within the memory one import may take,
+// with a report of success, and at a cost that grows no faster than the drawing.
 TEST_P(E_DxfReadHeavyTest, ReadsBlockHeavyDrawingsWhole) {
-    const HeavyDrawing c = GetParam().make();
+    const HeavyDrawing c = GetParam().make(1);
     SCOPED_TRACE(c.name);
     const std::size_t before = Elements(kAll).size();
-    const ImportCost cost = Measure([&] { ImportBytes(c.bytes); });
-    EXPECT_LT(cost.seconds, kImportSeconds);
-    EXPECT_LT(cost.bytes, kImportBytes);
+    EXPECT_LT(PeakGrowth([&] { ImportBytes(c.bytes); }), kImportBytes);
     EXPECT_EQ(Beeps(), 0);
     EXPECT_EQ(Elements(OB_LINE).size(), c.lines);
     EXPECT_EQ(Elements(OB_CIRCLE).size(), c.circles);
@@ -707,12 +765,13 @@ TEST_P(E_DxfReadHeavyTest, ReadsBlockHeavyDrawingsWhole) {
     }
     Undo();
     EXPECT_EQ(Elements(kAll).size(), before);
+    ExpectAtMostTimes(kLinear, c.bytes, GetParam().make(kPart).bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Drawings, E_DxfReadHeavyTest,
-    testing::Values(HeavyCase{"SitePlanR2010", [] { return SitePlan(true); }},
-                    HeavyCase{"SitePlanR12", [] { return SitePlan(false); }},
+    testing::Values(HeavyCase{"SitePlanR2010", [](int part) { return SitePlan(true, part); }},
+                    HeavyCase{"SitePlanR12", [](int part) { return SitePlan(false, part); }},
                     HeavyCase{"SheetOfDetails", SheetOfDetails},
                     HeavyCase{"ParkingArray", ParkingArray},
                     HeavyCase{"MillionLines", MillionLines}, HeavyCase{"Contour", Contour}),
@@ -731,16 +790,19 @@ class E_DxfReadBudgetTest : public E_DxfReadTest, public testing::WithParamInter
 // A file that asks references for far more than the budget: they make no more than the budget
 // covers, whatever bytes the file holds besides (a long comment, a large array of groups of an
 // entity passed over: padding a file to 16 MB buys nothing); the plain entities after them are
-// still made, and the report names the budget and what it left out.
+// still made, and the report names the budget and what it left out. It costs little more than a
+// file without padding that asks for no more than the budget covers.
 TEST_P(E_DxfReadBudgetTest, ReferencesSpendAFixedBudgetThatBytesDoNotBuy) {
-    const auto file = [](const std::string& block, std::size_t padding) {
+    const auto file = [](const std::string& block, std::size_t padding, std::size_t columns,
+                         std::size_t rows) {
         std::string bytes = "999\n" + std::string(padding / 2, 'x') + "\n";
         bytes += "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n" + block + "0\nENDBLK\n0\nENDSEC\n";
         std::string groups;
         groups.reserve(padding / 2 + 16);
         while (groups.size() < padding / 2) groups += "1071\n0\n";
-        return bytes + Entities("0\nXPAD\n" + groups +
-                                "0\nINSERT\n2\nB\n70\n30000\n71\n30000\n44\n10\n45\n10\n" +
+        return bytes + Entities("0\nXPAD\n" + groups + "0\nINSERT\n2\nB\n70\n" +
+                                std::to_string(columns) + "\n71\n" + std::to_string(rows) +
+                                "\n44\n10\n45\n10\n" +
                                 "0\nLINE\n10\n-1\n20\n-1\n11\n-2\n21\n-2\n0\nINSERT\n2\nB\n" +
                                 "0\nLINE\n10\n-3\n20\n-3\n11\n-4\n21\n-4\n");
     };
@@ -758,10 +820,8 @@ TEST_P(E_DxfReadBudgetTest, ReferencesSpendAFixedBudgetThatBytesDoNotBuy) {
     } c = {GetParam().name, GetParam().emptyTexts ? mostlyEmpty : lines, GetParam().padding};
     SCOPED_TRACE(c.name);
     const std::size_t before = Elements(kAll).size();
-    const std::string bytes = file(c.block, c.padding);
-    const ImportCost cost = Measure([&] { ImportBytes(bytes); });
-    EXPECT_LT(cost.seconds, kImportSeconds);
-    EXPECT_LT(cost.bytes, kImportBytes);
+    const std::string bytes = file(c.block, c.padding, 30000, 30000);
+    EXPECT_LT(PeakGrowth([&] { ImportBytes(bytes); }), kImportBytes);
     EXPECT_EQ(Beeps(), 0);
     // Whole cells while the budget lasts; the cell that does not fit makes what fits of it.
     const std::size_t perCell = 8 + (c.block.size() - lines.size()) / empty.size();
@@ -782,6 +842,8 @@ TEST_P(E_DxfReadBudgetTest, ReferencesSpendAFixedBudgetThatBytesDoNotBuy) {
     EXPECT_NE(told.find(Res(kSkipped) + " XPAD 1"), std::string::npos) << told;
     Undo();
     EXPECT_EQ(Elements(kAll).size(), before);
+    // The padding and the cells the budget no longer covers cost little beside what is made.
+    ExpectAtMostTimes(kPart, bytes, file(c.block, 0, cells, 1));
 }
 
 const BudgetCase kBudgetCases[] = {
@@ -820,33 +882,40 @@ TEST_F(E_DxfReadTest, EllipsesSpendTheBudgetToo) {
 // A few bytes that ask for a lot of work through references are bounded by the budget; many
 // layers are looked up by name without a scan of the table per entity; a file of many kinds of
 // unknown entities gets a report a screen high, quickly: the ten most frequent kinds and how
-// many more.
+// many more. Either file costs no more per entity than one of a part of its entities.
 TEST_F(E_DxfReadTest, AFewBytesCannotOutrunTheImportBudget) {
-    std::string layers = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n100000\n";
-    std::string points;
-    for (int i = 0; i < 100000; ++i) {
-        layers += "0\nLAYER\n2\nL" + std::to_string(i) + "\n62\n" + std::to_string(i % 7 + 1) +
-                  "\n";
-        points += "0\nPOINT\n8\nL99999\n10\n" + std::to_string(i) + "\n20\n0\n";
-    }
-    layers += "0\nENDTAB\n0\nENDSEC\n";
-    // 100,000 entities of as many kinds, and a few of the kinds more than once.
-    std::string unknown;
-    for (int i = 0; i < 100000; ++i) unknown += "0\nK" + std::to_string(i) + "\n";
-    for (int i = 0; i < 12; ++i)
-        for (int n = 0; n <= i; ++n) unknown += "0\nK" + std::to_string(i) + "\n";
+    // n layers and as many points on the last of them.
+    const auto layered = [](int n) {
+        std::string layers =
+            "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n" + std::to_string(n) + "\n";
+        std::string points;
+        const std::string last = std::to_string(n - 1);
+        for (int i = 0; i < n; ++i) {
+            layers += "0\nLAYER\n2\nL" + std::to_string(i) + "\n62\n" +
+                      std::to_string(i % 7 + 1) + "\n";
+            points += "0\nPOINT\n8\nL" + last + "\n10\n" + std::to_string(i) + "\n20\n0\n";
+        }
+        return layers + "0\nENDTAB\n0\nENDSEC\n" + Entities(points);
+    };
+    // n entities of as many kinds, and a few of the kinds more than once.
+    const auto unknown = [](int n) {
+        std::string kinds;
+        for (int i = 0; i < n; ++i) kinds += "0\nK" + std::to_string(i) + "\n";
+        for (int i = 0; i < 12; ++i)
+            for (int k = 0; k <= i; ++k) kinds += "0\nK" + std::to_string(i) + "\n";
+        return Entities(kinds);
+    };
 
     const std::size_t before = Elements(kAll).size();
-    ImportCost cost = Measure([&] { ImportBytes(layers + Entities(points)); });
-    EXPECT_LT(cost.seconds, kImportSeconds);
-    EXPECT_LT(cost.bytes, kImportBytes);
+    const std::string points = layered(100000);
+    EXPECT_LT(PeakGrowth([&] { ImportBytes(points); }), kImportBytes);
     const std::vector<const CKivObject*> made = Elements(kAll);
     EXPECT_EQ(made.size() - before, 100000u);
-    EXPECT_EQ(made.back()->GetLayer(), 5);  // colour 5
+    EXPECT_EQ(made.back()->GetLayer(), 5);  // colour 5, of L99999
 
-    cost = Measure([&] { ImportBytes(Entities(unknown)); });
-    EXPECT_LT(cost.seconds, kImportSeconds);
-    const std::string& told = Messages().back();
+    const std::string kinds = unknown(100000);
+    ImportBytes(kinds);
+    const std::string told = Messages().back();
     EXPECT_LT(std::count(told.begin(), told.end(), '\n'), 40);
     EXPECT_LT(told.size(), 1000u);
     // K11 is there 13 times, K2 four, and K0 and K1 of the 100,000 kinds seen once come first.
@@ -854,24 +923,29 @@ TEST_F(E_DxfReadTest, AFewBytesCannotOutrunTheImportBudget) {
                         Counted({{"K11", 13}, {"K10", 12}, {"K9", 11}, {"K8", 10}, {"K7", 9},
                                  {"K6", 8}, {"K5", 7}, {"K4", 6}, {"K3", 5}, {"K2", 4}}) +
                         Res(kSeparator) + Formatted(kMoreKinds, 99990));
+
+    ExpectAtMostTimes(kLinear, points, layered(100000 / kPart));
+    ExpectAtMostTimes(kLinear, kinds, unknown(100000 / kPart));
 }
 
 // Blocks keep what a real drawing's blocks hold, and no more memory than their bound: a block
-// beyond it loses its entities, the report says how many, and the reading goes on.
+// beyond it loses its entities, the report says how many, and the reading goes on. Filling the
+// memory costs no more per entity than filling a part of it.
 TEST_F(E_DxfReadTest, KeepsBlocksWithinTheirMemory) {
     // Bare lines, the fewest bytes a kept entity takes.
     const std::size_t fit = DxfReader::kMaxBlockBytes / (sizeof(DxfEntity) + 4);
-    std::string big;
-    big.reserve(fit * 7 + 64);
-    for (std::size_t i = 0; i < fit; ++i) big += "0\nLINE\n";
-    const std::string bytes =
-        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nSMALL\n0\nLINE\n11\n1\n0\nENDBLK\n"
-        "0\nBLOCK\n2\nBIG\n" + big + "0\nENDBLK\n0\nBLOCK\n2\nLATE\n0\nLINE\n11\n2\n0\nENDBLK\n"
-        "0\nENDSEC\n" + Entities("0\nINSERT\n2\nSMALL\n0\nINSERT\n2\nLATE\n0\nLINE\n11\n3\n");
+    const auto file = [](std::size_t lines) {
+        std::string big;
+        big.reserve(lines * 7 + 64);
+        for (std::size_t i = 0; i < lines; ++i) big += "0\nLINE\n";
+        return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nSMALL\n0\nLINE\n11\n1\n0\nENDBLK\n"
+               "0\nBLOCK\n2\nBIG\n" + big +
+               "0\nENDBLK\n0\nBLOCK\n2\nLATE\n0\nLINE\n11\n2\n0\nENDBLK\n0\nENDSEC\n" +
+               Entities("0\nINSERT\n2\nSMALL\n0\nINSERT\n2\nLATE\n0\nLINE\n11\n3\n");
+    };
+    const std::string bytes = file(fit);
     const std::size_t before = Elements(kAll).size();
-    const ImportCost cost = Measure([&] { ImportBytes(bytes); });
-    EXPECT_LT(cost.seconds, kImportSeconds);
-    EXPECT_LT(cost.bytes, kImportBytes);
+    EXPECT_LT(PeakGrowth([&] { ImportBytes(bytes); }), kImportBytes);
     // SMALL is drawn, LATE found no room, the plain line is made.
     const std::vector<CKivLine> lines = Lines();
     EXPECT_EQ(Elements(kAll).size() - before, 2u);
@@ -883,6 +957,7 @@ TEST_F(E_DxfReadTest, KeepsBlocksWithinTheirMemory) {
     EXPECT_EQ(said.substr(0, notKept.find("%d")), notKept.substr(0, notKept.find("%d"))) << told;
     EXPECT_NE(told.find(Res(kSkipped) + " INSERT 1"), std::string::npos) << told;
     EXPECT_EQ(told.find(Res(kLeftOut)), std::string::npos) << told;
+    ExpectAtMostTimes(kLinear, bytes, file(fit / kPart));
 }
 
 // A large block followed by many small ones: the large one is held once while the others are
@@ -895,7 +970,7 @@ TEST_F(E_DxfReadTest, HoldsALargeBlockOnceWhileMoreFollow) {
     bytes += "0\nENDBLK\n";
     for (int i = 0; i < 10000; ++i) bytes += "0\nBLOCK\n2\nS" + std::to_string(i) + "\n0\nENDBLK\n";
     bytes += "0\nENDSEC\n0\nEOF\n";
-    const ImportCost cost = Measure([&] { ImportBytes(bytes); });
+    const long grown = PeakGrowth([&] { ImportBytes(bytes); });
     // Each kept line is an allocation of its own, which the sanitizers pad to nearly twice its
     // size; a copy of the block per growth of the list takes twice as much as the block, and
     // under the sanitizers, which hold freed memory back, five times as much.
@@ -905,8 +980,8 @@ TEST_F(E_DxfReadTest, HoldsALargeBlockOnceWhileMoreFollow) {
     constexpr long kPadded = 6;
 #endif
     const long kept = static_cast<long>(lines * (sizeof(DxfEntity) + 4));
-    EXPECT_LT(cost.bytes, kept * kPadded / 2)
-        << cost.bytes / (1 << 20) << " MB for " << kept / (1 << 20) << " MB kept";
+    EXPECT_LT(grown, kept * kPadded / 2)
+        << grown / (1 << 20) << " MB for " << kept / (1 << 20) << " MB kept";
 }
 
 // Old Macintosh files end their lines with CR alone; a file put together from several sources

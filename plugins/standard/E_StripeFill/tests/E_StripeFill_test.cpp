@@ -3,7 +3,6 @@
 // spacings and points it refuses.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -265,16 +264,20 @@ double ToBoundary(const std::vector<CKivPoint>& polygon, const CKivPoint& p) {
 
 // Random star-shaped polygons at drawing scale, turned to random hatch angles, with many of their
 // vertices put exactly on scan lines: every hatch line lies inside the polygon with its ends on
-// the boundary, and every point well inside on a scan line is hatched.
+// the boundary, and every point well inside on a scan line is hatched. A fixed number of them,
+// not as many as some time allows: what is tried must not depend on how busy the machine is.
 TEST_F(E_StripeFillTest, RandomPolygonsAreHatchedInsideAndCompletely) {
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    constexpr int kPolygons = 200;
+#else
+    constexpr int kPolygons = 40;  // the sanitizers make each many times slower
+#endif
     std::mt19937 random(35);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const double angles[] = {0, 90, 30, 45, -60, 17.3};
     const double spacing = 5;
-    const auto start = std::chrono::steady_clock::now();
     int polygons = 0;
-    while (polygons < 8 || (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(700) &&
-                            polygons < 200)) {
+    while (polygons < kPolygons) {
         const double degrees = angles[polygons % 6];
         const CKivAngle turn(degrees, 0);
         const CKivPoint centre(std::floor(unit(random) * 1e5), std::floor(unit(random) * 1e4));
