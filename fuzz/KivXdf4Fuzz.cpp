@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KivFuzzCheck(back.LoadXdf4(fuzz.inst.get(), fuzz.folder.Name("out.xdf")) == 1,
                  "a file written reads back whole");
     KivFuzzCheck(LiveElements(back) == elements, "every element written reads back");
-    KivFuzzCheck(back.HistoryCount() == elements + 1, "one boundary closes the list written");
+    // One boundary closes the list written, unless it is empty: that is no step.
+    KivFuzzCheck(back.HistoryCount() == (elements > 0 ? elements + 1 : 0),
+                 "one boundary closes the list written");
 
     CKivList<CKivObject*> done;
     while (drawing.UndoStep(nullptr, done)) done.RemoveAll();

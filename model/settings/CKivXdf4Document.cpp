@@ -181,6 +181,14 @@ int CKivXdf4Document::WriteElements(CKivFile& file) {
     return file.PutString(kElementEnd);
 }
 
+void CKivXdf4Document::CloseStep() {
+    // An element list that added nothing is no step: an undo of it would change nothing but
+    // mark the drawing changed, and its boundary would drop what could be redone.
+    if (config_->HistoryCount() == 0 || config_->GetHistory().GetTail()->GetId() == OB_STEP)
+        return;
+    config_->HistoryAdd(new CKivObject(inst_, config_, OB_STEP));
+}
+
 int CKivXdf4Document::ReadElements(CKivFile& file) {
     CKivStream line;
     CKivList<CKivObject*> shown;  // the views redraw the whole drawing afterwards
@@ -193,12 +201,12 @@ int CKivXdf4Document::ReadElements(CKivFile& file) {
     std::size_t made = 0;
     while (file.GetString(line)) {
         if (!memory.Affords(made)) {
-            config_->HistoryAdd(new CKivObject(inst_, config_, OB_STEP));
+            CloseStep();
             stoppedShort_ = std::max<std::size_t>(made, 1);
             return 0;
         }
         if (line == kElementEnd) {
-            config_->HistoryAdd(new CKivObject(inst_, config_, OB_STEP));
+            CloseStep();
             return 1;
         }
         const KivElementKind* kind = KivElementKindOfKeyword(line.Str());

@@ -65,6 +65,8 @@ private:
     int ReadSections(CKivFile& file);
     int WriteElements(CKivFile& file);
     int ReadElements(CKivFile& file);
+    // Closes the step of what an element list added; one that added nothing adds no boundary.
+    void CloseStep();
 
     CKivInst* inst_;
     CKivConfig* config_;
