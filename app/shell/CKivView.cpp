@@ -25,6 +25,7 @@
 #include "app/shell/QtCp932.h"
 #include "app/shell/QtImageCanvas.h"
 #include "app/shell/QtPrinting.h"
+#include "app/shell/QtWorkHost.h"
 
 namespace {
 
@@ -301,7 +302,8 @@ void CKivView::showEvent(QShowEvent* event) {
 }
 
 void CKivView::paintEvent(QPaintEvent* event) {
-    BringUpToDate();
+    // While long work runs, the picture stays as it was (QtWorkHost::Working).
+    if (!QtWorkHost::Working() || shown_.isNull()) BringUpToDate();
     if (shown_.isNull()) return;
     QPainter painter(viewport());
     painter.drawImage(event->rect(), shown_, event->rect());

@@ -7,9 +7,14 @@
 
 #include "app/shell/CKivFrame.h"
 #include "app/shell/CKivStatusBar.h"
+#include "app/shell/CKivView.h"
 #include "app/shell/QtCp932.h"
 
 namespace {
+
+// Long work under way, of every host: one host's work may run inside another's (an undo
+// inside a command).
+int g_working = 0;
 
 CKivFrame* MainFrame() {
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -19,8 +24,11 @@ CKivFrame* MainFrame() {
 
 }  // namespace
 
+bool QtWorkHost::Working() { return g_working > 0; }
+
 void QtWorkHost::BeginWork() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ++g_working;
     if (depth_++ > 0) return;
     frame_ = MainFrame();
     // The dialog that asked for the file has just closed and the work will not let the event
@@ -37,6 +45,11 @@ void QtWorkHost::ShowWork(const CKivStream& text) {
 }
 
 void QtWorkHost::EndWork(bool shown) {
+    if (g_working > 0 && --g_working == 0) {
+        // The drawing windows show what the work made.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            for (CKivView* view : window->findChildren<CKivView*>()) view->viewport()->update();
+    }
     if (depth_ > 0 && --depth_ == 0 && shown) {
         CKivFrame* frame = frame_;
         if (CKivStatusBar* bar = frame != nullptr ? frame->GetStatusBar() : nullptr) {

@@ -11,6 +11,13 @@ class CKivFrame;
 // everything shown is painted at once.
 class QtWorkHost final : public KivWorkHost {
 public:
+    // Whether long work runs now, of any host. The drawing windows then show the picture they
+    // have rather than bring it up to date at each repaint of the status bar (which paints
+    // whatever else waits in the window): over millions of elements that work has changed,
+    // each of those would cost as much as the work's own steps. They are brought up to date
+    // once, when the work ends.
+    static bool Working();
+
     void BeginWork() override;
     void ShowWork(const CKivStream& text) override;
     void EndWork(bool shown) override;
