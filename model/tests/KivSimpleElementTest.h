@@ -104,7 +104,9 @@ struct ListOf : CKivList<CKivObject*> {
 // bound, each terminal point.
 inline std::vector<double> Derived(const CKivObject& object) {
     std::vector<double> row;
-    auto box = [&](const CKivRect& r) { row.insert(row.end(), {r.p1.x, r.p1.y, r.p2.x, r.p2.y}); };
+    auto box = [&](const CKivRect& r) {
+        for (double v : {r.p1.x, r.p1.y, r.p2.x, r.p2.y}) row.push_back(v);
+    };
     box(object.GetBound());
     for (CKivNode* pos = object.GetAtoms().GetHeadPosition(); pos != nullptr;)
         box(object.GetAtoms().GetNext(pos)->GetBound());

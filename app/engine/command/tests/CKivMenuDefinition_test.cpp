@@ -69,7 +69,7 @@ std::string Outline(const MenuEntry& popup) {
             out += std::to_string(item.id) + ":" + Utf8(item.text);
             break;
         case MenuEntry::Kind::Popup:
-            out += "P" + Utf8(item.text) + "[" + Outline(item) + "]";
+            out.append("P").append(Utf8(item.text)).append("[").append(Outline(item)).append("]");
             break;
         }
     }
@@ -372,7 +372,8 @@ TEST_F(CKivMenuDefinitionTest, LimitsTheNumberOfBarsAndButtons) {
     const std::vector<ToolBarEntry>& bars = definition.GetToolBars();
     ASSERT_EQ(bars.size(), CKivMenuDefinition::kMaxToolBars);
     EXPECT_EQ(bars[0].buttons.size(), CKivMenuDefinition::kMaxToolBarButtons);
-    EXPECT_EQ(bars.back().title.Str(), "b" + std::to_string(CKivMenuDefinition::kMaxToolBars - 1));
+    EXPECT_EQ(bars.back().title.Str(),
+              std::string("b").append(std::to_string(CKivMenuDefinition::kMaxToolBars - 1)));
 }
 
 TEST_F(CKivMenuDefinitionTest, DefaultConstructionReadsTheFileInTheProgramFolder) {

@@ -29,7 +29,8 @@ protected:
         std::filesystem::remove_all(remarks);
         std::filesystem::create_directories(remarks);
         for (int n : numbers)
-            std::ofstream(remarks / ("R" + std::to_string(n) + ".xdf")) << "LINE\n0 0 10 0\n";
+            std::ofstream(remarks / std::string("R").append(std::to_string(n)).append(".xdf"))
+                << "LINE\n0 0 10 0\n";
         End();
         ASSERT_TRUE(Start("R_CalloutAmend.so", 49501));
     }

@@ -31,7 +31,7 @@ protected:
         std::filesystem::create_directories(folder_ / "Remarks");
     }
     void Shape(int number, const std::string& bytes) {
-        std::ofstream(folder_ / "Remarks" / ("R" + std::to_string(number) + ".xdf"),
+        std::ofstream(folder_ / "Remarks" / std::string("R").append(std::to_string(number)).append(".xdf"),
                       std::ios::binary)
             << bytes;
     }
