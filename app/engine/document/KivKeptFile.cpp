@@ -38,27 +38,27 @@ std::pair<std::uint64_t, std::uint64_t> DataRun(int fd, std::uint64_t at, std::u
     return {first, end < 0 || last <= first ? size : std::min(last, size)};
 }
 
-// Reads or writes count bytes at offset, all of them; 0, or the errno (EIO for a file that
-// ended early).
-int ReadAt(int fd, std::uint64_t offset, char* buffer, std::size_t count) {
+// Reads or writes (io: a call of pread or pwrite for a part, from a count done) count bytes at
+// offset, all of them; 0, or the errno (EIO for a file that ended early).
+template <class Io>
+int WholeAt(Io io, std::size_t count) {
     for (std::size_t done = 0; done < count;) {
-        const ssize_t n =
-            ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        const ssize_t n = io(done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return n < 0 ? errno : EIO;
         done += static_cast<std::size_t>(n);
     }
     return 0;
 }
+int ReadAt(int fd, std::uint64_t offset, char* buffer, std::size_t count) {
+    return WholeAt([&](std::size_t done) {
+        return ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+    }, count);
+}
 int WriteAt(int fd, std::uint64_t offset, const char* buffer, std::size_t count) {
-    for (std::size_t done = 0; done < count;) {
-        const ssize_t n =
-            ::pwrite(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : EIO;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
+    return WholeAt([&](std::size_t done) {
+        return ::pwrite(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+    }, count);
 }
 
 // Do the two open files of size bytes hold the same bytes? Only where either holds any are

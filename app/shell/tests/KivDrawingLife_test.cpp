@@ -690,14 +690,7 @@ TEST_F(KivDrawingLifeTest, AnImportThatMadeNothingOffersNoUndo) {
         QMenu* edit = MenuHolding(ID_UNDO);
         ASSERT_NE(edit, nullptr);
         const auto importNothing = [&] {
-            Command(kDxfRead);
-            TypeIntoNextDialog("solid.dxf");
-            AnswerQuestions({QMessageBox::Ok});
-            const QPoint at(300, 250);
-            QTest::mouseMove(ActiveView()->viewport(), at);
-            QTest::mouseClick(ActiveView()->viewport(), Qt::LeftButton, {}, at);
-            Settle();
-            Command(kDxfRead);  // chosen again: the command ends
+            ImportDxf("solid.dxf");
             Settle();
         };
         const auto pressUndo = [&] {

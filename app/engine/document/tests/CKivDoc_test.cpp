@@ -40,6 +40,7 @@
 #include "model/tests/KivSettingsProfile.h"
 #include "platform/Cp932.h"
 #include "platform/ReplaceFile.h"
+#include "platform/tests/KivBytesRead.h"
 
 namespace fs = std::filesystem;
 using kiv::platform::Cp932ToUtf8;
@@ -54,17 +55,6 @@ constexpr long kOpenBytes = 300l << 20;
 #else
 constexpr long kOpenBytes = 1000l << 20;
 #endif
-
-// The bytes the process has read through read and pread calls so far, as the kernel counts
-// them; -1 when it does not say.
-long BytesRead() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:") return value;
-    return -1;
-}
 
 // Locks the file as a save under way holds its replacement; the descriptor, -1 when it cannot.
 int HoldAsASaveDoes(const fs::path& file) {
@@ -350,11 +340,11 @@ TEST_F(CKivDocTest, ReadsEachItemsBytesOnceAndNoMoreThanTheFileHolds) {
         host_.messages.clear();
         auto doc = NewDoc();
         const long memory = PeakBytes();
-        const long read = BytesRead();
+        const long read = KivBytesRead();
         ASSERT_GE(read, 0) << "the kernel does not count the bytes a process reads";
         ASSERT_EQ(doc->OnOpenDocument(Path("a.kiv")), 1);
         // What a storage named by every record would cost is reading it again for each.
-        EXPECT_LT(BytesRead() - read, static_cast<long>(2 * crafted.size()));
+        EXPECT_LT(KivBytesRead() - read, static_cast<long>(2 * crafted.size()));
         EXPECT_LT(PeakBytes() - memory, kOpenBytes);
 
         ASSERT_EQ(doc->GetOleItems().size(), 1u);

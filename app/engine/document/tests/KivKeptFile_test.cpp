@@ -12,20 +12,11 @@
 #include <fstream>
 #include <string>
 
+#include "platform/tests/KivBytesRead.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// The bytes the process has read through read, pread and the like so far, as the kernel counts
-// them; -1 when it does not say.
-long BytesRead() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:") return value;
-    return -1;
-}
 
 bool PutAt(const fs::path& file, std::uint64_t at, const std::string& bytes) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -81,7 +72,7 @@ TEST_F(KivKeptFileTest, CopiesAndComparesOnlyTheBytesAFileHolds) {
     if (AllocatedBytes(damaged) > kLittle || FirstHole(damaged) >= kHole)
         GTEST_SKIP() << "the file system here keeps no holes, or does not tell where they are";
 
-    const long before = BytesRead();
+    const long before = KivBytesRead();
     ASSERT_GE(before, 0) << "the kernel does not count the bytes a process reads";
     const fs::path kept = folder_ / "a(破損).kiv.bak";
     ASSERT_EQ(KivCopyFile(damaged.string(), kept.string()), 0);
@@ -99,7 +90,7 @@ TEST_F(KivKeptFileTest, CopiesAndComparesOnlyTheBytesAFileHolds) {
     EXPECT_EQ(KivKeptName(damaged.string()), kept.string());
     ASSERT_TRUE(PutAt(kept, kHole / 2, "x"));
     EXPECT_EQ(KivKeptName(damaged.string()), (folder_ / "a(破損2).kiv.bak").string());
-    EXPECT_LT(BytesRead() - before, static_cast<long>(kLittle));
+    EXPECT_LT(KivBytesRead() - before, static_cast<long>(kLittle));
 }
 
 }  // namespace
