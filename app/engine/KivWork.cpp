@@ -53,7 +53,10 @@ void KivWork::Look(std::uint64_t done, std::uint64_t total) {
     const Clock::time_point now = now_();
     if (now < next_) return;
     next_ = now + kInterval;
-    const int percent = static_cast<int>(done >= total ? 100 : done * 100 / total);
+    // done and total may come from a plug-in: their product in integers could wrap.
+    const int percent = done >= total ? 100
+                                      : static_cast<int>(static_cast<double>(done) * 100.0 /
+                                                         static_cast<double>(total));
     if (shown_ && percent == percent_) return;
     percent_ = percent;
     shown_ = true;
