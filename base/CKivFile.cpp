@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +18,7 @@
 #include "base/CKivStream.h"
 #include "base/KivTokenReader.h"
 #include "platform/FilePath.h"
+#include "platform/RegularFile.h"
 #include "platform/ReplaceFile.h"
 
 namespace {
@@ -67,6 +67,7 @@ public:
     int ReadLine(std::string_view& line);
     bool WriteLine(const std::string& line);
     std::uint64_t BytesRead() const { return read_; }
+    std::uint64_t Size() const { return fp_ ? kiv::platform::FileSizeOrZero(::fileno(fp_)) : 0; }
 
 private:
     enum class LastOp { None, Read, Write };
@@ -149,11 +150,12 @@ bool CKivFile::TextFile::Open(const CKivStream& name, unsigned flags) {
 }
 
 bool CKivFile::TextFile::OpenInPlace(int access, unsigned flags) {
-    int oflags = access | O_CLOEXEC;
+    int oflags = access;
     if (flags & kModeCreate) oflags |= O_CREAT;
     if (access != O_RDONLY && (flags & kModeCreate) && !(flags & kModeNoTruncate))
         oflags |= O_TRUNC;
-    int fd = ::open(path_.c_str(), oflags, 0666);
+    // A pipe or a device in the place of a file would wait for ever or never end.
+    int fd = kiv::platform::OpenRegularFile(path_, oflags);
     if (fd < 0) return Refuse(errno);
     return Attach(fd, access);
 }
@@ -172,12 +174,6 @@ bool CKivFile::TextFile::OpenBeside() {
 }
 
 bool CKivFile::TextFile::Attach(int fd, int access) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        return Refuse(error);
-    }
     const char* mode = access == O_RDONLY ? "r" : access == O_WRONLY ? "w" : "r+";
     fp_ = ::fdopen(fd, mode);
     if (!fp_) {
@@ -376,6 +372,8 @@ int CKivFile::GetLine(std::string_view& line) {
 }
 
 std::uint64_t CKivFile::BytesRead() const { return file_->BytesRead(); }
+
+std::uint64_t CKivFile::Size() const { return file_->Size(); }
 
 int CKivFile::HasError() const {
     return file_->Failed();

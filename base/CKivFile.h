@@ -58,6 +58,8 @@ public:
     // The bytes of the lines read since Open, line ends included: how far into the file a
     // reader has come.
     std::uint64_t BytesRead() const;
+    // The size of the open file, which BytesRead is measured against; 0 when it tells none.
+    std::uint64_t Size() const;
     // 1 once a read or write failed since Open (also reading or writing an unopened file); the
     // clean end of the file is no failure.
     int HasError() const;

@@ -4,11 +4,13 @@
 
 #include "base/KivSmallPool.h"
 
+class CKivChainQueue;
 class CKivVoidList;
 
 // One link of a CKivVoidList. Its address is the position by which callers walk, insert and
 // remove; it stays valid while the node is in its list. Only the list creates, links and frees
-// nodes, so callers cannot forge a position or corrupt a chain through one.
+// nodes (and the queue of released chains links them), so callers cannot forge a position or
+// corrupt a chain through one.
 class CKivNode {
 public:
     CKivNode(const CKivNode&) = delete;
@@ -16,6 +18,7 @@ public:
 
 private:
     friend class CKivVoidList;
+    friend class CKivChainQueue;
 
     CKivNode(const CKivVoidList* list, CKivNode* before, CKivNode* after, void* item)
         : data(item), next(after), prev(before), owner(list) {}

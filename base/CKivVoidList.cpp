@@ -1,5 +1,7 @@
 #include "base/CKivVoidList.h"
 
+#include <cstdint>
+
 #include "base/CKivNode.h"
 
 CKivVoidList::~CKivVoidList() {
@@ -148,4 +150,43 @@ CKivNode* CKivVoidList::FreeChain(CKivNode* tail, int count, void (*each)(void*)
         tail = prev;
     }
     return tail;
+}
+
+namespace {
+
+// A queued chain's tail holds, as its next node, the next chain's tail with the chain's own mark
+// in the lowest bit: nodes are aligned to more than a byte.
+constexpr std::uintptr_t kMarked = 1;
+
+}  // namespace
+
+void CKivChainQueue::Push(CKivNode* tail, bool marked) noexcept {
+    if (tail == nullptr) return;
+    tail->next = reinterpret_cast<CKivNode*>(marked ? kMarked : 0);
+    if (back_ != nullptr) {
+        const std::uintptr_t mark = reinterpret_cast<std::uintptr_t>(back_->next) & kMarked;
+        back_->next = reinterpret_cast<CKivNode*>(reinterpret_cast<std::uintptr_t>(tail) | mark);
+    } else {
+        front_ = tail;
+    }
+    back_ = tail;
+}
+
+void CKivChainQueue::FreeFront(int count, void (*each)(void*)) {
+    if (front_ == nullptr) return;
+    // Out of the queue while it is freed, so that chains pushed meanwhile link to the queue and
+    // never to a node being freed.
+    CKivNode* const tail = front_;
+    const std::uintptr_t link = reinterpret_cast<std::uintptr_t>(tail->next);
+    front_ = reinterpret_cast<CKivNode*>(link & ~kMarked);
+    if (front_ == nullptr) back_ = nullptr;
+    tail->next = nullptr;
+    CKivNode* const rest =
+        CKivVoidList::FreeChain(tail, count, (link & kMarked) != 0 ? each : nullptr);
+    if (rest == nullptr) return;
+    // What is left of it goes back in front, ahead of whatever came meanwhile.
+    rest->next = reinterpret_cast<CKivNode*>(reinterpret_cast<std::uintptr_t>(front_) |
+                                             (link & kMarked));
+    if (front_ == nullptr) back_ = rest;
+    front_ = rest;
 }

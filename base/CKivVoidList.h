@@ -70,3 +70,25 @@ private:
     CKivNode* tail_ = nullptr;
     int count_ = 0;
 };
+
+// Released chains (CKivVoidList::ReleaseChain) waiting to be freed, oldest first. Queueing one
+// allocates nothing: the chains are linked through their tail nodes, whose link to a next node
+// is unused while they are the tail, so that a list can be let go of from a destructor even when
+// memory has run out. Each chain carries a mark, for whoever frees it to tell two kinds apart.
+class KIV_BASE_API CKivChainQueue {
+public:
+    CKivChainQueue() = default;
+    CKivChainQueue(const CKivChainQueue&) = delete;
+    CKivChainQueue& operator=(const CKivChainQueue&) = delete;
+
+    bool Empty() const { return front_ == nullptr; }
+    // Puts a released chain at the back; null does nothing.
+    void Push(CKivNode* tail, bool marked) noexcept;
+    // FreeChain on the front chain, with `each` when it is marked; the chain leaves the queue
+    // once it is all freed. `each` may push more chains.
+    void FreeFront(int count, void (*each)(void*));
+
+private:
+    CKivNode* front_ = nullptr;
+    CKivNode* back_ = nullptr;
+};

@@ -6,6 +6,10 @@
 // user's: the figures say how long the program keeps the user waiting, and how soon the memory
 // is back with the system (the resident size after each).
 //
+// Each size runs twice: first as the program runs, deleting what it let go of while idle, then
+// with the application's waker taken away, as tools, tests and whatever is let go of after the
+// application object is gone do, where every chain is deleted as it is handed over.
+//
 //     tavKiv_letgo_bench [ELEMENTS...]    (1000000 5000000 unless given)
 //
 // Run a Release build. To see it under load, run beside it as many processes as cores that
@@ -179,17 +183,21 @@ int main(int argc, char** argv) {
     const std::unique_ptr<CKivInst> inst = KivBenchInst("kivLetGo");
     // The program's application object: what it lets go of, it deletes while idle.
     CKivApp app(qtArgc, argv, CKivStream(""));
-    std::printf("%10s %8s %8s %8s %8s %8s %8s %8s %8s %9s %9s %9s %9s\n", "elements", "make",
-                "undo", "drop", "drop+idle", "make2", "close", "close+idle", "drop/mk",
-                "close/mk", "rss made", "rss drop", "rss close");
-    for (int n : sizes) {
-        const Figures f = Run(app, *inst, n);
-        std::printf("%10d %7.2fs %7.2fs %7.3fs %8.2fs %7.2fs %7.3fs %9.2fs %8.2f %9.2f %7.0fMB "
-                    "%7.0fMB %7.0fMB\n",
-                    n, f.make, f.undo, f.drop, f.dropIdle, f.make2, f.close, f.closeIdle,
-                    f.dropIdle / f.make, f.closeIdle / f.make2, f.rssMade, f.rssDropped,
-                    f.rssClosed);
-        std::fflush(stdout);
+    std::printf("%-6s %10s %8s %8s %8s %8s %8s %8s %8s %8s %9s %9s %9s %9s\n", "path",
+                "elements", "make", "undo", "drop", "drop+idle", "make2", "close", "close+idle",
+                "drop/mk", "close/mk", "rss made", "rss drop", "rss close");
+    for (const char* path : {"idle", "direct"}) {
+        // The application's waker stays away once taken: the idle runs come first.
+        if (std::strcmp(path, "direct") == 0) KivLetGo::SetWaker(nullptr);
+        for (int n : sizes) {
+            const Figures f = Run(app, *inst, n);
+            std::printf("%-6s %10d %7.2fs %7.2fs %7.3fs %8.2fs %7.2fs %7.3fs %9.2fs %8.2f %9.2f "
+                        "%7.0fMB %7.0fMB %7.0fMB\n",
+                        path, n, f.make, f.undo, f.drop, f.dropIdle, f.make2, f.close,
+                        f.closeIdle, f.dropIdle / f.make, f.closeIdle / f.make2, f.rssMade,
+                        f.rssDropped, f.rssClosed);
+            std::fflush(stdout);
+        }
     }
     return 0;
 }

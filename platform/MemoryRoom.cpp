@@ -1,5 +1,6 @@
 #include "platform/MemoryRoom.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -127,9 +128,11 @@ bool MemoryWatch::Affords(std::size_t made) {
     if (calls_++ % kEvery != 0) return true;
     std::uint64_t room = MemoryRoom();
     const std::uint64_t need = kReserve + static_cast<std::uint64_t>(made) * kPerElement;
-    if (room < need && g_releaser != nullptr) {
-        // What the program let go of and has not deleted yet is room too.
-        g_releaser();
+    if (room < need) {
+        // What the program let go of and has not deleted yet is room too, and so is what the C
+        // library's heap holds freed: small blocks freed there stay mapped until given back.
+        if (g_releaser != nullptr) g_releaser();
+        malloc_trim(0);
         room = MemoryRoom();
     }
     short_ = room < need;

@@ -45,7 +45,8 @@ private:
 
 // Hands back at once what the program let go of and has not deleted yet (drawings closed, undone
 // work dropped, deleted while the program is idle). A MemoryWatch that finds the room short calls
-// it and looks again before it says no. Null: none.
+// it, gives what the C library's heap holds free back to the system, and looks again before it
+// says no. Null: none.
 KIV_PLATFORM_API void SetMemoryReleaser(void (*release)());
 
 // An allocation that failed where the failure could not be passed on (in a function of the

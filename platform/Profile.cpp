@@ -1,6 +1,5 @@
 #include "platform/Profile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/ReplaceFile.h"
 
 namespace kiv::platform {
@@ -243,7 +243,8 @@ void Profile::Refresh() const {
     stamp_ = now;
     readable_ = true;
     if (now.exists) {
-        int fd = ::open(path_.c_str(), O_RDONLY);
+        // A profile that is a pipe or a device is unreadable: nothing waits on it.
+        int fd = OpenRegularFile(path_);
         if (fd < 0) {
             readable_ = false;
             return;

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/RegularFile.h"
+
 namespace kiv::platform {
 namespace {
 
@@ -108,17 +110,10 @@ bool FileReplacement::Open(const std::string& path) {
     struct stat info {};
     bool exists = false;
     if (int error = FindTarget(target, info, exists)) return Fail(error);
-    if (exists && S_ISDIR(info.st_mode)) return Fail(EISDIR);
+    // Neither opened nor renamed over: a device or a pipe would take the bytes away instead of
+    // keeping them, and renaming would put a plain file in its place.
+    if (const int error = exists ? NotRegularFileError(info.st_mode) : 0) return Fail(error);
     if (exists && ::access(target.c_str(), W_OK) != 0) return Fail(errno);
-
-    if (exists && !S_ISREG(info.st_mode)) {
-        // Renaming over a device or a pipe would put a plain file in its place.
-        int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) return Fail(errno);
-        file_.fd = fd;
-        target_ = std::move(target);
-        return true;
-    }
 
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = target + "." + std::to_string(::getpid()) + "-" +
@@ -162,17 +157,10 @@ std::FILE* FileReplacement::Stream() {
 
 bool FileReplacement::Commit() {
     if (!IsOpen()) return Fail(EBADF);
-    const bool replacing = !beside_.empty();
-    const std::string& written = replacing ? beside_ : target_;
     int error = 0;
     if (file_.stream) {
-        error = Inject(FileStep::Write, written);
+        error = Inject(FileStep::Write, beside_);
         if (!error && std::fflush(file_.stream) != 0) error = LastError();
-    }
-    if (!replacing) {
-        if (!file_.Close() && !error) error = LastError();
-        target_.clear();
-        return error ? Fail(error) : true;
     }
     if (!error) {
         error = Inject(FileStep::Sync, beside_);
@@ -315,15 +303,9 @@ std::vector<std::string> ReplacementsBeside(const std::string& path) {
 bool IsReplacementHeld(const std::string& replacement) {
     // The name may have been given to a link or a device since it was listed: neither is
     // followed or looked into, and both are left alone.
-    const int fd = ::open(replacement.c_str(),
-                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = OpenRegularFile(replacement, O_RDONLY | O_NOFOLLOW);
     // A file this user may not read is another's, who alone knows what it is.
     if (fd < 0) return errno != ENOENT;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return true;
-    }
     // Only asks: taking no lock, this process releases nothing when it closes the file.
     struct flock lock = WholeFile(F_RDLCK);
     const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;

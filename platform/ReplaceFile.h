@@ -44,8 +44,8 @@ struct KIV_PLATFORM_API ReplacementFile {
 //   ones of a new file (0666 less the umask).
 // - A target the user may not write is refused, although replacing goes through the folder: the
 //   file's own protection still holds.
-// - A target that is not a regular file (a device, a pipe) cannot be replaced: it is written
-//   directly, and Commit only flushes and closes it. A folder is refused.
+// - A target that is not a regular file is refused before anything is written: a folder with
+//   EISDIR, a device, pipe or socket with kNotRegularFile (RegularFile.h), none of them opened.
 // - The replacement is locked (an open-file lock, where the file system keeps locks) from its
 //   making until it took the target's name or was removed: IsReplacementHeld tells a write under
 //   way from one that stopped, whatever process numbers say.
@@ -88,7 +88,7 @@ private:
 
     ReplacementFile file_;
     std::string target_;  // the file replaced, links followed
-    std::string beside_;  // the replacement; empty when the target is written directly
+    std::string beside_;  // the replacement
     int error_ = 0;
 };
 

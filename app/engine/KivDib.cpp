@@ -1,9 +1,9 @@
 #include "app/engine/KivDib.h"
 
-#include <fstream>
 #include <string>
 
 #include "platform/FilePath.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -195,15 +195,12 @@ std::optional<std::vector<std::uint8_t>> KivReadBitmapFile(const CKivStream& pat
     if (path.IsEmpty()) return std::nullopt;
     const std::optional<std::string> name = kiv::platform::FileSystemPath(path.Str());
     if (!name) return std::nullopt;
-    std::ifstream in(*name, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff length = in.tellg();
-    if (length < 0 || static_cast<std::uint64_t>(length) > kMaxBitmapFileBytes)
+    // Only a regular file: a pipe or a device named like a bitmap would hold the program.
+    std::string bytes;
+    if (kiv::platform::ReadRegularFile(*name, bytes, kMaxBitmapFileBytes) != 0)
         return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) return std::nullopt;
-    return KivDibFromFile(bytes);
+    return KivDibFromFile(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 CKivStream KivToolBarBitmapName(const CKivStream& plugin) {

@@ -8,7 +8,8 @@
 
 // What long work needs of the windows: the busy pointer and a line in the status bar. Work runs
 // on the one thread of the windows, so whatever is shown must be painted at once, before the work
-// goes on. The program's GUI layer implements it; tests record the calls.
+// goes on, and without the event loop: that would run timers and posted commands in the middle
+// of the work. The program's GUI layer implements it; tests record the calls.
 class KIV_CORE_API KivWorkHost {
 public:
     virtual ~KivWorkHost();

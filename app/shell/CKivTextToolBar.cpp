@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QFontDatabase>
+#include <QIcon>
+#include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
@@ -21,6 +23,33 @@ namespace {
 
 // The program's pictures show the button face in this grey.
 constexpr QRgb kButtonFace = 0xffc0c0c0;
+// The face's shadow and its light edge, in which a greyed button is drawn.
+constexpr QRgb kButtonShadow = 0xff808080;
+constexpr QRgb kButtonHighlight = 0xffffffff;
+
+// The pictures are drawn in a few colours with black outlines on a light face. The toolkit greys
+// a picture by shading its colours, which leaves black outlines dark: a button nobody answers
+// would look as if it could be clicked. Greyed, a picture is its shape (the pixels darker than the
+// button face) in the face's shadow, over the same shape in the light edge one pixel down and to
+// the right.
+QPixmap GreyedPicture(const QImage& picture) {
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
+    const auto inShape = [&source](int x, int y) {
+        if (!source.valid(x, y)) return false;
+        const QRgb pixel = source.pixel(x, y);
+        return qAlpha(pixel) != 0 && qGray(pixel) < qGray(kButtonFace);
+    };
+    QImage greyed(source.size(), QImage::Format_ARGB32);
+    greyed.fill(Qt::transparent);
+    for (int y = 0; y < greyed.height(); ++y)
+        for (int x = 0; x < greyed.width(); ++x) {
+            if (inShape(x, y))
+                greyed.setPixel(x, y, kButtonShadow);
+            else if (inShape(x - 1, y - 1))
+                greyed.setPixel(x, y, kButtonHighlight);
+        }
+    return QPixmap::fromImage(greyed);
+}
 
 }  // namespace
 
@@ -124,7 +153,9 @@ int CKivTextToolBar::SetDefinedButtons(const CKivMenuDefinition* definitions,
             addSeparator();
             continue;
         }
-        const QIcon icon(QPixmap::fromImage(strip_.copy(x, 0, kCellWidth, kCellHeight)));
+        const QImage picture = strip_.copy(x, 0, kCellWidth, kCellHeight);
+        QIcon icon(QPixmap::fromImage(picture));
+        icon.addPixmap(GreyedPicture(picture), QIcon::Disabled);
         x += kCellWidth;
         const QString tip = ToQt(KivToolTipText(id, definitions));
         QAction* action = addAction(icon, tip);

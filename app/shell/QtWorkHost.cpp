@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QEventLoop>
 #include <QGuiApplication>
 
 #include "app/shell/CKivFrame.h"
@@ -22,18 +21,27 @@ CKivFrame* MainFrame() {
     return nullptr;
 }
 
+// Paints every window of the program now, without the event loop: the event loop would also
+// run whatever timers and posted calls are due, in the middle of the work.
+void RepaintWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) window->repaint();
+}
+
 }  // namespace
 
 bool QtWorkHost::Working() { return g_working > 0; }
 
 void QtWorkHost::BeginWork() {
+    // The pointer's change waits to be sent to the window system; the repaint below sends it
+    // with what it paints (work inside other work finds the pointer busy already).
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ++g_working;
     if (depth_++ > 0) return;
     frame_ = MainFrame();
-    // The dialog that asked for the file has just closed and the work will not let the event
-    // loop repaint what it covered: that, and the new pointer, reach the screen now.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The dialog that asked for the file has just closed: what it covered is painted now (the
+    // drawing windows with the picture they have).
+    RepaintWindows();
 }
 
 void QtWorkHost::ShowWork(const CKivStream& text) {
@@ -45,20 +53,22 @@ void QtWorkHost::ShowWork(const CKivStream& text) {
 }
 
 void QtWorkHost::EndWork(bool shown) {
-    if (g_working > 0 && --g_working == 0) {
+    const bool last = g_working > 0 && --g_working == 0;
+    if (last) {
         // The drawing windows show what the work made.
         for (QWidget* window : QApplication::topLevelWidgets())
             for (CKivView* view : window->findChildren<CKivView*>()) view->viewport()->update();
     }
     if (depth_ > 0 && --depth_ == 0 && shown) {
         CKivFrame* frame = frame_;
-        if (CKivStatusBar* bar = frame != nullptr ? frame->GetStatusBar() : nullptr) {
-            bar->clearMessage();
-            bar->repaint();
-        }
+        CKivStatusBar* bar = frame != nullptr ? frame->GetStatusBar() : nullptr;
+        if (bar != nullptr) bar->clearMessage();
         // What the long work left to paint is painted while the pointer still says busy: a
         // message box that follows would otherwise wait for it, shown but blank.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (last)
+            RepaintWindows();
+        else if (bar != nullptr)
+            bar->repaint();
     }
     QGuiApplication::restoreOverrideCursor();
 }

@@ -7,8 +7,9 @@
 class CKivFrame;
 
 // Long work as the main window shows it: the busy pointer over every window of the program and
-// the share done as the status bar's message. The work keeps the event loop from running, so
-// everything shown is painted at once.
+// the share done as the status bar's message. The work never runs the event loop: timers,
+// posted commands and keys wait until it ends, so that none of them reads or changes a drawing
+// half way through it. Everything shown is painted at once instead.
 class QtWorkHost final : public KivWorkHost {
 public:
     // Whether long work runs now, of any host. The drawing windows then show the picture they

@@ -1,8 +1,6 @@
 #include "base/CKivFile.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,8 @@
 
 #include "base/CKivFileException.h"
 #include "base/CKivStream.h"
+#include "platform/tests/KivFifoWatchdog.h"
+#include "platform/tests/KivFileSizeCap.h"
 
 namespace fs = std::filesystem;
 
@@ -207,13 +207,8 @@ TEST_F(CKivFileTest, AWriteCutShortByAnExceptionKeepsThePreviousFile) {
 
 TEST_F(CKivFileTest, AFailedWriteIsReportedAndKeepsThePreviousFile) {
     Write("out.txt", "old\r\n");
-    // Files may not grow past 1000 bytes for the moment: a write beyond fails with EFBIG.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    KivFileSizeCap cap(1000);
+    ASSERT_TRUE(cap.IsSet());
     bool failed = false;
     int closed = -1;
     {
@@ -227,19 +222,10 @@ TEST_F(CKivFileTest, AFailedWriteIsReportedAndKeepsThePreviousFile) {
         closed = file.Close();
         EXPECT_TRUE(file.HasError());
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previousHandler);
+    cap.Lift();
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(Read("out.txt"), "old\r\n");
     EXPECT_EQ(FilesInFolder(), 1);
-}
-
-TEST_F(CKivFileTest, AWriteErrorOfADeviceIsReportedAtTheLatestByClose) {
-    CKivFile file;
-    if (!file.Open("/dev/full", CKivFile::kCreateText)) GTEST_SKIP() << "no /dev/full";
-    EXPECT_EQ(file.PutString("lost"), 1);  // still in the buffer
-    EXPECT_EQ(file.Close(), 0);
-    EXPECT_TRUE(file.HasError());
 }
 
 TEST_F(CKivFileTest, AReadErrorIsNotTheEndOfTheFile) {
@@ -267,8 +253,13 @@ TEST_F(CKivFileTest, AnUnopenedFileFailsToReadAndWrite) {
     EXPECT_TRUE(file.HasError());
 }
 
+// A pipe or a device is refused by name, without waiting for a writer or writing into it.
 TEST_F(CKivFileTest, AnUnopenableFileGivesZeroOrThrows) {
     fs::create_directory(Path("folder"));
+    KivFifoWatchdog fifo(Path("pipe.xdf"));
+    ASSERT_TRUE(fifo.Made());
+    fs::create_symlink("/dev/null", Path("null.xdf"));
+    constexpr auto kNoFile = CKivFileException::Cause::Generic;
     const struct {
         std::string name;
         unsigned flags;
@@ -279,6 +270,10 @@ TEST_F(CKivFileTest, AnUnopenableFileGivesZeroOrThrows) {
         {Path("folder"), CKivFile::kReadText, CKivFileException::Cause::AccessDenied},
         {Path("folder"), CKivFile::kCreateText, CKivFileException::Cause::AccessDenied},
         {Path("bad\x81"), CKivFile::kCreateText, CKivFileException::Cause::BadPath},
+        {Path("pipe.xdf"), CKivFile::kReadText, kNoFile},
+        {Path("null.xdf"), CKivFile::kReadText, kNoFile},
+        {Path("null.xdf"), CKivFile::kCreateText, kNoFile},
+        {"/dev/full", CKivFile::kCreateText, kNoFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,7 +288,8 @@ TEST_F(CKivFileTest, AnUnopenableFileGivesZeroOrThrows) {
             EXPECT_EQ(e.GetCause(), c.cause);
         }
     }
-    EXPECT_EQ(FilesInFolder(), 1);  // the folder only: nothing was created
+    EXPECT_EQ(FilesInFolder(), 3);  // the folder, pipe and link only: nothing was created
+    EXPECT_EQ(fifo.Waits(), 0);
 }
 
 TEST_F(CKivFileTest, ReadOnlyFileIsNotReplaced) {

@@ -221,3 +221,44 @@ TEST(CKivList, HandsBackTheTypedPointers) {
     EXPECT_EQ(list.RemoveTail(), &s2);
     EXPECT_EQ(list.GetTail(), &s1);
 }
+
+namespace {
+
+std::string g_freed;
+CKivChainQueue* g_queue = nullptr;
+CKivVoidList* g_late = nullptr;
+
+// Notes each item freed; freeing 'c' lets go of another list, as deleting an object may.
+void NoteFreed(void* data) {
+    const char item = *static_cast<char*>(data);
+    g_freed += item;
+    if (item == 'c' && g_late != nullptr) {
+        g_queue->Push(g_late->ReleaseChain(), true);
+        g_late = nullptr;
+    }
+}
+
+}  // namespace
+
+// Chains wait in the order they came and are freed a slice at a time, each from its tail; only
+// a marked chain's data are handed over; a chain pushed while another is freed waits its turn.
+TEST(CKivChainQueue, FreesEachChainInTurnFromItsTail) {
+    CKivVoidList first, unmarked, late;
+    Fill(first, "abc");
+    Fill(unmarked, "xx");
+    Fill(late, "ba");
+    CKivChainQueue queue;
+    g_queue = &queue;
+    g_late = &late;
+    g_freed.clear();
+    queue.Push(first.ReleaseChain(), true);
+    queue.Push(unmarked.ReleaseChain(), false);
+    queue.Push(nullptr, true);
+    std::vector<std::string> slices;
+    while (!queue.Empty()) {
+        queue.FreeFront(2, &NoteFreed);
+        slices.push_back(g_freed);
+    }
+    EXPECT_EQ(slices, (std::vector<std::string>{"cb", "cba", "cba", "cbaab"}));
+    EXPECT_EQ(Contents(first) + Contents(unmarked) + Contents(late), "");
+}

@@ -73,9 +73,13 @@ CKivConfig::CKivConfig() = default;
 
 CKivConfig::~CKivConfig() {
     // However large the drawing, closing it costs nothing here: its objects are deleted while
-    // the program is idle. The layers hand over their display lists as they go.
+    // the program is idle. Where nothing is idle they go at once, but all together: the
+    // history's nodes share the pool's slabs with the display lists' nodes.
+    const KivLetGo::Batch together;
     KivLetGo::TakeObjects(history_.ReleaseChain());
     KivLetGo::TakeObjects(redo_.ReleaseChain());
+    // The layers hand over their display lists as they go.
+    Layer.RemoveAll();
 }
 
 void CKivConfig::Serialize(CKivInst* inst, CKivArchive& ar) {
@@ -89,6 +93,13 @@ void CKivConfig::HistoryAdd(CKivObject* object) {
     history_.AddTail(object);
     EnterHistory(object);
     DeleteRedo();
+}
+
+CKivObject* CKivConfig::CloseStep(CKivInst* inst) {
+    if (history_.GetCount() == 0 || history_.GetTail()->GetId() == OB_STEP) return nullptr;
+    auto* boundary = new CKivObject(inst, this, OB_STEP);
+    HistoryAdd(boundary);
+    return boundary;
 }
 
 int CKivConfig::UndoStep(CKivStepView* view, CKivList<CKivObject*>& undone) {

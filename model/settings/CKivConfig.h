@@ -108,6 +108,11 @@ public:
     // For walking; the next record to redo is the tail of the redo list.
     const CKivList<CKivObject*>& GetHistory() const { return history_; }
     const CKivList<CKivObject*>& GetRedo() const { return redo_; }
+    // Closes the step of what was added since the last boundary with a new boundary (built with
+    // inst) and returns it. A step that closes nothing adds no boundary and gives null: an empty
+    // history, or one that ends in a boundary. Such a boundary would offer an undo that changes
+    // nothing but marks the drawing changed, and it would drop what could still be redone.
+    CKivObject* CloseStep(CKivInst* inst);
 
     // Undoes the last step: the boundary at the tail of the history moves to the redo list, then
     // each record before it, back to the previous boundary (which stays), runs its undo hooks

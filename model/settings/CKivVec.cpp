@@ -1,7 +1,5 @@
 #include "model/settings/CKivVec.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +13,7 @@
 #include "base/CKivLine.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
+#include "platform/RegularFile.h"
 #include "platform/StringResources.h"
 
 namespace {
@@ -85,26 +84,15 @@ long ReadUpTo(int fd, unsigned char* buffer, std::size_t size) {
     return static_cast<long>(got);
 }
 
-// Opens a file of the font for reading; -1 with errno set when it cannot be (a folder neither).
+// Opens a file of the font for reading; -1 with errno set when it cannot be (a folder, a pipe or
+// a device neither).
 int OpenForReading(const CKivStream& name) {
     const std::optional<std::string> path = kiv::platform::FileSystemPath(name.Str());
     if (!path) {
         errno = EILSEQ;
         return -1;
     }
-    int fd;
-    do {
-        fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
+    return kiv::platform::OpenRegularFile(*path);
 }
 
 class FileCloser {

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -17,7 +14,6 @@
 #include "model/elements/CKivObject.h"
 #include "model/elements/KivElementKinds.h"
 #include "model/settings/CKivConfig.h"
-#include "platform/FilePath.h"
 #include "platform/MemoryRoom.h"
 
 namespace {
@@ -90,15 +86,10 @@ int CKivXdf4Document::Run(const CKivStream& path, int mode) {
     if (config_ == nullptr || (mode != kRead && mode != kWrite)) return 0;
     groupDepths_.Clear();
     stoppedShort_ = 0;
+    unread_ = 0;
     if (mode == kRead) {
         CKivFile file(path, CKivFile::kReadText);
-        size_ = 0;
-        if (progress_) {
-            std::error_code error;
-            if (const std::optional<std::string> name = kiv::platform::FileSystemPath(path.Str()))
-                size_ = std::filesystem::file_size(*name, error);
-            if (error) size_ = 0;
-        }
+        size_ = progress_ ? file.Size() : 0;
         return Header(file, kRead) && Sections(file, kRead);
     }
     try {
@@ -181,14 +172,6 @@ int CKivXdf4Document::WriteElements(CKivFile& file) {
     return file.PutString(kElementEnd);
 }
 
-void CKivXdf4Document::CloseStep() {
-    // An element list that added nothing is no step: an undo of it would change nothing but
-    // mark the drawing changed, and its boundary would drop what could be redone.
-    if (config_->HistoryCount() == 0 || config_->GetHistory().GetTail()->GetId() == OB_STEP)
-        return;
-    config_->HistoryAdd(new CKivObject(inst_, config_, OB_STEP));
-}
-
 int CKivXdf4Document::ReadElements(CKivFile& file) {
     CKivStream line;
     CKivList<CKivObject*> shown;  // the views redraw the whole drawing afterwards
@@ -199,24 +182,39 @@ int CKivXdf4Document::ReadElements(CKivFile& file) {
     // fits is read, as for a file cut short, and the caller says why.
     kiv::platform::MemoryWatch memory;
     std::size_t made = 0;
+    // A list holds records only, each begun by its keyword: a line that begins none is a
+    // damaged keyword or the rest of a record that failed, and a run of such lines is one
+    // record lost. A blank line holds nothing to lose.
+    bool inLostRecord = false;
     while (file.GetString(line)) {
         if (!memory.Affords(made)) {
-            CloseStep();
+            config_->CloseStep(inst_);
             stoppedShort_ = std::max<std::size_t>(made, 1);
             return 0;
         }
         if (line == kElementEnd) {
-            CloseStep();
+            config_->CloseStep(inst_);
             return 1;
         }
         const KivElementKind* kind = KivElementKindOfKeyword(line.Str());
-        if (kind == nullptr) continue;
+        if (kind == nullptr) {
+            if (!inLostRecord && !line.IsEmpty()) ++unread_;
+            inLostRecord = inLostRecord || !line.IsEmpty();
+            continue;
+        }
         std::unique_ptr<CKivObject> element(kind->make(inst_, config_));
-        if (!element->Xdf4Load(file)) continue;
+        inLostRecord = !element->Xdf4Load(file);
+        if (inLostRecord) {
+            ++unread_;
+            continue;
+        }
         if (progress_) progress_(file.BytesRead(), size_);
         if (kind->id == OB_COMPOSE) {
             // Refused after it took its members: they go back to being free elements.
-            if (!groupDepths_.AcceptOrFree(*element)) continue;
+            if (!groupDepths_.AcceptOrFree(*element)) {
+                ++unread_;
+                continue;
+            }
             // Its members went on display when their own records were read.
             config_->HistoryAdd(element.release());
             continue;

@@ -22,8 +22,9 @@ class CKivStream;
 // One object serves one call of CKivConfig::LoadXdf4 or SaveXdf4 and owns nothing.
 //
 // Reading survives any file: a line that means nothing is skipped, a record that cannot be read
-// is dropped, and nothing read from the file is used as a pointer, an unchecked count or an
-// allocation size. Writing replaces the named file only when every line of it was written.
+// is dropped and counted, and nothing read from the file is used as a pointer, an unchecked
+// count or an allocation size. Writing replaces the named file only when every line of it was
+// written.
 class KIV_OBJ_API CKivXdf4Document {
 public:
     static constexpr int kRead = 0;
@@ -59,20 +60,23 @@ public:
     // The elements read when reading stopped because the process was running short of memory
     // (what was read stays, its step closed, and the result is 0); 0 when it did not.
     std::size_t StoppedShort() const { return stoppedShort_; }
+    // The element records of the last reading that could not be read and were dropped: a record
+    // that failed, a group refused, or lines in an element list that begin no record (a damaged
+    // keyword and the lines of its record count once). A save would lose them.
+    std::size_t Unread() const { return unread_; }
 
 private:
     int WriteSections(CKivFile& file);
     int ReadSections(CKivFile& file);
     int WriteElements(CKivFile& file);
     int ReadElements(CKivFile& file);
-    // Closes the step of what an element list added; one that added nothing adds no boundary.
-    void CloseStep();
 
     CKivInst* inst_;
     CKivConfig* config_;
     // The nesting depth of each group met while reading (1: it holds no group).
     KivGroupDepthLimit groupDepths_;
     std::size_t stoppedShort_ = 0;
+    std::size_t unread_ = 0;
     Progress progress_;
     std::uint64_t size_ = 0;  // of the file read, bytes
 };

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/RegularFile.h"
 #include "platform/ReplaceFile.h"
 
 KivByteStream::~KivByteStream() = default;
@@ -38,7 +39,7 @@ void KivFileStream::Close() {
 bool KivFileStream::OpenRead(const std::string& path) {
     Close();
     error_ = 0;
-    in_ = std::fopen(path.c_str(), "rb");
+    in_ = kiv::platform::OpenRegularStream(path);
     if (!in_) error_ = errno != 0 ? errno : EIO;
     return in_ != nullptr;
 }

@@ -29,6 +29,7 @@
 #include "base/CKivSize.h"
 #include "base/CKivStream.h"
 #include "model/settings/KivByteStream.h"
+#include "platform/tests/KivFileSizeCap.h"
 
 namespace {
 
@@ -352,18 +353,30 @@ TEST(CKivArchive, RefusedWriteThrows) {
     }
 }
 
-TEST(CKivArchive, WriteToAFullDeviceThrowsAtTheLatestOnFlush) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+TEST(CKivArchive, WriteToAFileThatCannotGrowThrowsAtTheLatestOnFlush) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "CKivArchive_full";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
     KivFileStream file;
-    ASSERT_TRUE(file.OpenWrite("/dev/full"));
-    CKivArchive ar(file, CKivArchive::store);
-    try {
-        for (int i = 0; i < 10000; ++i) ar << CKivPoint(i, i);
-        ar.Flush();
-        FAIL() << "the full device took every byte";
-    } catch (const CKivArchiveException& e) {
-        EXPECT_EQ(e.GetCause(), Cause::WriteFailed);
+    // A device takes the bytes away instead of keeping them: it is no file to write to.
+    EXPECT_FALSE(file.OpenWrite("/dev/full"));
+    ASSERT_TRUE(file.OpenWrite((folder / "full.bin").string()));
+    KivFileSizeCap cap(1000);
+    ASSERT_TRUE(cap.IsSet());
+    bool thrown = false;
+    {
+        CKivArchive ar(file, CKivArchive::store);
+        try {
+            for (int i = 0; i < 10000; ++i) ar << CKivPoint(i, i);
+            ar.Flush();
+        } catch (const CKivArchiveException& e) {
+            thrown = e.GetCause() == Cause::WriteFailed;
+        }
     }
+    cap.Lift();
+    EXPECT_TRUE(thrown) << "the file took every byte";
+    file.Close();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CKivArchive, FileRoundTripReplacesOnlyOnCommit) {

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,6 +103,27 @@ TEST_F(CKivConfigTest, HistoryAddDeletesTheWholeRedoList) {
     EXPECT_EQ(config_.HistoryCount(), 2);
 }
 
+// Only a step that closes something gets a boundary: one that closes nothing would be an undo
+// that changes nothing, and would drop what can still be redone.
+TEST_F(CKivConfigTest, CloseStepAddsABoundaryOnlyAfterSomethingWasAdded) {
+    EXPECT_EQ(config_.CloseStep(nullptr), nullptr);
+    EXPECT_EQ(config_.HistoryCount(), 0);
+
+    Draw(Seg(0, 0, 1, 1), 0, "a");
+    CKivObject* closed = config_.CloseStep(nullptr);
+    ASSERT_NE(closed, nullptr);
+    EXPECT_EQ(closed->GetId(), OB_STEP);
+    EXPECT_EQ(config_.GetHistory().GetTail(), closed);
+
+    Draw(Seg(0, 0, 2, 2), 0, "b");
+    config_.CloseStep(nullptr);
+    CKivList<CKivObject*> undone;
+    ASSERT_EQ(config_.UndoStep(nullptr, undone), 1);
+    EXPECT_EQ(config_.CloseStep(nullptr), nullptr);
+    EXPECT_EQ(config_.HistoryCount(), 2);
+    EXPECT_EQ(config_.UndoCount(), 2);  // "b" can still be redone
+}
+
 TEST(CKivConfig, DestructorDeletesHistoryThenRedoEachFromItsTail) {
     std::vector<std::string> deaths;
     {
@@ -169,6 +191,30 @@ TEST(CKivConfig, LetsGoOfItsObjectsWhileTheProgramIsIdle) {
     EXPECT_EQ(deaths[kUndone - 1], std::to_string(kUndone - 1));
     EXPECT_EQ(deaths[kUndone], "next");  // then the history, from its tail
     EXPECT_EQ(deaths.back(), "kept");
+}
+
+// Waking the program may need memory itself. Where that runs out, the drawing still closes, and
+// what it let go of is deleted at once instead.
+TEST(CKivConfig, ClosesWhenWakingTheProgramRunsOutOfMemory) {
+    struct Waker {
+        Waker() { KivLetGo::SetWaker([] { throw std::bad_alloc(); }); }
+        ~Waker() {
+            KivLetGo::SetWaker(nullptr);
+            KivLetGo::DeleteAll();
+        }
+    } waker;
+    std::vector<std::string> deaths;
+    {
+        CKivConfig config;
+        ASSERT_NE(config.Layer.Get(15), nullptr);
+        auto* shown = new KivTestSegment(&config, Seg(0, 0, 1, 1), 15, &deaths);
+        shown->SetTag("shown");
+        config.HistoryAdd(shown);
+        CKivList<CKivObject*> changed;
+        config.DisplayAppend(shown, changed);
+    }
+    EXPECT_EQ(deaths, std::vector<std::string>{"shown"});
+    EXPECT_FALSE(KivLetGo::Waiting());
 }
 
 TEST_F(CKivConfigTest, MakeNumberNumbersEverythingAndFindNumberFindsIt) {

@@ -334,6 +334,60 @@ TEST_F(CKivXdf4DocumentTest, GroupsNestNoDeeperThanTheLimit) {
     EXPECT_EQ(objects.back()->GetId(), OB_STEP);
 }
 
+// Damage in the element list, case by case: every record but the damaged one is read, and the
+// records lost are counted, so that the program can say so and keep the file before a save
+// replaces it. What the file skips by design outside the list counts nothing.
+TEST_F(CKivXdf4DocumentTest, CountsTheElementRecordsItCouldNotRead) {
+    const auto line = [](const std::string& keyword, const char* tag) {
+        return keyword + "\n\t0,0,10,0 0 0,0\n\t0 0 " + tag + "\n";
+    };
+    const std::string head = "#XDF$4.00!\n[ELEMENT]\n", end = "END\n[END]\n";
+    const std::string a = line("LINE", "a"), b = line("LINE", "b"), c = line("LINE", "c");
+    const struct {
+        const char* name;
+        std::string text;
+        int result;
+        std::size_t unread;
+        std::vector<std::string> tags;  // of the lines read, in history order
+    } cases[] = {
+        {"sound", head + a + b + c + end, 1, 0, {"a", "b", "c"}},
+        {"keyword damaged", head + a + line("LINX", "b") + c + end, 1, 1, {"a", "c"}},
+        {"NUL inside a keyword", head + a + line(std::string("LI\0NE", 5), "b") + c + end, 1, 1,
+         {"a", "c"}},
+        {"keyword in lower case", head + a + line("line", "b") + c + end, 1, 1, {"a", "c"}},
+        {"two records damaged apart",
+         head + line("LINX", "a") + b + line("CIRCLX", "c") + end, 1, 2, {"b"}},
+        // Its lines after the one that failed are the same lost record.
+        {"group naming no element", head + a + b + "COMPOSE\n\t1\n\t7\n\t1 -1 g\n" + c + end, 1,
+         1, {"a", "b", "c"}},
+        {"group nested too deep", NestedGroups(CKivXdf4Document::kMaxGroupDepth + 1), 1, 1,
+         {"a"}},
+        {"settings section inside the list", head + a + "[PAPER]\n\t100,50\n\t1,2 1\n" + b + c + end,
+         1, 1, {"a", "b", "c"}},
+        {"record cut by the end of the file", head + a + "LINE\n\t0,0,10,0 0 0,0\n", 0, 1, {"a"}},
+        // Nothing but the closing lines is missing: the open says the file breaks off.
+        {"list without END", head + a + b, 0, 0, {"a", "b"}},
+        {"lines outside the list that mean nothing",
+         "#XDF$4.00!\n[NEWER]\n\tvalue\nnote\n[ELEMENT]\n" + a + b + c + "END\nafter\n[END]\n", 1,
+         0, {"a", "b", "c"}},
+        {"blank lines between records", head + a + "\n\t\n" + b + " \n" + c + end, 1, 0,
+         {"a", "b", "c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(folder_ / "in.xdf", std::ios::binary) << c.text;
+        auto config = NewDrawing();
+        CKivXdf4Document document(inst_.get(), config.get());
+        EXPECT_EQ(document.Run(PathOf("in.xdf"), CKivXdf4Document::kRead), c.result);
+        EXPECT_EQ(document.Unread(), c.unread);
+        std::vector<std::string> tags;
+        for (const CKivObject* object : History(*config))
+            if (object->GetId() == OB_LINE) tags.emplace_back(object->GetTag().Str());
+        EXPECT_EQ(tags, c.tags);
+        EXPECT_EQ(config->DisplayCount(), static_cast<int>(c.tags.size()));
+    }
+}
+
 TEST_F(CKivXdf4DocumentTest, FileThatCannotBeOpenedThrows) {
     EXPECT_THROW(drawing_->LoadXdf4(inst_.get(), PathOf("missing.xdf")), CKivFileException);
     EXPECT_THROW(drawing_->SaveXdf4(inst_.get(), PathOf("no/such/folder.xdf")), CKivFileException);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -47,6 +48,32 @@ inline std::unique_ptr<char[]> KivTakeMemory(std::uint64_t bytes) {
     asm volatile("" : : "r"(block.get()) : "memory");
     return block;
 }
+
+// Every block the heap still gives, from a megabyte down to the smallest, held until it goes: while
+// it lives, no allocation of any size succeeds. The blocks are linked through themselves, so
+// that holding them takes nothing more.
+class KivAllTheMemory {
+public:
+    KivAllTheMemory() {
+        for (std::size_t size = std::size_t{1} << 20; size >= sizeof(void*); size /= 2)
+            while (void* block = ::operator new(size, std::nothrow)) {
+                *static_cast<void**>(block) = taken_;
+                taken_ = block;
+            }
+    }
+    ~KivAllTheMemory() {
+        while (taken_ != nullptr) {
+            void* next = *static_cast<void**>(taken_);
+            ::operator delete(taken_);
+            taken_ = next;
+        }
+    }
+    KivAllTheMemory(const KivAllTheMemory&) = delete;
+    KivAllTheMemory& operator=(const KivAllTheMemory&) = delete;
+
+private:
+    void* taken_ = nullptr;
+};
 
 // What the child said: "" when body returned "" and the child ended well, else what went
 // wrong (body's own words, or how the child ended).

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/tests/KivCappedChild.h"
 
@@ -51,6 +54,40 @@ TEST(MemoryRoomTest, AWatchStopsOnceTheRoomIsUnderTheReserveForWhatWasMade) {
         if (ample.Affords(0)) return std::string("room under the reserve");
         if (!ample.RanShort() || ample.Affords(0)) return std::string("short, then not");
         return std::string();
+    }), "");
+}
+
+// The resident bytes of the process.
+std::uint64_t Resident() {
+    unsigned long long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%llu %llu", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Small blocks freed into the C library's heap stay resident, and count against the machine's
+// memory and a control group's limit, until given back: a watch that finds the room short gives
+// them back before it looks again.
+TEST(MemoryRoomTest, AWatchShortOfRoomGivesBackWhatTheHeapHoldsFreed) {
+    KIV_SKIP_WITHOUT_CAPPED_CHILD();
+    using kiv::platform::MemoryWatch;
+    EXPECT_EQ(KivRunCapped(MemoryWatch::kReserve + 64 * kMB, [] {
+        constexpr std::size_t kBlocks = 400000, kBytes = 100;  // 48 MB with the heap's heads
+        std::vector<std::unique_ptr<char[]>> blocks(kBlocks);
+        for (auto& block : blocks) {
+            block.reset(new char[kBytes]);
+            std::memset(block.get(), 1, kBytes);
+        }
+        // Held after them, so that the heap cannot simply shrink from its top.
+        const auto last = KivTakeMemory(kBytes);
+        for (auto& block : blocks) block.reset();
+        const std::uint64_t before = Resident();
+        MemoryWatch watch;
+        if (watch.Affords(64 * kMB / MemoryWatch::kPerElement)) return std::string("not short");
+        return Within("resident bytes given back", before - std::min(before, Resident()),
+                      32 * kMB, 64 * kMB);
     }), "");
 }
 

@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+
+#include "platform/tests/KivFileSizeCap.h"
 
 namespace {
 
@@ -137,16 +137,10 @@ TEST_F(PrivateFolderTest, WritesANewFileForTheUserAloneAndNeverThroughALink) {
 
 TEST_F(PrivateFolderTest, AFileThatCannotBeWrittenWholeIsNotLeftHalfWritten) {
     const fs::path own = Folder("own", fs::perms::owner_all);
-    // Files may grow to 4 bytes: the write stops with EFBIG, not the test with the signal.
-    struct rlimit previous {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-    struct rlimit small = previous;
-    small.rlim_cur = 4;
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    KivFileSizeCap cap(4);
+    ASSERT_TRUE(cap.IsSet());
     const int error = WritePrivateFile(own.string(), "copy", "more than four bytes");
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, handler);
+    cap.Lift();
     EXPECT_EQ(error, EFBIG);
     EXPECT_FALSE(fs::exists(fs::symlink_status(own / "copy")));
 }

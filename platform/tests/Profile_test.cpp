@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ProgramFolder.h"
+#include "platform/tests/KivFifoWatchdog.h"
 #include "platform/tests/ReplacementCounter.h"
 
 namespace {
@@ -225,11 +226,20 @@ TEST_F(ProfileFile, FailedWritesReportAndLeaveNothingBehind) {
     EXPECT_FALSE(nowhere.WriteInt("S", "k", 1));
     EXPECT_EQ(nowhere.ReadInt("S", "k", -1), -1);
 
-    // A profile that exists but cannot be read is never replaced by one holding only the write.
+    // A profile that exists but cannot be read is never replaced by one holding only the write;
+    // a pipe or a device is neither read nor written, and nothing waits on it.
     fs::create_directory(folder_ / "dir.ini");
-    kiv::platform::Profile unreadable((folder_ / "dir.ini").string());
-    EXPECT_FALSE(unreadable.WriteInt("S", "k", 1));
-    EXPECT_FALSE(unreadable.DeleteSection("S"));
+    fs::create_symlink("/dev/null", folder_ / "null.ini");
+    KivFifoWatchdog pipe((folder_ / "pipe.ini").string());
+    ASSERT_TRUE(pipe.Made());
+    for (const char* name : {"dir.ini", "null.ini"}) {
+        SCOPED_TRACE(name);
+        kiv::platform::Profile unreadable((folder_ / name).string());
+        EXPECT_FALSE(unreadable.WriteInt("S", "k", 1));
+        EXPECT_FALSE(unreadable.DeleteSection("S"));
+    }
+    EXPECT_EQ(kiv::platform::Profile((folder_ / "pipe.ini").string()).ReadInt("S", "k", -1), -1);
+    EXPECT_EQ(pipe.Waits(), 0);
 
     kiv::platform::Profile good((folder_ / "good.ini").string());
     EXPECT_TRUE(good.WriteInt("S", "k", 1));
@@ -237,7 +247,8 @@ TEST_F(ProfileFile, FailedWritesReportAndLeaveNothingBehind) {
     std::vector<std::string> files;
     for (auto& entry : fs::directory_iterator(folder_)) files.push_back(entry.path().filename());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"dir.ini", "good.ini"}));  // no temporaries
+    // No temporaries.
+    EXPECT_EQ(files, (std::vector<std::string>{"dir.ini", "good.ini", "null.ini", "pipe.ini"}));
 }
 
 TEST_F(ProfileFile, ApplicationProfileDefaultsToTheProgramPathWithIni) {

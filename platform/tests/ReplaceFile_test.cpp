@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/RegularFile.h"
+#include "platform/tests/KivFileSizeCap.h"
+#include "platform/tests/KivTempFolderTest.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -26,16 +29,8 @@ using kiv::platform::FileReplacement;
 using kiv::platform::ReplaceFile;
 using Names = std::vector<std::string>;
 
-class FileReplacementTest : public testing::Test {
+class FileReplacementTest : public KivTempFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kivReplaceXXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
     void Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(Path(name), std::ios::binary | std::ios::trunc) << bytes;
     }
@@ -56,8 +51,6 @@ protected:
         EXPECT_EQ(::stat(Path(name).c_str(), &info), 0);
         return info.st_mode & 07777;
     }
-
-    fs::path folder_;
 };
 
 bool WriteThroughDescriptor(FileReplacement& file, const std::string& bytes) {
@@ -214,30 +207,35 @@ TEST_F(FileReplacementTest, RefusesAFileTheUserMayNotWrite) {
     EXPECT_EQ(Entries(), Names{"locked.txt"});
 }
 
-TEST_F(FileReplacementTest, WritesAPipeDirectlyInsteadOfReplacingIt) {
+// A pipe or a device would take the bytes away instead of keeping them: it is refused before
+// anything is opened or written, also through a link; a pipe with a reader waiting gets nothing.
+TEST_F(FileReplacementTest, RefusesWhatIsNoRegularFileBeforeWritingIt) {
     ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
-    int reader = ::open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    const int reader = ::open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    FileReplacement file;
-    ASSERT_TRUE(file.Open(Path("pipe")));
-    ASSERT_TRUE(WriteThroughStream(file, "through"));
-    EXPECT_TRUE(file.Commit());
+    fs::create_symlink(Path("pipe"), folder_ / "to-pipe");
+    fs::create_symlink("/dev/null", folder_ / "to-null");
+    const Names before = Entries();
+    for (const char* name : {"pipe", "to-pipe", "to-null"}) {
+        SCOPED_TRACE(name);
+        FileReplacement file;
+        EXPECT_FALSE(file.Open(Path(name)));
+        EXPECT_EQ(file.Error(), kiv::platform::kNotRegularFile);
+        int error = 0;
+        EXPECT_FALSE(ReplaceFile(Path(name), "through", &error));
+        EXPECT_EQ(error, kiv::platform::kNotRegularFile);
+    }
     char buffer[16] = {};
-    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 7);
-    EXPECT_EQ(std::string(buffer), "through");
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 0);
     ::close(reader);
     EXPECT_TRUE(fs::is_fifo(Path("pipe")));
-    EXPECT_EQ(Entries(), Names{"pipe"});
+    EXPECT_EQ(fs::read_symlink(folder_ / "to-null"), "/dev/null");
+    EXPECT_EQ(Entries(), before);
 }
 
 TEST_F(FileReplacementTest, AWriteThatFailsKeepsThePreviousFile) {
-    // Files may not grow past 1000 bytes for the moment: a write beyond fails with EFBIG.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    KivFileSizeCap cap(1000);
+    ASSERT_TRUE(cap.IsSet());
 
     const std::string big(2000, 'x');
     Write("a.txt", "old");
@@ -251,8 +249,7 @@ TEST_F(FileReplacementTest, AWriteThatFailsKeepsThePreviousFile) {
     bool buffered = opened && WriteThroughStream(file, big);
     bool committed = opened && file.Commit();
 
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previousHandler);
+    cap.Lift();
     EXPECT_FALSE(replaced);
     EXPECT_EQ(replaceError, EFBIG);
     ASSERT_TRUE(opened);

@@ -257,7 +257,12 @@ void CKivPlugInDialog::Refresh(std::int32_t controlId) {
     refreshing_ = 1;
     // A refused number has been reported; the callback still runs with what could be read.
     DoDataExchange(true);
-    if (DialogCallback callback = engine_.GetRequest().callback) callback(controlId);
+    if (DialogCallback callback = engine_.GetRequest().callback) {
+        callback(controlId);
+        // What the callback read with progress ends with it: the dialog is not left under
+        // the busy pointer.
+        engine_.EndWork();
+    }
     const auto& bindings = engine_.GetBindings();
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         const CKivDialogItem& item = *bindings[i];

@@ -44,6 +44,7 @@ namespace {
 constexpr unsigned kCannotOpen = 200;
 constexpr unsigned kReadIncomplete = 201;
 constexpr unsigned kReadStopped = 262;  // %1 the drawing, %2 the elements read
+constexpr unsigned kElementsNotRead = 239;  // %1 the drawing, %2 how many
 // The status bar while a drawing is read or saved: %1 the .xdf, %2 the share done.
 constexpr unsigned kReadingFile = 264;
 constexpr unsigned kSavingFile = 265;
@@ -68,6 +69,8 @@ constexpr unsigned kCauseLoop = 230;
 constexpr unsigned kCauseNotCompound = 231;
 constexpr unsigned kCauseEmpty = 232;
 constexpr unsigned kCauseBroken = 233;
+constexpr unsigned kCauseSizeShortOfChain = 237;
+constexpr unsigned kCauseNameTwice = 238;
 constexpr unsigned kDamagedKeptAs = 234;
 constexpr unsigned kNotADrawing = 235;
 constexpr unsigned kSaveFileTitle = 61441;
@@ -155,6 +158,8 @@ unsigned DamageCause(KivCompoundDamage damage) {
     case KivCompoundDamage::Loop: return kCauseLoop;
     case KivCompoundDamage::NotCompound: return kCauseNotCompound;
     case KivCompoundDamage::Empty: return kCauseEmpty;
+    case KivCompoundDamage::SizeShortOfChain: return kCauseSizeShortOfChain;
+    case KivCompoundDamage::NameTwice: return kCauseNameTwice;
     case KivCompoundDamage::None:
     case KivCompoundDamage::Broken: break;
     }
@@ -196,14 +201,13 @@ void ForEachOleElement(const CKivConfig& drawing, Visit visit) {
     for (CKivNode* p = drawing.HistoryHead(); p != nullptr;) walk(walk, drawing.HistoryNext(p));
 }
 
-// Why reading stopped before the end of the file, when it was for memory, on a line of its own;
-// "" otherwise.
-CKivStream ReadStoppedText(const CKivStream& xdf, std::size_t read) {
-    if (read == 0) return CKivStream();
-    std::string text = KivLoadText(kReadStopped, xdf).Str();
+// A text about the .xdf (%1) and a count of its elements (%2); "" for none.
+CKivStream ElementCountText(unsigned id, const CKivStream& xdf, std::size_t count) {
+    if (count == 0) return CKivStream();
+    std::string text = KivLoadText(id, xdf).Str();
     if (const std::size_t at = text.find("%2"); at != std::string::npos)
-        text.replace(at, 2, std::to_string(read));
-    return CKivStream(std::string_view(text + "\n"));
+        text.replace(at, 2, std::to_string(count));
+    return CKivStream(std::string_view(text));
 }
 
 }  // namespace
@@ -237,7 +241,8 @@ int CKivDoc::OnNewDocument() {
     return 1;
 }
 
-int CKivDoc::RunXdf(const CKivStream& xdf, int mode, std::size_t* stoppedShort) {
+int CKivDoc::RunXdf(const CKivStream& xdf, int mode, std::size_t* stoppedShort,
+                    std::size_t* unread) {
     const bool reading = mode == CKivXdf4Document::kRead;
     KivWork work(host_ != nullptr ? host_->GetWorkHost() : nullptr,
                  reading ? kReadingFile : kSavingFile, xdf);
@@ -247,6 +252,7 @@ int CKivDoc::RunXdf(const CKivStream& xdf, int mode, std::size_t* stoppedShort) 
     });
     const int result = document.Run(xdf, mode);
     if (stoppedShort != nullptr) *stoppedShort = document.StoppedShort();
+    if (unread != nullptr) *unread = document.Unread();
     return result;
 }
 
@@ -259,6 +265,7 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
     // one, a missing .kiv is a drawing that is not there.
     std::error_code unknown;
     damaged_.reset();
+    damagedXdf_.reset();
     bool kivRead = kivFile && ReadItems(*kivFile, kiv);
     // A file that is no compound file, or another program's, is no drawing's .kiv unless the
     // .xdf of a drawing lies beside it: the drawing then opens from that, and the user is told.
@@ -279,9 +286,10 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
     const CKivStream xdf = GetXdfPath(path);
     int whole = 0;
     std::size_t stoppedShort = 0;  // elements read before memory would have run short
+    std::size_t unread = 0;        // element records that could not be read
     SetPairStamp(std::string());
     try {
-        whole = RunXdf(xdf, CKivXdf4Document::kRead, &stoppedShort);
+        whole = RunXdf(xdf, CKivXdf4Document::kRead, &stoppedShort, &unread);
     } catch (const CKivFileException&) {
         // Without the drawing the items belong to nothing, and a save would lose them.
         items_.clear();
@@ -317,23 +325,28 @@ int CKivDoc::OnOpenDocument(const CKivStream& path) {
     RelinkOleItems(mismatch);
     if (kiv.damage != KivCompoundDamage::None) {
         mismatch.damage = kiv.damage;
-        // What could not be read is kept by the next save that replaces the file, under a name
-        // chosen now so that the message can say it. An empty file holds nothing to keep.
-        const std::string target = kiv::platform::ReplacementTarget(*kivFile);
-        const std::optional<KivFileIdentity> identity = KivFileIdentity::Of(target);
-        const std::optional<std::string> kept =
-            identity && identity->size != 0 ? KivKeptName(target) : std::nullopt;
-        if (kept) {
-            damaged_ = DamagedKiv{target, *identity, *kept};
-            mismatch.kept = CKivStream(std::string_view(kiv::platform::Utf8ToCp932(
-                std::filesystem::path(*kept).filename().string())));
-        }
+        mismatch.kept = NoteDamaged(*kivFile, damaged_);
     }
     // A drawing just read is what its files hold: closing it at once asks nothing.
     SetModifiedFlag(0);
-    // A save would replace the whole drawing by the part that was read: the user must know.
-    if (whole == 0)
-        ShowMessage(ReadStoppedText(xdf, stoppedShort) + KivLoadText(kReadIncomplete, xdf));
+    // A save would replace the whole drawing by the part that was read: the user must know,
+    // and a damaged .xdf is kept by the next save as a damaged .kiv is. A file whose reading
+    // stopped for want of memory is no damaged one.
+    if (whole == 0 || unread != 0) {
+        CKivStream text;
+        const auto add = [&text](const CKivStream& line) {
+            if (!line.IsEmpty()) text = text.IsEmpty() ? line : text + "\n" + line;
+        };
+        add(ElementCountText(kReadStopped, xdf, stoppedShort));
+        add(ElementCountText(kElementsNotRead, xdf, unread));
+        if (whole == 0) add(KivLoadText(kReadIncomplete, xdf));
+        const std::optional<std::string> xdfFile = kiv::platform::FileSystemPath(xdf.Str());
+        if (xdfFile && (unread != 0 || stoppedShort == 0)) {
+            if (const CKivStream kept = NoteDamaged(*xdfFile, damagedXdf_); !kept.IsEmpty())
+                add(KivLoadText(kDamagedKeptAs, kept));
+        }
+        ShowMessage(text);
+    }
     if (mismatch.Any()) ReportMismatch(path, mismatch);
     return 1;
 }
@@ -352,6 +365,9 @@ int CKivDoc::SavePair(const CKivStream& path, const std::optional<std::string>& 
     if (xdf == path) return 0;
     if (!kivFile) return 0;
 
+    // The save writes the drawing as it is now: a change that comes while it runs (an object
+    // its program saved, taken back) is not in the files.
+    const std::uint64_t changes = changes_;
     // Both files are made ready beside the old ones; the batch puts them in place together,
     // the .xdf first, once both are on the disk.
     const std::string mark = NewPairMark();
@@ -373,14 +389,15 @@ int CKivDoc::SavePair(const CKivStream& path, const std::optional<std::string>& 
         error = e.GetOsError();
         written = 0;
     }
-    if (written == 0 || !kiv.Commit() || !KeepDamaged(*kivFile, error) || !batch.Commit()) {
+    const std::optional<std::string> xdfFile = kiv::platform::FileSystemPath(xdf.Str());
+    if (written == 0 || !kiv.Commit() || !KeepDamaged(damaged_, *kivFile, error) ||
+        (xdfFile && !KeepDamaged(damagedXdf_, *xdfFile, error)) || !batch.Commit()) {
         if (error == 0) error = cause();
         return 0;  // the stream abandons an uncommitted .kiv, the batch what it was handed
     }
     RemoveLeftovers(*kivFile);
-    if (const std::optional<std::string> xdfFile = kiv::platform::FileSystemPath(xdf.Str()))
-        RemoveLeftovers(*xdfFile);
-    SetModifiedFlag(0);
+    if (xdfFile) RemoveLeftovers(*xdfFile);
+    if (changes_ == changes) SetModifiedFlag(0);
     return 1;
 }
 
@@ -468,8 +485,9 @@ int CKivDoc::DoSave(const CKivStream* path, int replace) {
         SetPathName(name);
         if (CKivAppCore* app = KivGetApp()) app->GetRecentFiles().Add(name);
     } else {
-        // A copy leaves the drawing's own file as it was: its changes are still unsaved.
-        SetModifiedFlag(modified);
+        // A copy leaves the drawing's own file as it was: its changes are still unsaved, and so
+        // is one that came while the copy was written.
+        if (IsModified() == 0) SetModifiedFlag(modified);
     }
     return 1;
 }
@@ -614,14 +632,16 @@ bool CKivDoc::ReadItems(const std::string& path, ItemsRead& read, std::string_vi
         return damaged(KivCompoundDamage::Broken);
     }
     // The mark is a stream like any other: one the file names but cannot give is damage, never
-    // a pair saved apart. A file without one was written by a program that marks no pairs.
+    // a pair saved apart. A file without one was written by a program that marks no pairs; every
+    // save writes one of kPairMarkBytes, so a mark of another length is no save's: damage.
     if (const std::unique_ptr<KivByteStream> stamp = reader.OpenStream("", kPairMarkStream)) {
         char digits[kPairMarkBytes];
-        if (stamp->Left().value_or(0) == kPairMarkBytes) {
-            if (stamp->Read(digits, sizeof digits) == sizeof digits)
-                read.mark.assign(digits, sizeof digits);
-            else if (!damaged(KivCompoundDamage::CutShort))  // the file was cut while it was read
-                return false;
+        if (stamp->Left().value_or(0) != kPairMarkBytes) {
+            if (!damaged(KivCompoundDamage::Broken)) return false;
+        } else if (stamp->Read(digits, sizeof digits) == sizeof digits) {
+            read.mark.assign(digits, sizeof digits);
+        } else if (!damaged(KivCompoundDamage::CutShort)) {  // the file was cut while it was read
+            return false;
         }
     } else if (reader.StreamDamage() != KivCompoundDamage::None &&
                !damaged(reader.StreamDamage())) {
@@ -684,24 +704,36 @@ bool CKivDoc::ReadItems(const std::string& path, ItemsRead& read, std::string_vi
     return true;
 }
 
-bool CKivDoc::KeepDamaged(const std::string& kivFile, int& error) {
-    if (!damaged_ || kiv::platform::ReplacementTarget(kivFile) != damaged_->file) return true;
+CKivStream CKivDoc::NoteDamaged(const std::string& file, std::optional<DamagedFile>& damaged) {
+    const std::string target = kiv::platform::ReplacementTarget(file);
+    const std::optional<KivFileIdentity> identity = KivFileIdentity::Of(target);
+    const std::optional<std::string> kept =
+        identity && identity->size != 0 ? KivKeptName(target) : std::nullopt;
+    if (!kept) return CKivStream();
+    damaged = DamagedFile{target, *identity, *kept};
+    return CKivStream(std::string_view(
+        kiv::platform::Utf8ToCp932(std::filesystem::path(*kept).filename().string())));
+}
+
+bool CKivDoc::KeepDamaged(std::optional<DamagedFile>& damaged, const std::string& file,
+                          int& error) {
+    if (!damaged || kiv::platform::ReplacementTarget(file) != damaged->file) return true;
     // Only the very file that could not be read is kept: one put there since is another's.
-    if (KivFileIdentity::Of(damaged_->file) != damaged_->identity) {
-        damaged_.reset();
+    if (KivFileIdentity::Of(damaged->file) != damaged->identity) {
+        damaged.reset();
         return true;
     }
-    int kept = KivKeepFile(damaged_->file, damaged_->kept);
+    int kept = KivKeepFile(damaged->file, damaged->kept);
     // The name chosen at opening was taken since by another file: the next free one serves.
     if (kept == EEXIST) {
-        if (const std::optional<std::string> other = KivKeptName(damaged_->file))
-            kept = KivKeepFile(damaged_->file, *other);
+        if (const std::optional<std::string> other = KivKeptName(damaged->file))
+            kept = KivKeepFile(damaged->file, *other);
     }
     if (kept != 0) {
         error = kept;
         return false;
     }
-    damaged_.reset();
+    damaged.reset();
     return true;
 }
 

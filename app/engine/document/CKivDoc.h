@@ -73,7 +73,12 @@ public:
     // undo and redo, and the drawing's settings (settings sheet, bars, layer display, print
     // settings). Reading or saving the pair clears it.
     int IsModified() const { return modified_; }
-    void SetModifiedFlag(int modified = 1) { modified_ = modified != 0 ? 1 : 0; }
+    // Setting the flag also counts a change: a save marks the drawing saved only when no change
+    // came while it ran, as it wrote the state of its start.
+    void SetModifiedFlag(int modified = 1) {
+        if (modified != 0) ++changes_;
+        modified_ = modified != 0 ? 1 : 0;
+    }
     // Before the drawing is closed: a modified drawing asks the user whether to save it (Yes
     // saves as File > Save does, No drops the changes). 1 when the drawing may close, 0 when
     // the user cancelled or the save did not happen.
@@ -82,10 +87,11 @@ public:
     // A new drawing: path and modified flag cleared (the defaults came with the constructor).
     int OnNewDocument();
     // Reads the pair of the .kiv path: the embedded items, then the .xdf. 0, with a message,
-    // when the .kiv or the .xdf cannot be read at all. A .xdf that breaks off opens with what
-    // was read, after a message that says so. Either way the drawing is not modified: it is
-    // what the files hold. Every OLE element is relinked to its item; one whose item is missing
-    // keeps no item.
+    // when the .kiv or the .xdf cannot be read at all. A .xdf that breaks off, or holds
+    // elements that cannot be read, opens with what was read, after one message that says so
+    // (counting the elements) and names the file the next save keeps the damaged .xdf as, as it
+    // keeps a damaged .kiv. Either way the drawing is not modified: it is what the files hold.
+    // Every OLE element is relinked to its item; one whose item is missing keeps no item.
     //
     // Both files carry the mark of the save that wrote them. A pair whose marks differ was not
     // saved together: when a save was stopped between putting the .xdf and the .kiv in place,
@@ -279,6 +285,14 @@ private:
         }
     };
 
+    // A file of the pair an open could not read whole: the file (UTF-8, links followed), which
+    // file it was when opened, and the name it is to be kept under.
+    struct DamagedFile {
+        std::string file;
+        KivFileIdentity identity;
+        std::string kept;  // UTF-8, beside the file
+    };
+
     // What a .kiv holds: its items, the mark of the save that wrote it (empty when it has none)
     // and the names of the item records that were not read.
     struct ItemsRead {
@@ -299,10 +313,16 @@ private:
     // the file's sectors in use hold: a record naming a storage read already, or data the file
     // cannot hold, is not read and is listed.
     bool ReadItems(const std::string& path, ItemsRead& read, std::string_view wantedMark = {});
-    // Before a save replaces the damaged .kiv this drawing was opened from, its bytes are kept
-    // under their own name beside it, so that no save destroys what could not be read. True when
-    // there is nothing to keep or it is kept; false, with error set, when it could not be.
-    bool KeepDamaged(const std::string& kivFile, int& error);
+    // Before a save replaces file (UTF-8), the damaged file of the pair this drawing was opened
+    // from, its bytes are kept under their own name beside it, so that no save destroys what
+    // could not be read. True when there is nothing to keep or it is kept; false, with error
+    // set, when it could not be.
+    static bool KeepDamaged(std::optional<DamagedFile>& damaged, const std::string& file,
+                            int& error);
+    // Notes file (UTF-8) of the pair being opened as damaged, to be kept by the next save that
+    // replaces it: the name it will be kept under (CP932, without its folder), chosen now so
+    // that the open can say it; empty when an empty file holds nothing to keep.
+    static CKivStream NoteDamaged(const std::string& file, std::optional<DamagedFile>& damaged);
     // The bytes of the .kiv holding the items that are not blank, and the save's mark.
     bool WriteItems(std::string& bytes, const std::string& mark);
     // OnSaveDocument for a path already converted: kivFile is path (CP932) as the file system
@@ -311,7 +331,8 @@ private:
     int SavePair(const CKivStream& path, const std::optional<std::string>& kivFile, int& error);
     // Reads or writes the .xdf (CKivXdf4Document's mode) as LoadXdf4 and SaveXdf4 do, with the
     // busy pointer and, when it takes long, the share done in the status bar.
-    int RunXdf(const CKivStream& xdf, int mode, std::size_t* stoppedShort = nullptr);
+    int RunXdf(const CKivStream& xdf, int mode, std::size_t* stoppedShort = nullptr,
+               std::size_t* unread = nullptr);
     // The .kiv an interrupted save made ready beside kivFile for the .xdf with mark, whatever
     // process wrote it: what it holds, and it takes its place when no save still holds it.
     // False when there is none.
@@ -331,15 +352,10 @@ private:
     // Destroyed before the drawing's history, which the items' elements live in.
     std::vector<std::unique_ptr<CKivOleItem>> items_;
     std::uint32_t lastItemId_ = 0;
-    // The damaged .kiv an open could not read whole: the file (UTF-8, links followed), which
-    // file it was when opened, and the name it is to be kept under.
-    struct DamagedKiv {
-        std::string file;
-        KivFileIdentity identity;
-        std::string kept;  // UTF-8, beside the file
-    };
-    std::optional<DamagedKiv> damaged_;
+    std::optional<DamagedFile> damaged_;     // the .kiv
+    std::optional<DamagedFile> damagedXdf_;
     CKivStream pathName_;
     CKivStream title_;
     int modified_ = 0;
+    std::uint64_t changes_ = 0;  // every SetModifiedFlag that set the flag
 };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/settings/KivByteStream.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -571,6 +572,8 @@ struct KivCompoundReader::Impl {
     KivCompoundDamage miniDamage = KivCompoundDamage::None;  // why the mini stream ends short
     std::vector<Entry> entries;
     std::unordered_map<NameKey, std::uint32_t> byName;
+    std::unordered_set<NameKey> namedTwice;  // names a storage holds more than once
+    std::uint64_t heldBytes = 0;
     KivCompoundDamage damage = KivCompoundDamage::None;
     KivCompoundDamage streamDamage = KivCompoundDamage::None;  // of the last stream asked for
     int openErrno = 0;
@@ -586,6 +589,8 @@ struct KivCompoundReader::Impl {
         miniSectors.clear();
         entries.clear();
         byName.clear();
+        namedTwice.clear();
+        heldBytes = 0;
         fatDamage = miniDamage = damage = streamDamage = KivCompoundDamage::None;
         openErrno = 0;
         error.clear();
@@ -623,9 +628,30 @@ struct KivCompoundReader::Impl {
         }
         return KivCompoundDamage::None;
     }
+    // Does the chain through sector go on to another sector of the file? A link to a sector the
+    // file does not have leads nowhere: it adds no bytes to the chain.
+    bool GoesOn(std::uint32_t sector) const {
+        return sector < fat.size() && fat[sector] < sectors;
+    }
     void ReadTable(std::string_view header);
     void ReadDirectory(std::string_view header);
     void ReadMiniStream(std::string_view header);
+    void CountHeldBytes();
+    // The entry of the name in the storage parent; nullopt, with why set, when there is none
+    // (why None) or the storage holds the name twice.
+    std::optional<std::uint32_t> Find(std::uint32_t parent, std::string_view name,
+                                      KivCompoundDamage& why) const {
+        why = KivCompoundDamage::None;
+        const std::optional<NameKey> key = QueryKey(parent, name);
+        if (!key) return std::nullopt;
+        if (namedTwice.count(*key) != 0) {
+            why = KivCompoundDamage::NameTwice;
+            return std::nullopt;
+        }
+        const auto found = byName.find(*key);
+        if (found == byName.end()) return std::nullopt;
+        return found->second;
+    }
 };
 
 void KivCompoundReader::Impl::ReadTable(std::string_view header) {
@@ -699,7 +725,10 @@ void KivCompoundReader::Impl::ReadDirectory(std::string_view header) {
             entry.right = U32(raw, 0x48);
             entry.child = U32(raw, 0x4C);
             entry.start = U32(raw, 0x74);
-            // Version 3 readers take the low half only: some writers leave the high half unset.
+            // In files of 512-byte sectors the readers of the format take the low half of a size
+            // only, since some writers leave the high half unset: a file they read whole is read
+            // whole here too. A low half that does not account for the stream's chain (a size
+            // whose high half alone is set reads as 0) is damage, found when the stream opens.
             entry.size = wideSizes ? U64(raw, 0x78) : U32(raw, 0x78);
             entries.push_back(std::move(entry));
         }
@@ -720,7 +749,13 @@ void KivCompoundReader::Impl::ReadDirectory(std::string_view header) {
         if (node >= entries.size() || seen[node]) continue;
         seen[node] = true;
         const Entry& entry = entries[node];
-        byName.emplace(EntryKey(parent, entry.name), node);
+        // A name met twice is neither entry's: taking the first found would give one stream's
+        // bytes for another's.
+        NameKey key = EntryKey(parent, entry.name);
+        if (!byName.emplace(key, node).second) {
+            Note(damage, KivCompoundDamage::NameTwice);
+            namedTwice.insert(std::move(key));
+        }
         todo.emplace_back(parent, entry.left);
         todo.emplace_back(parent, entry.right);
         if (entry.type == kStorageEntry) todo.emplace_back(node, entry.child);
@@ -736,6 +771,9 @@ void KivCompoundReader::Impl::ReadMiniStream(std::string_view header) {
         (std::min(root.size, fileSize) + sectorBytes - 1) / sectorBytes;
     if (root.size > fileSize) Note(miniDamage, KivCompoundDamage::SizePastEnd);
     Note(miniDamage, Chain(root.start, wanted, chain));
+    // Small streams that lie past the declared end of the mini stream cannot be read whole.
+    if (!chain.empty() && GoesOn(chain.back()))
+        Note(miniDamage, KivCompoundDamage::SizeShortOfChain);
     for (const std::uint32_t s : chain) miniSectors.push_back(Offset(s));
 
     const std::uint32_t perSector = sectorBytes / 4;
@@ -751,6 +789,25 @@ void KivCompoundReader::Impl::ReadMiniStream(std::string_view header) {
     }
 }
 
+void KivCompoundReader::Impl::CountHeldBytes() {
+    // The chains of the mini stream and of the streams in large sectors, each sector once: a
+    // chain stops where it meets a sector already counted, so chains that share sectors, loop,
+    // or run through a hole of zeros (each entry naming sector 0) add no sector twice.
+    std::vector<bool> counted(fat.size(), false);
+    std::uint64_t inUse = 0;
+    const auto walk = [&](std::uint32_t s) {
+        for (; s < fat.size() && !counted[s]; s = fat[s]) {
+            counted[s] = true;
+            ++inUse;
+        }
+    };
+    if (!entries.empty()) walk(entries[0].start);
+    for (const auto& [key, node] : byName)
+        if (entries[node].type == kStreamEntry && entries[node].size >= kMiniStreamCutoff)
+            walk(entries[node].start);
+    heldBytes = std::min(fileSize, inUse * sectorBytes);
+}
+
 KivCompoundReader::KivCompoundReader() : impl_(std::make_unique<Impl>()) {}
 
 KivCompoundReader::~KivCompoundReader() { impl_->Close(); }
@@ -758,8 +815,8 @@ KivCompoundReader::~KivCompoundReader() { impl_->Close(); }
 bool KivCompoundReader::Open(const std::string& path) {
     Impl& r = *impl_;
     r.Close();
-    // Not blocking: a pipe or device named like a drawing must not hold the program.
-    r.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A pipe or device named like a drawing must not hold the program.
+    r.fd = kiv::platform::OpenRegularFile(path);
     struct stat info {};
     if (r.fd < 0 || ::fstat(r.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int why = r.fd < 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
@@ -796,6 +853,7 @@ bool KivCompoundReader::Open(const std::string& path) {
     r.ReadTable(header);
     r.ReadDirectory(header);
     r.ReadMiniStream(header);
+    r.CountHeldBytes();
     return true;
 }
 
@@ -804,23 +862,23 @@ std::unique_ptr<KivByteStream> KivCompoundReader::OpenStream(std::string_view st
     Impl& r = *impl_;
     r.streamDamage = KivCompoundDamage::None;
     if (r.fd < 0 || r.entries.empty()) return nullptr;
-    std::uint32_t parent = 0;
-    if (!storage.empty()) {
-        const std::optional<NameKey> key = QueryKey(0, storage);
-        const auto found = key ? r.byName.find(*key) : r.byName.end();
-        if (found == r.byName.end() || r.entries[found->second].type != kStorageEntry)
-            return nullptr;
-        parent = found->second;
-    }
-    const std::optional<NameKey> key = QueryKey(parent, name);
-    const auto found = key ? r.byName.find(*key) : r.byName.end();
-    if (found == r.byName.end() || r.entries[found->second].type != kStreamEntry) return nullptr;
-    const Entry& entry = r.entries[found->second];
     const auto fail = [&](KivCompoundDamage why) -> std::unique_ptr<KivByteStream> {
         Note(r.damage, why);
         r.streamDamage = why;
         return nullptr;
     };
+    KivCompoundDamage why = KivCompoundDamage::None;
+    std::uint32_t parent = 0;
+    if (!storage.empty()) {
+        const std::optional<std::uint32_t> found = r.Find(0, storage, why);
+        if (why != KivCompoundDamage::None) return fail(why);
+        if (!found || r.entries[*found].type != kStorageEntry) return nullptr;
+        parent = *found;
+    }
+    const std::optional<std::uint32_t> found = r.Find(parent, name, why);
+    if (why != KivCompoundDamage::None) return fail(why);
+    if (!found || r.entries[*found].type != kStreamEntry) return nullptr;
+    const Entry& entry = r.entries[*found];
     // No stream holds more than the file: nothing is made for a size beyond it.
     if (entry.size > r.fileSize) return fail(KivCompoundDamage::SizePastEnd);
     std::vector<std::uint64_t> offsets;
@@ -832,7 +890,8 @@ std::unique_ptr<KivByteStream> KivCompoundReader::OpenStream(std::string_view st
             std::min<std::uint64_t>(r.miniSectors.size() * (r.sectorBytes / kMiniBytes),
                                     r.miniFat.size());
         Passed passed(static_cast<std::size_t>(available));
-        for (std::uint32_t m = entry.start; offsets.size() < wanted; m = r.miniFat[m]) {
+        std::uint32_t m = entry.start;
+        for (; offsets.size() < wanted; m = r.miniFat[m]) {
             if (m == kEndOfChain) return fail(KivCompoundDamage::SizePastEnd);
             if (m > kMaxSector) return fail(KivCompoundDamage::Broken);
             if (m >= available)
@@ -842,15 +901,20 @@ std::unique_ptr<KivByteStream> KivCompoundReader::OpenStream(std::string_view st
             const std::uint64_t at = std::uint64_t{m} * kMiniBytes;
             offsets.push_back(r.miniSectors[at / r.sectorBytes] + at % r.sectorBytes);
         }
+        // The chain goes on past the size to a sector of the mini stream. An empty stream has
+        // no chain at all: a first sector named is that of a stream whose size was lost (a
+        // version-3 size whose high half alone is set reads as 0), wherever it lies.
+        if (wanted == 0 ? m <= kMaxSector : m < available)
+            return fail(KivCompoundDamage::SizeShortOfChain);
     } else {
         // Nor more than the sectors the table describes and the one past them a chain may end
         // on: a file whose tail is a hole is no room for it.
         if (entry.size > (std::uint64_t{r.fat.size()} + 1) * r.sectorBytes)
             return fail(KivCompoundDamage::SizePastEnd);
         std::vector<std::uint32_t> chain;
-        const KivCompoundDamage why =
-            r.Chain(entry.start, (entry.size + r.sectorBytes - 1) / r.sectorBytes, chain);
+        why = r.Chain(entry.start, (entry.size + r.sectorBytes - 1) / r.sectorBytes, chain);
         if (why != KivCompoundDamage::None) return fail(why);
+        if (r.GoesOn(chain.back())) return fail(KivCompoundDamage::SizeShortOfChain);
         for (const std::uint32_t s : chain) offsets.push_back(r.Offset(s));
     }
     // The last bytes of the stream must be in the file; those before them are, as sectors of
@@ -866,9 +930,7 @@ std::unique_ptr<KivByteStream> KivCompoundReader::OpenStream(std::string_view st
 std::uint64_t KivCompoundReader::FileSize() const { return impl_->fd >= 0 ? impl_->fileSize : 0; }
 
 std::uint64_t KivCompoundReader::HeldBytes() const {
-    const Impl& r = *impl_;
-    if (r.fd < 0) return 0;
-    return std::min<std::uint64_t>(r.fileSize, std::uint64_t{r.fat.size()} * r.sectorBytes);
+    return impl_->fd >= 0 ? impl_->heldBytes : 0;
 }
 
 KivCompoundDamage KivCompoundReader::Damage() const { return impl_->damage; }

@@ -51,6 +51,11 @@ enum class KivCompoundDamage {
     SizePastEnd,  // a stream declares more bytes than its sectors, or the file, hold
     Loop,         // a chain of sectors comes back to a sector it passed
     Broken,       // the file's own tables do not hold together
+    // A stream declares fewer bytes than its chain of sectors holds, by a sector or more: the
+    // size or the chain is wrong, and which one cannot be told.
+    SizeShortOfChain,
+    // Two entries of one storage bear the same name: which of them was meant cannot be told.
+    NameTwice,
 };
 
 // Reads a compound file from disk, as much of it as can be read: a file cut short or damaged
@@ -69,16 +74,17 @@ public:
     // opens, with Damage set, and gives what can still be read.
     bool Open(const std::string& path);
     // The stream name of the root (storage empty) or of the named storage; null when there is no
-    // such stream (or it is a storage), or when its bytes cannot all be read (Damage then says
-    // why, unless something else was found first). The stream reads the bytes as the file holds
-    // them and must not outlive the reader.
+    // such stream (or it is a storage), or when its bytes cannot all be read or cannot be told
+    // from others: a size that does not account for the stream's chain, a storage or stream
+    // whose name its parent holds twice (Damage then says why, unless something else was found
+    // first). The stream reads the bytes as the file holds them and must not outlive the reader.
     std::unique_ptr<KivByteStream> OpenStream(std::string_view storage, std::string_view name);
     // The size of the file opened, in bytes: no stream can rightly hold more, nor all of them
     // together. 0 when none is open.
     std::uint64_t FileSize() const;
-    // The most bytes all the streams can hold together: what the sectors the file's table
-    // describes hold, never more than FileSize. A file whose tail is a hole holds no table for
-    // the hole. 0 when none is open.
+    // The most bytes all the streams can hold together: what the sectors of their chains hold,
+    // each sector counted once, never more than FileSize. Free sectors, and sectors of a hole
+    // that the table covers but no stream passes through, hold none. 0 when none is open.
     std::uint64_t HeldBytes() const;
 
     // The first damage found, by Open or by a stream opened since; None for a sound file.

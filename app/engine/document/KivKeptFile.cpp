@@ -15,6 +15,7 @@
 
 #include "app/engine/KivResourceText.h"
 #include "platform/Cp932.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -87,8 +88,8 @@ bool SameRuns(int a, int b, std::uint64_t size) {
 // Do the two files hold the same bytes? False when either cannot be read or is no file.
 bool SameBytes(const std::string& a, const std::string& b) {
     // Not blocking: a pipe named like the file must not hold the program.
-    const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    const int fb = ::open(b.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fa = kiv::platform::OpenRegularFile(a);
+    const int fb = kiv::platform::OpenRegularFile(b);
     struct stat sa {}, sb {};
     bool same = fa >= 0 && fb >= 0 && ::fstat(fa, &sa) == 0 && ::fstat(fb, &sb) == 0 &&
                 S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode) && sa.st_size == sb.st_size;
@@ -154,7 +155,7 @@ int KivKeepFile(const std::string& from, const std::string& to) {
 }
 
 int KivCopyFile(const std::string& from, const std::string& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int in = kiv::platform::OpenRegularFile(from);
     if (in < 0) return errno;
     struct stat info {};
     const bool stated = ::fstat(in, &info) == 0;

@@ -1,11 +1,10 @@
 #include "app/engine/document/KivOleEditWatch.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "app/engine/document/CKivDoc.h"
@@ -14,6 +13,7 @@
 #include "app/engine/view/CKivRenderer.h"
 #include "model/elements/CKivObOle.h"
 #include "platform/PrivateFolder.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -80,10 +80,10 @@ int KivOleEditWatch::Poll(const std::vector<CKivDoc*>& open) {
         Seen seen;
         if (Stat(c->path, seen) && seen != c->seen && seen.size >= 0 &&
             static_cast<std::uintmax_t>(seen.size) <= kMaxEmbeddedBytes) {
-            std::ifstream in(c->path, std::ios::binary);
-            std::string data((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-            if (in && !in.bad()) {
+            // Read by the same rule as seen: a link or a pipe put there meanwhile is refused.
+            std::string data;
+            if (kiv::platform::ReadRegularFile(c->path, data, kMaxEmbeddedBytes,
+                                               O_RDONLY | O_NOFOLLOW) == 0) {
                 c->seen = seen;
                 if (data != item->GetData()) {
                     item->SetData(std::move(data));

@@ -8,6 +8,7 @@
 
 #include "app/engine/KivResourceText.h"
 #include "platform/Cp932.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr unsigned kNoPermission = 207;
 constexpr unsigned kNoFolder = 209;
 constexpr unsigned kReadOnlyFile = 215;
 constexpr unsigned kFolderOfThatName = 216;
+constexpr unsigned kNoRegularFile = 225;
 
 }  // namespace
 
@@ -37,6 +39,17 @@ CKivStream KivSaveFailureCause(int error, const std::vector<std::string>& files)
     case ENOENT:
     case ENOTDIR: return KivLoadText(kNoFolder);
     case EISDIR: return KivLoadText(kFolderOfThatName);
+    case kiv::platform::kNotRegularFile:
+        // Named, as the user may not know which of the files is a device or a pipe.
+        for (const std::string& file : files) {
+            struct stat info {};
+            if (::stat(file.c_str(), &info) != 0 ||
+                kiv::platform::NotRegularFileError(info.st_mode) == 0)
+                continue;
+            return KivLoadText(kNoRegularFile,
+                               CKivStream(std::string_view(kiv::platform::Utf8ToCp932(file))));
+        }
+        return KivFileErrorText(error);
     default: return KivFileErrorText(error);
     }
 }

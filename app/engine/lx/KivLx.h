@@ -295,8 +295,9 @@ KIV_CORE_API int LX_message_info(const char* text);
 // its records. Cheap enough to call for every record: the program looks at the clock only now
 // and then. The busy pointer shows from the first call; once the reading has taken half a
 // second, the status bar names the file and the share done, a few times a second. Both go when
-// the plug-in's call returns or a message box of the LX_message family opens. Nothing happens
-// for a negative done or a total that is not positive.
+// the plug-in's call returns (a dialog callback's too) or before any dialog of this interface
+// opens: a message box, the file dialog, and what LX_dbset_ole and LX_edit_ole ask. Nothing
+// happens for a negative done or a total that is not positive.
 KIV_CORE_API void LX_read_progress(const char* path, long long done, long long total);
 
 // --- Element readers and iteration --------------------------------------------------------------

@@ -178,6 +178,8 @@ int LX_file_open_dialog(const char* title, const char* description, const char* 
         dialog.initialPath =
             KivFolderPath(*inst, app->GetAppFolder(), folder) + "/" + dialog.pattern;
         dialog.save = save != 0;
+        // The dialog is not shown under the busy pointer of a reading that came before it.
+        engine->EndWork();
         const std::optional<std::string> chosen = engine->GetHost().AskFileName(dialog);
         // Cancelled, the buffer gets the initial text, as the dialog's name field held it.
         KivCopyToPluginBuffer(kiv::platform::Utf8ToCp932(chosen.value_or(dialog.initialPath)),

@@ -12,8 +12,6 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +34,7 @@
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
 #include "platform/PrivateFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/ReplaceFile.h"
 
 namespace {
@@ -89,14 +88,8 @@ std::string TypeOf(const std::filesystem::path& file) {
 
 // The whole file; nullopt when it is no regular file, cannot be read or is too large.
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxEmbeddedBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || data.size() > kMaxEmbeddedBytes) return std::nullopt;
+    std::string data;
+    if (kiv::platform::ReadRegularFile(path, data, kMaxEmbeddedBytes) != 0) return std::nullopt;
     return data;
 }
 
@@ -205,6 +198,9 @@ std::optional<std::string> ChooseFile(CKivDoc& d, CKivCommandEngine& engine, boo
     const std::string folder = kiv::platform::ResolveFolder(d.GetInst().File.PartsFolder.Str(),
                                                             KivGetApp()->GetAppFolder().Str());
     isNew = false;
+    // Every dialog here comes after whatever the plug-in read with progress: the busy pointer
+    // goes first.
+    engine.EndWork();
     if (KivDocumentHost* host = d.GetHost()) {
         const KivDocumentHost::Answer answer = host->AskYesNoCancel(KivLoadText(kExistingOrNew));
         if (answer == KivDocumentHost::Answer::Cancel) return std::nullopt;
@@ -237,6 +233,9 @@ std::optional<std::string> ChooseFile(CKivDoc& d, CKivCommandEngine& engine, boo
 // Hands a copy of the item to the desktop's program for its type, and takes the copy back into
 // the item whenever that program saves it. 1 when a program was started.
 int OpenItem(CKivDoc& d, const CKivOleItem& item, CKivCommandEngine& engine) {
+    // A question or a message may follow, and the user goes to the object's program: the busy
+    // pointer of a reading that came before goes first.
+    engine.EndWork();
     if (RunsAsProgram(item)) {
         // Asked every time, and without windows the answer is No.
         KivDocumentHost* host = d.GetHost();

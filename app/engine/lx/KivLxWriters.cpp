@@ -287,12 +287,13 @@ CKivObject* LX_dbset_compose(CKivDoc* doc, CKivList<CKivObject*>* members) {
 
 CKivObject* LX_dbset_count(CKivDoc* doc) {
     return Write(doc, [](CKivDoc& d) -> CKivObject* {
-        // With nothing written since the last boundary (an import that made no element, say)
-        // there is no step to close. A boundary there would offer an undo that changes nothing
-        // but marks the drawing changed, and would drop what could still be redone.
-        if (d.HistoryCount() == 0) return NoStep();
-        if (CKivObject* last = d.GetHistory().GetTail(); last->GetId() == OB_STEP) return last;
-        return Commit(d, std::make_unique<CKivObject>(&d.GetInst(), &d, OB_STEP), false);
+        if (CKivObject* boundary = d.CloseStep(&d.GetInst())) {
+            d.SetModifiedFlag();
+            return boundary;
+        }
+        // Nothing written since the last boundary (an import that made no element, say): that
+        // boundary is the step's.
+        return d.HistoryCount() == 0 ? NoStep() : d.GetHistory().GetTail();
     });
 }
 

@@ -58,7 +58,12 @@ bool KivViewCommands::OnCommand(std::uint32_t id) {
     switch (id) {
     // A key ends an input where the pointer is: the next request's feedback starts there, not at
     // the window's corner.
-    case ID_ESCAPE: Input(lastMouse_, IE_ESCAPE); return true;
+    case ID_ESCAPE:
+        // Esc leaves the print preview first, as its own command does; the command running
+        // behind it keeps its request.
+        if (state.IsPreview()) return OnCommand(ID_FILE_PRINT_PREVIEW);
+        Input(lastMouse_, IE_ESCAPE);
+        return true;
     case ID_KEY_INPUT: Input(lastMouse_, IE_KEY_INPUT); return true;
     case ID_ENTER:
         if (engine_ != nullptr && engine_->IsEnterAllowed()) Input(lastMouse_, IE_ENTER);
@@ -172,7 +177,7 @@ bool KivViewCommands::OnUpdateCommand(std::uint32_t id, KivCommandState& out) co
         return true;
     }
     switch (id) {
-    case ID_ESCAPE:
+    case ID_ESCAPE: s.enabled = kind != 0 || state.IsPreview() != 0; break;
     case ID_KEY_INPUT: s.enabled = kind != 0; break;
     // The flag of a request outlives its command: without a request nothing may take Enter.
     case ID_ENTER: s.enabled = kind != 0 && engine_->IsEnterAllowed(); break;

@@ -9,10 +9,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QImage>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
@@ -22,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/engine/CKivAppCore.h"
 #include "app/engine/command/CKivCommandEngine.h"
@@ -116,6 +122,7 @@ class CKivSelectorBarsTest : public KivSettingsProfile {
 protected:
     void SetUp() override {
         KivSettingsProfile::SetUp();
+        BeforeApplication();
         app_ = std::make_unique<QApplication>(argc_, argv_);
         core_ = std::make_unique<CKivAppCore>(host_, CKivStream(KIV_TEST_PROGRAM_FOLDER "/"));
         host_.core = core_.get();
@@ -135,6 +142,9 @@ protected:
         app_.reset();
         KivSettingsProfile::TearDown();
     }
+
+    // What must hold before the application starts: the platform reads its screens then.
+    virtual void BeforeApplication() {}
 
     // A new drawing of four layers in a window of the frame, made active.
     CKivView* OpenDrawing() {
@@ -284,6 +294,90 @@ TEST_F(CKivSelectorBarsTest, CommandListKeepsOneWidthWhicheverCommandRuns) {
     }
     core_->GetCommandEngine()->UnloadCommand();
 }
+
+// The program on a screen of the size given (the offscreen platform's screen, set before the
+// application starts).
+class CKivSelectorBarsOnScreen : public CKivSelectorBarsTest,
+                                 public ::testing::WithParamInterface<QSize> {
+protected:
+    void BeforeApplication() override {
+        const std::filesystem::path config = folder_ / "screen.json";
+        std::ofstream(config) << "{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, "
+                              << "\"width\": " << GetParam().width()
+                              << ", \"height\": " << GetParam().height()
+                              << ", \"logicalDpi\": 96}]}";
+        platform_ = qgetenv("QT_QPA_PLATFORM");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QByteArray::fromStdString(config));
+    }
+    void TearDown() override {
+        CKivSelectorBarsTest::TearDown();
+        qputenv("QT_QPA_PLATFORM", platform_);
+    }
+
+    QByteArray platform_;
+};
+
+// The command list of the Settings menu shows every recent command's name whole, the longest
+// of the definition file among them, without a sideways scroll bar, and lies on the screen.
+TEST_P(CKivSelectorBarsOnScreen, CommandListShowsEveryNameWhole) {
+    if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+        GTEST_SKIP() << "no Japanese face is installed";
+    const QScreen& screen = *QGuiApplication::primaryScreen();
+    ASSERT_EQ(screen.size(), GetParam());
+    frame_->setGeometry(screen.availableGeometry());
+    OpenDrawing();
+    // Twenty commands fill the recent list, more than the list shows at once; the longest
+    // names (加工バルーン作成, OLEサイズ変更) among them.
+    for (std::uint32_t id : {49100u, 49101u, 49102u, 49103u, 49104u, 49105u, 49106u, 49107u,
+                             49200u, 49201u, 49202u, 49203u, 49204u, 49205u, 49300u, 49301u,
+                             49302u, 49402u, 49403u, 49500u}) {
+        frame_->RunCommand(id);
+        ASSERT_EQ(core_->GetCommandEngine()->GetCurrentCommand(), static_cast<std::int32_t>(id));
+    }
+
+    QStringList shown, cut;
+    bool sideways = true;
+    QRect placed;
+    QImage picture(screen.size(), QImage::Format_RGB32);
+    AnswerDialog([&](QtSelectorDialog& dialog) {
+        const QListWidget& list = *dialog.GetList();
+        for (int row = 0; row < list.count(); ++row) {
+            const QModelIndex index = list.model()->index(row, 0);
+            const QRect rect = list.visualRect(index);
+            const int needed = list.sizeHintForIndex(index).width();
+            shown << list.item(row)->text();
+            if (rect.width() < needed || rect.left() + needed > list.viewport()->width())
+                cut << shown.back();
+        }
+        sideways = list.horizontalScrollBar()->isVisible();
+        placed = dialog.frameGeometry();
+        // The picture of the screen with the list open over the main window.
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        painter.drawPixmap(frame_->pos(), frame_->grab());
+        painter.drawPixmap(dialog.pos(), dialog.grab());
+        dialog.reject();
+    });
+    frame_->RunCommand(ID_COMMAND_SELECT);
+    EXPECT_EQ(shown.size(), 20);
+    EXPECT_TRUE(shown.contains(Utf8("加工バルーン作成")));
+    EXPECT_TRUE(shown.contains(Utf8("OLEサイズ変更")));
+    EXPECT_EQ(cut.join(" | ").toStdString(), "");
+    EXPECT_FALSE(sideways);
+    EXPECT_TRUE(screen.availableGeometry().contains(placed));
+    const QString folder = QFileInfo(KIV_TEST_SELECTOR_SCREENSHOT).path();
+    const QString shot = folder + QString("/command-list-%1.png").arg(GetParam().width());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(picture.save(shot, "PNG"));
+    core_->GetCommandEngine()->UnloadCommand();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CKivSelectorBarsOnScreen,
+                         ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize>& screen) {
+                             return std::to_string(screen.param.width()) + "x" +
+                                    std::to_string(screen.param.height());
+                         });
 
 TEST_F(CKivSelectorBarsTest, SnapBarFollowsTheSnapModeAndSetsIt) {
     CKivView* view = OpenDrawing();

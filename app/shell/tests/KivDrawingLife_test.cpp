@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,6 +52,7 @@
 #include "model/settings/CKivLayer.h"
 #include "app/shell/tests/KivProgramTest.h"
 #include "platform/ReplaceFile.h"
+#include "platform/tests/KivFifoWatchdog.h"
 
 namespace fs = std::filesystem;
 
@@ -543,6 +546,45 @@ TEST_F(KivDrawingLifeTest, ADrawingWhoseKivIsCutShortOpensFromItsXdf) {
     });
 }
 
+// A .xdf with an element whose keyword is damaged: File > Open opens everything else with one
+// message that counts the element and names the file the damaged .xdf is kept as; File > Save
+// keeps it so before it writes the pair anew.
+TEST_F(KivDrawingLifeTest, ADrawingWhoseXdfHasADamagedElementOpensWithTheRest) {
+    const std::string plan = File("worn.kiv"), xdf = File("worn.xdf");
+    Run([&] {
+        ASSERT_NO_FATAL_FAILURE(SavePairWithObject(*app_->GetInst(), plan, "object"));
+        std::string damaged;
+        {
+            std::ifstream in(xdf, std::ios::binary);
+            damaged.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const std::size_t end = damaged.rfind("END\r\n[END]");
+        ASSERT_NE(end, std::string::npos);
+        damaged.insert(end, "LINX\r\n\t0,0,10,0 0 0,0\r\n\t9 0 x\r\n");
+        std::ofstream(xdf, std::ios::binary | std::ios::trunc) << damaged;
+
+        TypeIntoNextDialog("worn.kiv");
+        AnswerQuestions({QMessageBox::Ok});
+        Command(ID_FILE_OPEN);
+        Settle();
+        ASSERT_EQ(questions_.size(), 1);
+        EXPECT_TRUE(questions_[0].contains("要素のうち 1 個を読めませんでした"))
+            << questions_[0].toStdString();
+        EXPECT_TRUE(questions_[0].contains("worn(破損).xdf.bak"));
+        CKivDoc* document = ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->GetOleItems().size(), 1u);
+        EXPECT_NE(document->GetOleItems()[0]->GetElement(), nullptr);
+
+        Command(ID_FILE_SAVE);
+        Settle();
+        std::ifstream kept(File("worn(破損).xdf.bak"), std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), {}) == damaged);
+        EXPECT_EQ(questions_.size(), 1);
+        Command(ID_APP_EXIT);
+    });
+}
+
 // The desktop's opener stood in for by a script first on the path: it notes the page it was
 // given, takes a moment, and exits with the status the test wrote.
 class KivHelpTest : public KivDrawingLifeTest {
@@ -930,6 +972,65 @@ TEST_F(KivDrawingLifeTest, UndoneWorkIsLetGoOfWhileTheUserGoesOn) {
         AnswerQuestions({QMessageBox::No});
         Command(ID_APP_EXIT);
     });
+}
+
+// Only files are read and replaced. A drawing whose .xdf is a pipe nothing writes to opens at
+// once with the message that the .xdf cannot be opened (should the open wait on it, the
+// watchdog ends the wait and the test fails); a drawing whose .xdf became a link to a device (a
+// pipe that shows what it is given, and /dev/null) is not saved into it: the save says why,
+// names the .xdf and leaves the .kiv as it was.
+TEST_F(KivDrawingLifeTest, OnlyFilesAreReadAndReplaced) {
+    std::unique_ptr<KivFifoWatchdog> xdfPipe;
+    ASSERT_EQ(::mkfifo(File("device").c_str(), 0600), 0);
+    const int device = ::open(File("device").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(device, 0);
+    Run([&] {
+        ASSERT_NO_FATAL_FAILURE(SavePairWithObject(*app_->GetInst(), File("pipe.kiv"), "p"));
+        fs::remove(File("pipe.xdf"));
+        xdfPipe = std::make_unique<KivFifoWatchdog>(File("pipe.xdf"));
+        ASSERT_TRUE(xdfPipe->Made());
+        TypeIntoNextDialog("pipe.kiv");
+        AnswerQuestions({QMessageBox::Ok});
+        Command(ID_FILE_OPEN);
+        Settle();
+        ASSERT_EQ(questions_.size(), 1);
+        EXPECT_TRUE(questions_[0].contains("pipe.xdf を開けません")) << questions_[0].toStdString();
+        EXPECT_EQ(xdfPipe->Waits(), 0);
+
+        ASSERT_NO_FATAL_FAILURE(SavePairWithObject(*app_->GetInst(), File("dev.kiv"), "d"));
+        TypeIntoNextDialog("dev.kiv");
+        Command(ID_FILE_OPEN);
+        Settle();
+        CKivDoc* document = ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->GetPathName().Str(), File("dev.kiv"));
+        ASSERT_NO_FATAL_FAILURE(DrawRectangle(QPoint(300, 250)));
+        std::ifstream in(File("dev.kiv"), std::ios::binary);
+        const std::string kiv{std::istreambuf_iterator<char>(in), {}};
+        for (const char* target : {"device", "/dev/null"}) {
+            SCOPED_TRACE(target);
+            fs::remove(File("dev.xdf"));
+            fs::create_symlink(target[0] == '/' ? target : File(target), File("dev.xdf"));
+            const qsizetype told = questions_.size();
+            AnswerQuestions({QMessageBox::Ok});
+            QTest::keyClick(ActiveView(), Qt::Key_S, Qt::ControlModifier);
+            Settle();
+            ASSERT_EQ(questions_.size(), told + 1);
+            EXPECT_TRUE(questions_.back().contains("dev.kiv を保存できませんでした"));
+            EXPECT_TRUE(questions_.back().contains("dev.xdf は通常のﾌｧｲﾙではありません"))
+                << questions_.back().toStdString();
+            EXPECT_EQ(document->IsModified(), 1);
+            std::ifstream now(File("dev.kiv"), std::ios::binary);
+            EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(now), {}) == kiv);
+            EXPECT_TRUE(fs::is_symlink(File("dev.xdf")));
+        }
+        char given[16];
+        EXPECT_EQ(::read(device, given, sizeof given), 0);  // nothing was written into it
+
+        AnswerQuestions({QMessageBox::No});
+        Command(ID_APP_EXIT);
+    });
+    ::close(device);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Long work in the real program: a DXF file of many lines read through the reading command, as a
 // person chooses it from the menu, clicks the drawing and names the file in the dialog. While it
 // is read, the pointer is busy and the status bar says which file is being read and how far it
-// has come, the dialog already gone; afterwards both are gone, before the report shows.
+// has come, the dialog already gone; afterwards both are gone, before the report shows. Nothing
+// that waits in the event loop runs in the middle of long work.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -74,6 +75,27 @@ protected:
 
 private:
     CKivStatusBar& bar_;
+};
+
+// Notes how many elements the drawing shows each time a queued call reaches the main window: a
+// posted command, among others.
+class QueuedCallWatch final : public QObject {
+public:
+    QueuedCallWatch(QObject& frame, const CKivDoc& document) : frame_(frame), document_(document) {
+        frame.installEventFilter(this);
+    }
+    ~QueuedCallWatch() override { frame_.removeEventFilter(this); }
+    std::vector<int> shown;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MetaCall) shown.push_back(document_.DisplayCount());
+        return false;
+    }
+
+private:
+    QObject& frame_;
+    const CKivDoc& document_;
 };
 
 class KivLongWorkTest : public KivProgramTest {
@@ -153,6 +175,28 @@ TEST_F(KivLongWorkTest, ALongImportShowsTheBusyPointerAndHowFarItHasCome) {
         EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
         EXPECT_LE(shares.back(), 100);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    });
+}
+
+// The undo of a large import is long work too: a command a bar posted just before it runs once
+// the undo is over, never between its records.
+TEST_F(KivLongWorkTest, ACommandPostedBeforeTheUndoOfALargeImportRunsAfterIt) {
+    RunThenExit([&] {
+        CKivView* view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        CKivDoc& document = view->GetDocument();
+        WriteLines(folder_ / "long.dxf", 5000);
+        Import(*view, "long.dxf", [] {});
+        ASSERT_EQ(document.DisplayCount(), 5000);
+
+        QueuedCallWatch watch(Frame(), document);
+        Frame().PostCommand(ID_ZOOM_ALL);  // it reads the drawing's extent
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QTest::qWait(2 * CKivFrame::kIdleInterval);
+        EXPECT_EQ(document.DisplayCount(), 0);
+        // Every queued call, the command among them, found the import undone whole.
+        ASSERT_FALSE(watch.shown.empty());
+        EXPECT_EQ(watch.shown, std::vector<int>(watch.shown.size(), 0));
     });
 }
 

@@ -6,7 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <istream>
+#include <memory>
 #include <string_view>
 #include <system_error>
 
@@ -20,6 +21,7 @@
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "plugins/frame/KivPluginNumbers.h"
 
 namespace fs = std::filesystem;
@@ -119,8 +121,11 @@ std::vector<int> List(const std::string& folder) {
 }
 
 bool Read(const std::string& path, CKivVoidList& atoms) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    // A pipe or a device named like a shape would hold the program.
+    const int fd = kiv::platform::OpenRegularFile(path);
+    if (fd < 0) return false;
+    const std::unique_ptr<std::istream> file = kiv::platform::InputStreamOn(fd);
+    std::istream& in = *file;
     std::string line, numbers;
     std::size_t items = 0;
     while (items < kMaxItems && ReadLine(in, line)) {

@@ -8,14 +8,18 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "base/CKivAngle.h"
 #include "base/CKivAtom.h"
 #include "base/CKivEllipse.h"
+#include "base/CKivFont.h"
 #include "base/CKivLine.h"
 #include "base/CKivList.h"
 #include "base/CKivOval.h"
+#include "base/CKivStream.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -121,6 +125,50 @@ std::string DecodeText(std::string_view raw, bool utf8) {
     return out;
 }
 
+// The control codes of a text (CP932): %%c, %%d and %%p are the diameter, degree and plus-minus
+// signs, %%% a percent sign, %%nnn the character of that decimal code (Latin-1's below 256);
+// %%u and %%o switch underlining and overlining, which the drawing's texts have not, and leave
+// the text. Any other "%%" stays as typed. The walk goes by characters: a percent sign behind a
+// lead byte is its trail byte.
+std::string ControlCodes(const std::string& text) {
+    if (text.find("%%") == std::string::npos) return text;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t used = 0;  // bytes of the control code at i
+        if (text.compare(i, 2, "%%") == 0 && i + 2 < text.size()) {
+            used = 3;
+            switch (text[i + 2] | 0x20) {  // a letter in either case
+            case 'c': out += "\x83\xd3"; break;  // the diameter sign: a phi
+            case 'd': out += "\x81\x8b"; break;
+            case 'p': out += "\x81\x7d"; break;
+            case '%': out += '%'; break;
+            case 'u': case 'o': break;
+            default:
+                used = 0;
+                if (i + 5 <= text.size() && isDigit(text[i + 2]) && isDigit(text[i + 3]) &&
+                    isDigit(text[i + 4])) {
+                    const int number = ParseInt(std::string_view(text).substr(i + 2, 3));
+                    // A control character is no character of a one-line text.
+                    std::string character = "?";
+                    if (number >= 0x20 && number != 0x7F) {
+                        character.clear();
+                        AppendUtf8(character, static_cast<unsigned long>(number));
+                    }
+                    out += kiv::platform::Utf8ToCp932(character);
+                    used = 5;
+                }
+            }
+        }
+        if (used == 0) {
+            used = kiv::platform::CharLength(text, i);
+            out.append(text, i, used);
+        }
+        i += used;
+    }
+    return out;
+}
+
 // p -> (a x + b y + e, c x + d y + f): where a point of an entity lands in the drawing.
 struct Affine {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
@@ -173,6 +221,10 @@ bool Finite(std::initializer_list<double> values) {
 }
 bool Finite(const CKivPoint& p) { return Finite({p.x, p.y}); }
 
+// A segment whose bulge is smaller is drawn straight: its arc would lie within a millionth of
+// the chord's length (b / 2) of the chord.
+constexpr double kStraightBulge = 2e-6;
+
 // Entities of these kinds are drawn; the others are counted as passed over.
 bool IsDrawn(std::string_view kind) {
     static constexpr std::string_view kKinds[] = {"LINE",  "CIRCLE", "ARC",    "POINT",
@@ -195,6 +247,15 @@ constexpr std::size_t kKeptOverhead = 32;
 // readable.
 void Tally(std::map<std::string, int>& counts, const std::string& kind) {
     ++counts[kind.substr(0, kiv::platform::CharBoundaryBefore(kind, 32))];
+}
+
+// The width of a text in the widths of a single-byte character, as the drawing's texts measure
+// it (a double-byte character is two).
+double Cells(const std::string& text) {
+    CKivFont unit;
+    unit.width = 1.0;
+    unit.spacing = 0.0;
+    return unit.CalcSize(CKivStream(text)).x;
 }
 
 }  // namespace
@@ -441,7 +502,7 @@ void DxfReader::Store(DxfEntity entity) {
     entity.name.shrink_to_fit();
     const std::size_t cost = sizeof(DxfEntity) + kKeptOverhead + entity.kind.size() +
                              entity.text.size() + entity.name.size() +
-                             entity.vertices.size() * sizeof(CKivPoint);
+                             entity.vertices.size() * sizeof(DxfVertex);
     if (cost > kMaxBlockBytes - blockBytes_) {
         ++counts_.notKept;
         return;
@@ -461,6 +522,10 @@ bool DxfReader::ReadEntities() {
         if (AtSectionEnd()) return true;
         DxfEntity entity;
         if (!ReadEntity(entity, &top)) return false;
+        if (entity.paperSpace) {
+            if (!IsQuietlyPassed(entity.kind, false)) Tally(counts_.paperSpace, entity.kind);
+            continue;
+        }
         cut_ = false;
         if (!Draw(entity, top)) return false;
         if (cut_) Tally(counts_.leftOut, entity.kind);
@@ -468,13 +533,14 @@ bool DxfReader::ReadEntities() {
 }
 
 // Reads the entity at the current code 0 and leaves the reader at the code 0 that follows it.
-// Only the kind is kept of an entity that is not drawn. With a place, a polyline is drawn there
-// as it is read, and its vertices are not kept.
+// Only the kind and the space are kept of an entity that is not drawn. With a place, a polyline
+// is drawn there as it is read, and its vertices are not kept.
 bool DxfReader::ReadEntity(DxfEntity& entity, const Place* drawnAt) {
     entity.kind = std::string(Trim(text_));
     if (!IsDrawn(entity.kind)) {
         do {
             if (!NextPair()) return false;
+            if (code_ == 67) entity.paperSpace = integer_ != 0;
         } while (code_ != 0);
         return true;
     }
@@ -498,7 +564,7 @@ bool DxfReader::ReadGroups(DxfEntity& e) {
         case 0: return true;
         case 1:
             e.hasText = true;
-            e.text = DecodeText(text_, utf8_);
+            e.text = ControlCodes(DecodeText(text_, utf8_));
             break;
         case 2: e.name = text_; break;
         case 8:
@@ -518,6 +584,7 @@ bool DxfReader::ReadGroups(DxfEntity& e) {
         case 45: e.rowSpacing = real_; break;
         case 50: e.angle = real_; break;
         case 51: e.end = real_; break;
+        case 67: e.paperSpace = integer_ != 0; break;
         case 70: e.flags = integer_; break;
         case 71: e.rows = integer_; break;
         case 72: e.horizontal = integer_; break;
@@ -535,49 +602,133 @@ bool DxfReader::ReadGroups(DxfEntity& e) {
 // when the SEQEND is missing, so that the next entity's points are never taken for vertices.
 // Each vertex is paid for by its own bytes. Drawn where it is read, a polyline keeps no list of
 // them, which a file could grow past what the process holds before its first line is made: each
-// vertex is joined to the one before as it comes, and each line asks the memory watch as every
+// segment is drawn as its second vertex comes, and each element asks the memory watch as every
 // element does, so that a flood of vertices stops with what came before it kept. A polyline of
 // a block keeps them, asking the watch as it grows, and gives them up once they alone outgrow
-// what the blocks' memory has left: it would not be kept.
+// what the blocks' memory has left: it would not be kept. A mesh holds its points, asking the
+// watch as they grow, while it is read, since its edges join points far apart in the list; of a
+// mesh a block keeps the edges. A polyline of paper space is read past.
 bool DxfReader::ReadVertices(DxfEntity& polyline, const Place* drawnAt) {
+    const bool pass = drawnAt != nullptr && polyline.paperSpace;
     Place own;
-    if (drawnAt != nullptr) own = Own(polyline, *drawnAt);
-    CKivPoint vertex, first, last;
+    if (drawnAt != nullptr && !pass) own = Own(polyline, *drawnAt);
+    const Place* at = drawnAt != nullptr ? &own : nullptr;
+    const bool polyface = (polyline.flags & 64) != 0;
+    const bool mesh = polyface || (polyline.flags & 16) != 0;
+    // Bulges bend the segments of a polyline in its plane; a 3D polyline has none.
+    const bool flat = !mesh && (polyline.flags & 8) == 0;
+    // Of a mesh, made for meshes only (an empty deque allocates): no copy of them all as they
+    // grow.
+    std::optional<std::deque<CKivPoint>> points;
+    if (mesh) points.emplace();
+    std::set<std::pair<std::size_t, std::size_t>> edges;  // of a polyface mesh, made already
+    DxfVertex vertex, first, last;
+    int flags = 0;
+    long long corners[4] = {};  // of a face record: numbers of vertices, from 1
     std::size_t count = 0;
     bool more = Is(0, "VERTEX");
     while (more) {
         if (!NextPair()) return false;
-        if (code_ == 10) {
-            vertex.x = real_;
-        } else if (code_ == 20) {
-            vertex.y = real_;
-        } else if (code_ == 0) {
-            if (drawnAt != nullptr) {
-                if (count == 0) first = vertex;
-                else if (!DrawLine(own, vertex, last)) return false;
-                last = vertex;
-            } else if (!polyline.outgrown) {
-                if (!Afford()) return false;
-                if (count * sizeof(CKivPoint) >= kMaxBlockBytes - blockBytes_) {
-                    polyline.outgrown = true;
-                    polyline.vertices = {};
-                } else {
-                    polyline.vertices.push_back(vertex);
-                }
-            }
-            ++count;
-            more = Is(0, "VERTEX");
+        switch (code_) {
+        case 10: vertex.at.x = real_; break;
+        case 20: vertex.at.y = real_; break;
+        case 42: if (flat) vertex.bulge = real_; break;
+        case 70: flags = integer_; break;
+        case 71: case 72: case 73: case 74: corners[code_ - 71] = integer_; break;
+        default: break;
         }
+        if (code_ != 0) continue;
+        more = Is(0, "VERTEX");
+        if (pass) continue;
+        if (polyface && (flags & 128) != 0 && (flags & 64) == 0) {
+            // A face record names three or four vertices before it; a negative number hides
+            // the edge from its vertex to the next. An edge that faces share is made once.
+            long long face[4];
+            int n = 0;
+            for (const long long corner : corners) {
+                if (corner != 0) face[n++] = corner;
+            }
+            for (int i = 0; n >= 2 && i < n; ++i) {
+                const auto from = static_cast<std::size_t>(std::llabs(face[i]) - 1);
+                const auto to = static_cast<std::size_t>(std::llabs(face[(i + 1) % n]) - 1);
+                if (face[i] < 0 || from >= points->size() || to >= points->size()) continue;
+                if (!edges.emplace(std::min(from, to), std::max(from, to)).second) continue;
+                if (!MeshEdge(polyline, at, (*points)[from], (*points)[to])) return false;
+            }
+        } else if (mesh) {
+            if (!Afford()) return false;
+            points->push_back(vertex.at);
+        } else if (at != nullptr) {
+            if (count == 0) first = vertex;
+            else if (!DrawSegment(own, last, vertex.at)) return false;
+            last = vertex;
+        } else if (!Keep(polyline, vertex)) {
+            return false;
+        }
+        ++count;
+        vertex = {};
+        flags = 0;
+        std::fill(std::begin(corners), std::end(corners), 0);
     }
     if (Is(0, "SEQEND")) {
         do {
             if (!NextPair()) return false;
         } while (code_ != 0);
     }
-    // Closed (flag 1; the mesh kinds use the flag otherwise): back to the first.
-    if (drawnAt != nullptr && (polyline.flags & 1) != 0 && (polyline.flags & (16 | 64)) == 0 &&
-        count >= 2)
-        return DrawLine(own, first, last);
+    if (pass || polyface) return true;
+    if (mesh) return PolygonMesh(polyline, at, *points);
+    // Closed (flag 1): back to the first.
+    if (at != nullptr && (polyline.flags & 1) != 0 && count >= 2)
+        return DrawSegment(own, last, first.at);
+    return true;
+}
+
+// A vertex of a polyline of a block, kept while the blocks' memory has room for all of them.
+bool DxfReader::Keep(DxfEntity& polyline, const DxfVertex& vertex) {
+    if (polyline.outgrown) return true;
+    if (!Afford()) return false;
+    if (polyline.vertices.size() * sizeof(DxfVertex) >= kMaxBlockBytes - blockBytes_) {
+        polyline.outgrown = true;
+        polyline.vertices = {};
+    } else {
+        polyline.vertices.push_back(vertex);
+    }
+    return true;
+}
+
+// An edge of a mesh: drawn at its place, or kept in the block, as two vertices.
+bool DxfReader::MeshEdge(DxfEntity& mesh, const Place* drawnAt, const CKivPoint& from,
+                         const CKivPoint& to) {
+    if (drawnAt != nullptr) return DrawLine(*drawnAt, from, to);
+    return Keep(mesh, {from}) && Keep(mesh, {to});
+}
+
+// A polygon mesh of M x N vertices (groups 71 and 72), row after row, is the grid of its edges:
+// each vertex is joined to the next of its row and to its neighbour in the next row, the last to
+// the first where the mesh is closed that way (flag 32 along the rows, 1 across them). Counts
+// that do not match the vertices join those there are.
+bool DxfReader::PolygonMesh(DxfEntity& mesh, const Place* drawnAt,
+                            const std::deque<CKivPoint>& points) {
+    if (points.empty()) return true;
+    const std::size_t columns = mesh.horizontal > 0 ? static_cast<std::size_t>(mesh.horizontal)
+                                                    : points.size();
+    const std::size_t rows = mesh.rows > 0 ? static_cast<std::size_t>(mesh.rows)
+                                           : (points.size() + columns - 1) / columns;
+    const std::size_t size = std::min(points.size(), rows * columns);
+    // Two points closed into a ring would draw their edge twice.
+    const bool ringRows = (mesh.flags & 32) != 0 && columns > 2;
+    const bool ringColumns = (mesh.flags & 1) != 0 && rows > 2;
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::size_t row = k / columns, column = k % columns;
+        std::size_t next = size;
+        if (column + 1 < columns) next = k + 1;
+        else if (ringRows) next = k - column;
+        if (next < size && !MeshEdge(mesh, drawnAt, points[k], points[next])) return false;
+        std::size_t below = size;
+        if (row + 1 < rows) below = k + columns;
+        else if (ringColumns) below = column;
+        if (below < size && !MeshEdge(mesh, drawnAt, points[k], points[below])) return false;
+    }
     return true;
 }
 
@@ -619,6 +770,28 @@ bool DxfReader::DrawLine(const Place& place, const CKivPoint& from, const CKivPo
     const CKivPoint p = place.map.Map(from), q = place.map.Map(to);
     if (!Finite(p) || !Finite(q)) return true;
     return Made(sink_.Line(p, q), counts_.lines);
+}
+
+// A segment of a polyline from a vertex to the next: its chord, or the arc its bulge makes. The
+// arc's centre lies off the chord's middle by (1 - b^2) / 4b chord lengths, to the left for a
+// positive bulge b; its radius is (1 + b^2) / 4|b| of the chord.
+bool DxfReader::DrawSegment(const Place& place, const DxfVertex& from, const CKivPoint& to) {
+    const double b = from.bulge;
+    const CKivPoint chord = to - from.at;
+    // A bulge too small for any eye to tell the arc from its chord draws the chord rather than an
+    // arc of an enormous circle; so does one whose arc leaves the doubles, and a segment of no
+    // length.
+    if (std::fabs(b) >= kStraightBulge && !(chord.x == 0 && chord.y == 0)) {
+        const CKivPoint middle = (from.at + to) * 0.5;
+        const CKivPoint centre = middle + CKivPoint(-chord.y, chord.x) * ((1 - b * b) / (4 * b));
+        const double radius = std::hypot(chord.x, chord.y) * (1 + b * b) / (4 * std::fabs(b));
+        if (Finite(centre) && Finite({radius})) {
+            double start = Degrees(from.at - centre), end = Degrees(to - centre);
+            if (b < 0) std::swap(start, end);  // clockwise from the first vertex
+            return DrawCircle(place, centre, radius, start, end, false);
+        }
+    }
+    return DrawLine(place, to, from.at);
 }
 
 // A circle (whole) or an arc, seen through the place's map: a circle again when the map keeps
@@ -664,8 +837,10 @@ bool DxfReader::DrawCircle(const Place& place, const CKivPoint& centre, double r
     return Made(sink_.Ellipse(ellipse), counts_.ellipses);
 }
 
-// A text's alignment point is group 11 when it is aligned otherwise than left on the baseline;
-// "aligned" and "fit" texts are placed by their first point.
+// A text's alignment point is group 11 when it is aligned otherwise than left on the baseline.
+// An "aligned" or "fit" text (horizontal alignment 3 or 5) runs from its first point to its
+// second and fills that length: the aligned one keeps its characters' proportions and takes its
+// height from the length, the fit one keeps its height and takes the width of its characters.
 bool DxfReader::DrawText(const DxfEntity& e, const Place& place) {
     if (!e.hasText) return true;  // a text without its characters has nothing to show
     if (!Afford()) return false;
@@ -675,21 +850,30 @@ bool DxfReader::DrawText(const DxfEntity& e, const Place& place) {
     if (e.horizontal == 4) column = row = 1;
     if (e.vertical == 2) row = 1;
     if (e.vertical == 3) row = 2;
-    const bool aligned = e.hasAlignment && (e.horizontal != 0 || e.vertical != 0) &&
-                         e.horizontal != 3 && e.horizontal != 5;
+    const bool filling = e.horizontal == 3 || e.horizontal == 5;
+    const bool aligned = e.hasAlignment && (e.horizontal != 0 || e.vertical != 0) && !filling;
     if (!aligned) column = row = 0;
     const CKivPoint& position = aligned ? e.corner[1] : e.corner[0];
-    const Affine& m = place.map;
     double height = e.height, factor = e.factor, angle = e.angle;
+    const CKivPoint run = e.corner[1] - e.corner[0];
+    const double length = std::hypot(run.x, run.y);
+    if (filling && e.hasAlignment && length > 0) {
+        angle = Degrees(run);
+        // A character of width factor f is f / 2 of its height wide.
+        const double cells = Cells(e.text);
+        if (cells > 0 && e.horizontal == 3 && factor > 0) height = 2 * length / (cells * factor);
+        if (cells > 0 && e.horizontal == 5 && height > 0) factor = 2 * length / (cells * height);
+    }
+    const Affine& m = place.map;
     if (!m.IsIdentity()) {
         // The baseline turns with the map; the height is what the map leaves of it across the
         // baseline, the width factor what it leaves along it.
-        const CKivPoint along = m.Turn(CKivAngle(e.angle, 0).Rotate());
-        const double length = std::hypot(along.x, along.y);
+        const CKivPoint along = m.Turn(CKivAngle(angle, 0).Rotate());
+        const double stretch = std::hypot(along.x, along.y);
         const double area = std::fabs(m.Det());
-        if (!(length > 0) || !(area > 0)) return true;
-        height = e.height * area / length;
-        factor = e.factor * length * length / area;
+        if (!(stretch > 0) || !(area > 0)) return true;
+        height = height * area / stretch;
+        factor = factor * stretch * stretch / area;
         angle = Degrees(along);
     }
     const CKivPoint at = m.Map(position);
@@ -784,11 +968,18 @@ bool DxfReader::Draw(const DxfEntity& e, const Place& place) {
         const CKivPoint at = own.map.Map(c[0]);
         return !Finite(at) || Made(sink_.Point(at), counts_.points);
     }
-    if (e.kind == "CIRCLE") return DrawCircle(own, c[0], e.height, 0, 0, true);
-    // An arc from a direction round to the same direction is the whole circle.
-    if (e.kind == "ARC")
-        return DrawCircle(own, c[0], e.height, e.angle, e.end,
+    if (e.kind == "CIRCLE" || e.kind == "ARC") {
+        // A negative radius is taken for its size; a circle of none shows nothing.
+        const double radius = std::fabs(e.height);
+        if (radius == 0) {
+            Skip(e.kind);
+            return true;
+        }
+        if (e.kind == "CIRCLE") return DrawCircle(own, c[0], radius, 0, 0, true);
+        // An arc from a direction round to the same direction is the whole circle.
+        return DrawCircle(own, c[0], radius, e.angle, e.end,
                           CKivAngle(e.angle, 0) == CKivAngle(e.end, 0));
+    }
     if (e.kind == "TEXT" || e.kind == "ATTRIB") return DrawText(e, own);
     if (e.kind == "SOLID" || e.kind == "TRACE") {
         // Corners 1, 2, 4, 3 go round the outline; 3 = 4 is a triangle.
@@ -804,14 +995,18 @@ bool DxfReader::Draw(const DxfEntity& e, const Place& place) {
         }
         return true;
     }
-    // A POLYLINE of a block (one of the entities was drawn as it was read): each vertex joined
-    // to the one before; a closed one (flag 1; the mesh kinds use the flag otherwise) back to its
-    // first.
-    const std::vector<CKivPoint>& v = e.vertices;
-    for (std::size_t i = 1; i < v.size() && !cut_; ++i) {
-        if (!DrawLine(own, v[i], v[i - 1])) return false;
+    // A POLYLINE of a block (one of the entities was drawn as it was read): a mesh's edges two by
+    // two; else each vertex joined to the one before, and a closed one (flag 1) back to its first.
+    const std::vector<DxfVertex>& v = e.vertices;
+    if ((e.flags & (16 | 64)) != 0) {
+        for (std::size_t i = 1; i < v.size() && !cut_; i += 2) {
+            if (!DrawLine(own, v[i - 1].at, v[i].at)) return false;
+        }
+        return true;
     }
-    if ((e.flags & 1) != 0 && (e.flags & (16 | 64)) == 0 && v.size() >= 2)
-        return DrawLine(own, v.front(), v.back());
+    for (std::size_t i = 1; i < v.size() && !cut_; ++i) {
+        if (!DrawSegment(own, v[i - 1], v[i].at)) return false;
+    }
+    if ((e.flags & 1) != 0 && v.size() >= 2) return DrawSegment(own, v.back(), v.front().at);
     return true;
 }

@@ -6,8 +6,10 @@
 // DXF point (x, y) is the drawing point (x, y)). A block reference (INSERT, and a DIMENSION,
 // whose picture is an anonymous block) is drawn as its block's entities placed, turned, scaled
 // and repeated as the reference says. Entities whose extrusion is not +Z are placed by DXF's
-// arbitrary-axis rule. Line types, colours other than through the layer, widths and bulges are
-// not read; entities of other kinds are counted by kind and passed over.
+// arbitrary-axis rule. A polyline's bulges make its segments arcs; a mesh is drawn as its edges.
+// Entities of paper space (a sheet layout, not the model) are left out and counted. Line types,
+// colours other than through the layer and widths are not read; entities of other kinds are
+// counted by kind and passed over.
 //
 // The file is outside input: a value line is cut at kMaxLine bytes (at a character boundary; the
 // rest of the line is skipped), a number that does not read as a finite number is 0, every loop
@@ -25,8 +27,8 @@
 // block keeps its vertices while the blocks' memory has room for them.
 //
 // Texts reach the sink in CP932: a file before AC1021 holds them so already, a later one in
-// UTF-8, which is converted; "\U+XXXX" escapes are decoded. A character CP932 cannot hold
-// becomes '?'.
+// UTF-8, which is converted; "\U+XXXX" escapes and the "%%" control codes of a text are decoded.
+// A character CP932 cannot hold becomes '?'.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +67,13 @@ public:
     virtual bool Ellipse(const CKivEllipse& ellipse);
 };
 
+// A vertex of a polyline and the bulge of the segment that starts at it: the tangent of a quarter
+// of the segment's arc, counter-clockwise when positive, 0 for a straight segment.
+struct DxfVertex {
+    CKivPoint at;
+    double bulge = 0.0;
+};
+
 struct DxfLayerEntry {
     std::string name;
     int layer = 0;  // colour number % 7, sign kept
@@ -78,6 +87,7 @@ struct DxfEntity {
     bool hasText = false;
     bool hasAlignment = false;  // group 11 was given
     bool outgrown = false;      // a polyline of a block with more vertices than blocks may keep
+    bool paperSpace = false;    // 67: of a sheet layout, not of the model
     std::string text;           // group 1, CP932
     std::string name;           // group 2: a block's name
     CKivPoint corner[4];        // groups 10/20 to 13/23
@@ -89,11 +99,12 @@ struct DxfEntity {
     double angle = 0.0;         // 50
     double end = 0.0;           // 51
     int flags = 0;              // 70: also a reference's column count
-    int rows = 0;               // 71: a reference's row count
-    int horizontal = 0;         // 72
+    int rows = 0;               // 71: a reference's row count, a polygon mesh's M
+    int horizontal = 0;         // 72: a polygon mesh's N
     int vertical = 0;           // 73 (74 for ATTRIB)
     double extrusion[3] = {0.0, 0.0, 1.0};  // 210, 220, 230
-    std::vector<CKivPoint> vertices;        // of a POLYLINE
+    // Of a POLYLINE: its vertices in turn, or a mesh's edges two by two.
+    std::vector<DxfVertex> vertices;
 };
 
 struct DxfBlock {
@@ -108,6 +119,7 @@ struct DxfBlock {
 struct DxfCounts {
     int lines = 0, circles = 0, arcs = 0, ellipses = 0, points = 0, texts = 0;
     std::map<std::string, int> skipped;  // entities by kind, as the file names them
+    std::map<std::string, int> paperSpace;  // entities of paper space left out, by kind
     // Entities of the ENTITIES section not made in full because the budget was spent, by kind:
     // references, and circles and arcs that became ellipses.
     std::map<std::string, int> leftOut;
@@ -177,6 +189,10 @@ private:
     bool ReadEntity(DxfEntity& entity, const Place* drawnAt = nullptr);
     bool ReadGroups(DxfEntity& entity);
     bool ReadVertices(DxfEntity& polyline, const Place* drawnAt);
+    bool Keep(DxfEntity& polyline, const DxfVertex& vertex);
+    bool MeshEdge(DxfEntity& polyline, const Place* drawnAt, const CKivPoint& from,
+                  const CKivPoint& to);
+    bool PolygonMesh(DxfEntity& mesh, const Place* drawnAt, const std::deque<CKivPoint>& points);
     int LookupLayer(const std::string& name) const;
     void Store(DxfEntity entity);
 
@@ -187,6 +203,7 @@ private:
     bool DrawCircle(const Place& place, const CKivPoint& centre, double radius, double start,
                     double end, bool whole);
     bool DrawLine(const Place& place, const CKivPoint& from, const CKivPoint& to);
+    bool DrawSegment(const Place& place, const DxfVertex& from, const CKivPoint& to);
     bool Made(bool written, int& count);
     bool Afford();
     bool Spend(const Place& place, std::size_t work);

@@ -1,19 +1,18 @@
 // Reads a DXF file into the drawing the user clicks: one file per click, everything it wrote
 // one undo step, also when the file broke off half way. Each entity goes to the layer its DXF
 // layer's colour chooses; the drawing's current layer, line type, line ends and text style are
-// the same afterwards as before. A message then tells what was made and what was passed over,
-// and why reading stopped when the file was not read to its end. What a file too large for the
-// memory made before reading stopped stays, with a message that says so.
+// the same afterwards as before. A message then tells what was made, what was passed over and
+// what of paper space was left out, and why reading stopped when the file was not read to its
+// end. What a file too large for the memory made before reading stopped stays, with a message
+// that says so.
 
 #include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "base/CKivStream.h"
 #include "platform/FilePath.h"
 #include "platform/MemoryRoom.h"
+#include "platform/RegularFile.h"
 #include "platform/StringResources.h"
 #include "plugins/frame/KivPluginFrame.h"
 #include "plugins/standard/E_DxfRead/DxfReader.h"
@@ -108,7 +108,7 @@ private:
 enum : unsigned {
     kRead = 9400, kCannotOpen, kNotDxf, kBinary, kEndedEarly, kStopped, kMade, kNothingMade,
     kSkipped, kSeparator, kLines, kCircles, kArcs, kEllipses, kPoints, kTexts, kTooDeep,
-    kOverBudget, kLeftOut, kNotKept, kMoreKinds, kShortOfMemory
+    kOverBudget, kLeftOut, kNotKept, kMoreKinds, kShortOfMemory, kPaperSpace
 };
 std::string Text(unsigned id) {
     return kiv::platform::FindModuleString("E_DxfRead", id).value_or(std::string());
@@ -175,6 +175,8 @@ std::string Report(const DxfReader& reader, DxfReader::Result result) {
     text += made.empty() ? Text(kNothingMade) : Text(kMade) + " " + made;
     if (!counts.skipped.empty())
         text.append("\n").append(Text(kSkipped)).append(" ").append(ByCount(counts.skipped));
+    if (!counts.paperSpace.empty())
+        text.append("\n").append(Text(kPaperSpace)).append(" ").append(ByCount(counts.paperSpace));
     // Each limit that left something out says so in its own words.
     if (counts.tooDeep > 0) text.append("\n").append(Formatted(kTooDeep, counts.tooDeep));
     if (counts.notKept > 0) text.append("\n").append(Formatted(kNotKept, counts.notKept));
@@ -194,11 +196,11 @@ struct Outcome {
 
 Outcome ReadFile(const char* path, CKivDoc* doc) {
     const std::optional<std::string> name = kiv::platform::FileSystemPath(path);
-    std::FILE* file = name ? std::fopen(name->c_str(), "r") : nullptr;
-    if (file == nullptr) return {Text(kCannotOpen)};
-    std::error_code error;
-    const auto size = static_cast<long long>(std::filesystem::file_size(*name, error));
-    DrawingSink sink(doc, path, file, error ? 0 : size);
+    // A pipe or a device chosen in the dialog is refused by name: it would hold the program.
+    std::FILE* file = name ? kiv::platform::OpenRegularStream(*name) : nullptr;
+    if (file == nullptr) return {std::string(path) + "\n" + Text(kCannotOpen)};
+    const auto size = static_cast<long long>(kiv::platform::FileSizeOrZero(::fileno(file)));
+    DrawingSink sink(doc, path, file, size);
     DxfReader reader(file, sink);
     const DxfReader::Result result = reader.Read();
     std::fclose(file);
@@ -206,7 +208,7 @@ Outcome ReadFile(const char* path, CKivDoc* doc) {
     const DxfCounts& counts = reader.Counts();
     return {Report(reader, result), read,
             read && counts.tooDeep == 0 && counts.notKept == 0 && counts.leftOut.empty() &&
-                counts.skipped.empty()};
+                counts.skipped.empty() && counts.paperSpace.empty()};
 }
 
 }  // namespace

@@ -10,14 +10,10 @@
 // current layer, line type, line ends and text style are the same afterwards as before.
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "app/engine/lx/KivLx.h"
 #include "base/CKivArrow.h"
@@ -28,6 +24,7 @@
 #include "base/CKivStream.h"
 #include "platform/Cp932.h"
 #include "platform/MemoryRoom.h"
+#include "platform/RegularFile.h"
 #include "plugins/frame/KivPluginFrame.h"
 #include "plugins/standard/jwc/JwcConvert.h"
 #include "plugins/standard/jwc/JwcFormat.h"
@@ -41,7 +38,7 @@ constexpr int kPrompt = 1;
 constexpr char kTitle[] = "\x82\x8A\x82\x97\x82\x83\x93\xC7\x8D\x9E";  // "ｊｗｃ読込"
 constexpr char kFilter[] = "jw_cad\xCC\xA7\xB2\xD9 (*.jwc)";          // "jw_cadﾌｧｲﾙ (*.jwc)"
 // Far beyond any drawing's file; a larger one is not read into memory.
-constexpr std::uintmax_t kMaxFileSize = 256u << 20;
+constexpr std::uint64_t kMaxFileSize = 256u << 20;
 // "ファイルを開けません。"
 constexpr char kCannotOpen[] =
     "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x8A\x4A\x82\xAF\x82\xDC\x82\xB9"
@@ -52,18 +49,13 @@ constexpr char kDamaged[] =
     "\x81\x41JWC\x8C\x60\x8E\xAE\x82\xC5\x82\xCD\x82\xC8\x82\xA2\x82\xBD\x82\xDF\x81\x41\x93\xC7"
     "\x82\xDD\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x81\x42";
 
-// The file's bytes, or false when it cannot be opened or read.
-bool ReadWhole(const char* path, std::vector<std::uint8_t>& bytes, bool& tooLarge) {
-    const std::filesystem::path file(kiv::platform::Cp932ToUtf8(path));
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) return false;
-    tooLarge = size > kMaxFileSize;
-    if (tooLarge) return true;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
+// The file's bytes, or false when it cannot be opened or read (a pipe or a device neither: it
+// would hold the program). A file too large is not read.
+bool ReadWhole(const char* path, std::string& bytes, bool& tooLarge) {
+    const int error =
+        kiv::platform::ReadRegularFile(kiv::platform::Cp932ToUtf8(path), bytes, kMaxFileSize);
+    tooLarge = error == EFBIG;
+    return error == 0 || tooLarge;
 }
 
 // Imports one file into one drawing. Between imports it holds nothing of a drawing.
@@ -206,7 +198,7 @@ void CJwcReader::NameLayers() {
 }
 
 CJwcReader::Result CJwcReader::Import(CKivDoc* doc, const char* path) {
-    std::vector<std::uint8_t> bytes;
+    std::string bytes;
     bool tooLarge = false;
     if (!ReadWhole(path, bytes, tooLarge)) return Result::CannotOpen;
     doc_ = doc;
@@ -215,7 +207,9 @@ CJwcReader::Result CJwcReader::Import(CKivDoc* doc, const char* path) {
     made_ = 0;
     memory_ = kiv::platform::MemoryWatch();
     kiv::jwc::JwcSheet sheet;
-    if (tooLarge || DecodeJwc(bytes, file_) != kiv::jwc::JwcStatus::Ok ||
+    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             bytes.size());
+    if (tooLarge || DecodeJwc(file, file_) != kiv::jwc::JwcStatus::Ok ||
         !SheetOfCode(file_.paperCode, sheet))
         return Result::Damaged;
     bytes = {};

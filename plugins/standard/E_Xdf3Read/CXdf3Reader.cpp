@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <istream>
 #include <limits>
-#include <system_error>
+#include <memory>
 #include <vector>
 
 #include "app/engine/lx/KivLx.h"
@@ -23,6 +22,7 @@
 #include "base/KivNumberText.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -224,13 +224,13 @@ const CXdf3Reader::ElementRow CXdf3Reader::kElements[] = {
 CXdf3Reader::Result CXdf3Reader::Import(CKivDoc* doc, const CKivStream& path) {
     const std::optional<std::string> name = kiv::platform::FileSystemPath(path.Str());
     if (!name) return Result::CannotOpen;
-    std::ifstream in(*name, std::ios::binary);
-    if (!in) return Result::CannotOpen;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(*name, error);
+    // A pipe or a device chosen in the dialog is refused: it would hold the program.
+    const int fd = kiv::platform::OpenRegularFile(*name);
+    if (fd < 0) return Result::CannotOpen;
     path_ = path;
-    size_ = error ? 0 : static_cast<long long>(size);
-    const Result result = Import(doc, in);
+    size_ = static_cast<long long>(kiv::platform::FileSizeOrZero(fd));
+    const std::unique_ptr<std::istream> in = kiv::platform::InputStreamOn(fd);
+    const Result result = Import(doc, *in);
     size_ = 0;
     return result;
 }

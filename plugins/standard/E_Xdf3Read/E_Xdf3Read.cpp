@@ -40,12 +40,13 @@ constexpr char kStopped[] =
 
 CXdf3Reader g_reader;
 
-// A file read only in part is said to be so, with the line where reading stopped.
-void Tell(CXdf3Reader::Result result) {
+// A file read only in part is said to be so, with the line where reading stopped; one that
+// cannot be opened, by its name (CP932).
+void Tell(CXdf3Reader::Result result, const std::string& path) {
     CKivStream text;
     switch (result) {
     case CXdf3Reader::Result::Read: return;
-    case CXdf3Reader::Result::CannotOpen: text = kCannotOpen; break;
+    case CXdf3Reader::Result::CannotOpen: text = CKivStream(path) + "\n" + kCannotOpen; break;
     case CXdf3Reader::Result::NotXdf3: text = kNotXdf3; break;
     case CXdf3Reader::Result::LayersFull: text = kLayersFull; break;
     case CXdf3Reader::Result::Stopped: text.Format(kStopped, g_reader.StoppedAt()); break;
@@ -71,7 +72,7 @@ KIV_PLUGIN_EXPORT void Ex_Event(EventData* ev) {
     CloseAction(ev->document);
     // An allocation that failed in the drawing is the program's to tell: it takes the step back.
     if (kiv::platform::MemoryRanOut()) return;
-    Tell(result);
+    Tell(result, path);
 }
 
 KIV_PLUGIN_EXPORT void Ex_Rubber(RubberData*) {}

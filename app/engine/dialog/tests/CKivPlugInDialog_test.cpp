@@ -16,6 +16,7 @@
 
 #include "app/engine/AppHost.h"
 #include "app/engine/CKivAppCore.h"
+#include "app/engine/KivWork.h"
 #include "app/engine/command/CKivCommandEngine.h"
 #include "app/engine/command/KivEngineHost.h"
 #include "app/engine/lx/KivLx.h"
@@ -56,9 +57,18 @@ public:
         return 1;
     }
 
+    KivWorkHost* GetWorkHost() override { return &work; }
+
     std::vector<KivFileDialog> fileDialogs;
     std::optional<std::string> chosen;
     std::vector<std::string> messages;
+    // How many pieces of work show the busy pointer: what a plug-in reads with progress.
+    struct : KivWorkHost {
+        void BeginWork() override { ++depth; }
+        void ShowWork(const CKivStream&) override {}
+        void EndWork(bool) override { --depth; }
+        int depth = 0;
+    } work;
 };
 
 // The program, its folder the test plug-in's, running the plug-in whose request names dialog
@@ -253,6 +263,25 @@ TEST_F(CKivPlugInDialogTest, AButtonReadsOneOnlyInsideTheCallbackOfItsClick) {
     EXPECT_EQ(g_calls, (std::vector<std::int32_t>{1200, 1201}));
     EXPECT_EQ(seen, (std::vector<int>{1, 0}));
     EXPECT_EQ(pressed, 0);
+}
+
+// A button whose callback reads a file with progress: the busy pointer ends with the callback,
+// and the dialog is used on without it.
+TEST_F(CKivPlugInDialogTest, WhatACallbackReadsWithProgressEndsWithTheCallback) {
+    int pressed = 0;
+    LX_dialog_set_button(1200, &pressed);
+    Add(1200, Type::Button);
+    g_onCall = [&](std::int32_t) {
+        for (int done = 0; done <= KivWork::kStride; ++done) LX_read_progress("a.dxf", done, 999);
+        EXPECT_EQ(engineHost_.work.depth, 1);
+    };
+    window_.script = [&](KivScriptedControls& w) {
+        w.Click(1200);
+        EXPECT_EQ(engineHost_.work.depth, 0);
+        w.Click(1);
+    };
+    EXPECT_EQ(Run(), CKivPlugInDialog::kOk);
+    EXPECT_EQ(g_calls, std::vector<std::int32_t>{1200});
 }
 
 TEST_F(CKivPlugInDialogTest, TheFirstBindingOfAControlDecidesAndUpdatesReachEveryBinding) {

@@ -417,8 +417,20 @@ TEST_F(CKivDocTest, ADamagedKivCostsOnlyTheObjectsItCannotGive) {
     KivPutU32(oversize, entry + 0x78, 0x7FFFFFF0);
     const std::string looped = KivLoopedChain(saved, large.size());
     ASSERT_FALSE(looped.empty());
-    // The pair mark's entry (its UTF-16 name, 18 bytes with the zero) declaring 2 GB.
-    std::string markOversize = saved;
+    // Sizes short of their chains: the large object declared a tenth, the small one empty.
+    std::string largeShort = saved, smallEmpty = saved;
+    KivPutU32(largeShort, entry + 0x78, 10000);
+    const std::size_t smallEntry = KivDataEntry(saved, small.size());
+    ASSERT_NE(smallEntry, 0u);
+    KivPutU32(smallEmpty, smallEntry + 0x78, 0);
+    // One byte of the directory turns the storage Item2 into a second Item1.
+    std::string twice = saved;
+    const std::size_t item2 = saved.find(std::string("I\0t\0e\0m\0" "2", 9));
+    ASSERT_NE(item2, std::string::npos);
+    twice[item2 + 8] = '1';
+    // The pair mark's entry (its UTF-16 name, 18 bytes with the zero) declaring 2 GB, or a
+    // byte less than a mark has.
+    std::string markOversize = saved, markShort = saved;
     {
         const std::string name("P\0a\0i\0r\0M\0a\0r\0k\0\0\0", 18);
         std::size_t at = 512;
@@ -427,6 +439,7 @@ TEST_F(CKivDocTest, ADamagedKivCostsOnlyTheObjectsItCannotGive) {
             at += 128;
         ASSERT_LT(at + 128, saved.size());
         KivPutU32(markOversize, at + 0x78, 0x7FFFF000);
+        KivPutU32(markShort, at + 0x78, static_cast<std::uint32_t>(mark.size() - 1));
     }
 
     // Sound, a file of the larger sectors gives every object.
@@ -462,6 +475,11 @@ TEST_F(CKivDocTest, ADamagedKivCostsOnlyTheObjectsItCannotGive) {
         {"emptied", "", "空です", {false, false, false}},
         {"a size past the end", oversize, "大きさ", {false, true, true}},
         {"a looped chain", looped, "輪になっています", {false, true, true}},
+        {"a size short of its chain", largeShort, "小さく書かれています", {false, true, true}},
+        {"a small object declared empty", smallEmpty, "小さく書かれています", {true, false, true}},
+        // Neither storage is taken for the first frame's.
+        {"two storages named Item1", twice, "同じ名前", {false, false, true}},
+        {"a pair mark a byte short", markShort, "管理情報", {true, true, true}},
         // Damage to the mark, not a pair saved apart.
         {"a pair mark past the end", markOversize, "大きさ", {true, true, true}},
         {"version 4, 2^40 bytes", version4(std::uint64_t{1} << 40), "大きさ", {false, true, true}},
@@ -589,6 +607,69 @@ TEST_F(CKivDocTest, OpensADrawingThatBreaksOffWithAMessageAndUnmodified) {
         EXPECT_NE(host_.messages[0].find((folder_ / "a.xdf").string()), std::string::npos);
         EXPECT_NE(host_.messages[0].find("最後まで読めません"), std::string::npos);
     }
+}
+
+// A .xdf with elements that cannot be read, or cut short, opens with the rest and one message
+// that counts what was lost and names the file the damaged one is kept as; the save keeps it so
+// before it writes the pair anew, once for the same bytes, under a numbered name for new damage.
+TEST_F(CKivDocTest, ADamagedXdfIsToldAndKeptByTheNextSave) {
+    SaveTwoLines();
+    const std::string kiv = File("a.kiv"), whole = File("a.xdf");
+    const std::size_t first = whole.find("LINE\r\n");
+    ASSERT_NE(first, std::string::npos);
+    const auto damaged = [&](const std::string& keyword) {
+        return std::string(whole).replace(first, 4, keyword);
+    };
+    const struct {
+        const char* what;
+        std::string xdf;
+        std::size_t lines;  // read
+        const char* told;   // "" for nothing
+        const char* kept;   // "" for nothing
+    } cases[] = {
+        {"keyword damaged", damaged("LINX"), 1, "要素のうち 1 個を読めませんでした", "a(破損).xdf.bak"},
+        {"NUL inside a keyword", damaged(std::string("LI\0E", 4)), 1, "要素のうち 1 個を読めません",
+         "a(破損2).xdf.bak"},
+        {"cut short", whole.substr(0, whole.find("LINE", first + 1)), 1, "最後まで読めません",
+         "a(破損3).xdf.bak"},
+        {"the first damage again", damaged("LINX"), 1, "要素のうち 1 個を読めません",
+         "a(破損).xdf.bak"},
+        {"sound", whole, 2, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("a.kiv", kiv);
+        WriteFile("a.xdf", c.xdf);
+        host_.messages.clear();
+        auto doc = NewDoc();
+        ASSERT_EQ(doc->OnOpenDocument(Path("a.kiv")), 1);
+        EXPECT_EQ(Elements<CKivObLine>(*doc, OB_LINE).size(), c.lines);
+        EXPECT_EQ(doc->IsModified(), 0);
+        if (*c.told == '\0') {
+            EXPECT_TRUE(host_.messages.empty()) << host_.messages[0];
+        } else {
+            ASSERT_EQ(host_.messages.size(), 1u);
+            const std::string& told = host_.messages[0];
+            EXPECT_NE(told.find((folder_ / "a.xdf").string()), std::string::npos) << told;
+            EXPECT_NE(told.find(c.told), std::string::npos) << told;
+            EXPECT_NE(told.find(c.kept), std::string::npos) << told;
+        }
+
+        const CKivStream path = Path("a.kiv");
+        ASSERT_EQ(doc->DoSave(&path, 1), 1);
+        if (*c.kept != '\0') {
+            EXPECT_TRUE(File(c.kept) == c.xdf);
+        }
+        host_.messages.clear();
+        ASSERT_EQ(NewDoc()->OnOpenDocument(path), 1);
+        EXPECT_TRUE(host_.messages.empty()) << host_.messages[0];
+    }
+    // Each damage once; the sound file kept nothing.
+    std::set<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(folder_))
+        if (entry.path().extension() == ".bak") kept.insert(entry.path().filename().string());
+    EXPECT_EQ(kept, (std::set<std::string>{"a(破損).xdf.bak", "a(破損2).xdf.bak",
+                                           "a(破損3).xdf.bak"}));
 }
 
 TEST_F(CKivDocTest, DoesNotOpenWhatItCannotRead) {

@@ -24,6 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using StreamSpec = std::tuple<std::string, std::string, std::string>;  // storage, name, bytes
+
+std::string Written(const std::vector<StreamSpec>& streams);
+
 class KivCompoundFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -190,6 +194,131 @@ TEST_F(KivCompoundFileTest, ReadsWhatADamagedFileStillHolds) {
     }
 }
 
+// A size that does not account for a stream's chain, or a name its storage holds twice, could be
+// read as some bytes, but not as the right ones: the stream gives nothing and the damage says
+// why. A size short of its chain by less than a sector is the slack every last sector has.
+TEST_F(KivCompoundFileTest, GuessesNoStreamItCannotTellFromTheDirectory) {
+    const std::string small = Bytes(300, 1), large = Large(), other = Bytes(300, 2);
+    // Item0 puts the first sector of Item1 past the number of any sector of the mini stream.
+    const std::string whole = Written({{"", "Contents", small},
+                                       {"Item0", "Data", Bytes(20000, 3)},
+                                       {"Item1", "Data", large},
+                                       {"Item2", "Data", other},
+                                       {"Item3", "Data", ""}});
+    const std::size_t largeEntry = KivDataEntry(whole, 100000);
+    ASSERT_NE(largeEntry, 0u);
+    const std::size_t smallEntry = KivDataEntry(whole, 300);  // Item2's: Contents is no "Data"
+    ASSERT_NE(smallEntry, 0u);
+    const auto declared = [&](std::size_t entry, std::uint32_t low, std::uint32_t high = 0) {
+        std::string bytes = whole;
+        KivPutU32(bytes, entry + 0x78, low);
+        KivPutU32(bytes, entry + 0x7C, high);
+        return bytes;
+    };
+    // One byte of the directory turns "Item2" into a second "Item1"; names match whatever the
+    // case of their letters.
+    const auto renamed = [&](std::string_view name) {
+        const auto utf16 = [](std::string_view ascii) {
+            std::string units;
+            for (const char c : ascii) units += {c, '\0'};
+            return units;
+        };
+        std::string bytes = whole;
+        const std::size_t at = bytes.find(utf16("Item2"));
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos) bytes.replace(at, 10, utf16(name));
+        return bytes;
+    };
+    std::string rootShort = whole;  // the mini stream (its chain two sectors) declared as one
+    KivPutU32(rootShort, 512 * (std::size_t{KivU32At(whole, 0x30)} + 1) + 0x78, 64);
+    // No stream for damage, or none since the file no longer names it.
+    constexpr std::size_t kNone = std::string::npos, kGone = kNone - 1;
+    const struct {
+        const char* what;
+        std::string bytes;
+        KivCompoundDamage damage;
+        std::size_t contents, item1, item2;  // the bytes each stream gives; kNone for no stream
+    } cases[] = {
+        {"sound", whole, KivCompoundDamage::None, 300, 100000, 300},
+        {"300 bytes in the mini stream declared 0", declared(smallEntry, 0),
+         KivCompoundDamage::SizeShortOfChain, 300, 100000, kNone},
+        {"300 bytes in the mini stream declared 256", declared(smallEntry, 256),
+         KivCompoundDamage::SizeShortOfChain, 300, 100000, kNone},
+        {"300 bytes declared 257, within the last sector", declared(smallEntry, 257),
+         KivCompoundDamage::None, 300, 100000, 257},
+        {"100,000 bytes declared 10,000", declared(largeEntry, 10000),
+         KivCompoundDamage::SizeShortOfChain, 300, kNone, 300},
+        {"100,000 bytes declared 99,841, within the last sector", declared(largeEntry, 99841),
+         KivCompoundDamage::None, 300, 99841, 300},
+        {"a version-3 size whose high half alone is set", declared(largeEntry, 0, 1),
+         KivCompoundDamage::SizeShortOfChain, 300, kNone, 300},
+        {"the mini stream declared short of its chain", rootShort,
+         KivCompoundDamage::SizeShortOfChain, 300, 100000, kNone},
+        {"Item2 renamed Item1", renamed("Item1"), KivCompoundDamage::NameTwice, 300, kNone, kGone},
+        {"Item2 renamed ITEM1", renamed("ITEM1"), KivCompoundDamage::NameTwice, 300, kNone, kGone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KivCompoundReader reader;
+        ASSERT_TRUE(reader.Open(Write("damaged.kiv", c.bytes)));
+        const struct {
+            const char* storage;
+            const char* name;
+            std::size_t read;
+            const std::string& bytes;
+        } streams[] = {{"", "Contents", c.contents, small},
+                       {"Item1", "Data", c.item1, large},
+                       {"Item2", "Data", c.item2, other}};
+        for (const auto& stream : streams) {
+            SCOPED_TRACE(stream.storage);
+            auto opened = reader.OpenStream(stream.storage, stream.name);
+            EXPECT_EQ(opened != nullptr, stream.read < kGone);
+            EXPECT_EQ(reader.StreamDamage(),
+                      stream.read == kNone ? c.damage : KivCompoundDamage::None);
+            if (opened && stream.read < kGone) {
+                EXPECT_TRUE(ReadAll(*opened) == stream.bytes.substr(0, stream.read));
+            }
+        }
+        // The empty stream has no chain to contradict it.
+        EXPECT_NE(reader.OpenStream("Item3", "Data"), nullptr);
+        EXPECT_EQ(reader.Damage(), c.damage);
+    }
+}
+
+// What the streams may read together is what the sectors of their chains hold: not the free
+// entries of the table, nor sectors a table lying in a hole describes, nor the hole.
+TEST_F(KivCompoundFileTest, HoldsWhatTheChainsOfItsStreamsHold) {
+    const std::string whole = Written({{"", "Contents", Bytes(300, 1)},
+                                       {"Item1", "Data", Bytes(5000, 2)},
+                                       {"Item2", "Data", Bytes(20000, 3)}});
+    // 300 bytes of the mini stream take one sector, 5000 and 20000 bytes 10 and 40.
+    constexpr std::uint64_t kInUse = (1 + 10 + 40) * 512;
+    // The header names 108 more sectors of the table, which lie in a hole of a gigabyte.
+    std::string tables = whole;
+    KivPutU32(tables, 0x2C, 109);
+    for (std::uint32_t i = 1; i < 109; ++i) KivPutU32(tables, 0x4C + 4 * i, 100000 + i);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::uint64_t length;
+    } cases[] = {
+        {"sound", whole, whole.size()},
+        {"a hole after it", whole, std::uint64_t{1} << 30},
+        {"its table in a hole", tables, std::uint64_t{1} << 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Write("held.kiv", c.bytes);
+        fs::resize_file(path, c.length);
+        KivCompoundReader reader;
+        ASSERT_TRUE(reader.Open(path));
+        EXPECT_EQ(reader.HeldBytes(), kInUse);
+        auto large = reader.OpenStream("Item2", "Data");
+        ASSERT_NE(large, nullptr);
+        EXPECT_TRUE(ReadAll(*large) == Bytes(20000, 3));
+    }
+}
+
 TEST_F(KivCompoundFileTest, AFinishedWriterTakesNoMoreStreams) {
     KivCompoundWriter writer;
     ASSERT_NE(writer.CreateStream("", "Contents"), nullptr);
@@ -197,8 +326,6 @@ TEST_F(KivCompoundFileTest, AFinishedWriterTakesNoMoreStreams) {
     EXPECT_EQ(writer.CreateStream("", "Other"), nullptr);
     EXPECT_FALSE(writer.Finish().has_value());
 }
-
-using StreamSpec = std::tuple<std::string, std::string, std::string>;  // storage, name, bytes
 
 std::string Written(const std::vector<StreamSpec>& streams) {
     KivCompoundWriter writer;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/engine/CKivAppCore.h"
+#include "app/engine/KivWork.h"
 #include "app/engine/document/CKivOleItem.h"
 #include "app/engine/document/KivDocumentHost.h"
 #include "app/engine/command/KivEngineHost.h"
@@ -22,17 +24,33 @@
 #include "app/engine/tests/KivTestHosts.h"
 #include "app/engine/view/CKivRenderer.h"
 #include "base/CKivRect.h"
+#include "model/elements/CKivObLine.h"
 #include "model/elements/CKivObOle.h"
 #include "model/settings/CKivInst.h"
 #include "platform/Cp932.h"
 
 namespace {
 
-// Answers the insert dialog with the test's file and records what the desktop is asked to open.
+// The busy pointer as the windows see it: how many pieces of work run now. onBegin runs as one
+// begins, as a timer would if the work let the event loop run.
+struct DepthWorkHost final : KivWorkHost {
+    void BeginWork() override {
+        ++depth;
+        if (onBegin) onBegin();
+    }
+    void ShowWork(const CKivStream&) override {}
+    void EndWork(bool) override { --depth; }
+    int depth = 0;
+    std::function<void()> onBegin;
+};
+
+// Answers the insert dialog with the test's file and records what the desktop is asked to open;
+// a plug-in's reading shows its progress through work.
 class OleEngineHost final : public KivSilentEngineHost {
 public:
     std::optional<std::string> AskFileName(const KivFileDialog& dialog) override {
         dialogs.push_back(dialog);
+        workAtDialogs.push_back(work.depth);
         return chosen;
     }
     bool OpenFile(const std::string& path) override {
@@ -41,14 +59,18 @@ public:
     }
     int ShowMessage(const CKivStream& text) override {
         messages.push_back(kiv::platform::Cp932ToUtf8(text.Str()));
+        workAtDialogs.push_back(work.depth);
         return 1;
     }
+    KivWorkHost* GetWorkHost() override { return &work; }
 
     std::vector<KivFileDialog> dialogs;
     std::vector<std::string> messages;  // UTF-8
     std::optional<std::string> chosen;
     std::vector<std::string> opened;
     bool opens = true;
+    DepthWorkHost work;
+    std::vector<int> workAtDialogs;  // how much work ran as each dialog showed
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -520,6 +542,123 @@ TEST_F(KivLxOleTest, InsertOffersAnExistingFileOrANewEmptyOneThatOpensForEditing
     EXPECT_EQ(docHost.questions, 5);
     app_->RemoveDocument(&doc);
     KivOleEditWatch::Get().Clear();
+}
+
+// Answers every question No or Cancel, noting how much work of host's ran as it was asked; its
+// drawings show their long work through host's too.
+class WatchingDocHost final : public KivDocumentHost {
+public:
+    explicit WatchingDocHost(OleEngineHost& host) : host_(host) {}
+    void ShowMessage(const CKivStream&) override { Note(); }
+    Answer AskYesNoCancel(const CKivStream&) override {
+        Note();
+        return Answer::Cancel;
+    }
+    Answer AskYesNo(const CKivStream&) override {
+        Note();
+        return Answer::No;
+    }
+    std::optional<std::string> AskSaveFileName(const std::string&, const CKivStream&,
+                                               const CKivStream&) override {
+        Note();
+        return std::nullopt;
+    }
+    KivWorkHost* GetWorkHost() override { return &host_.work; }
+
+private:
+    void Note() { host_.workAtDialogs.push_back(host_.work.depth); }
+    OleEngineHost& host_;
+};
+
+// A drawing with windows open in the program besides the fixture's: its questions and its long
+// work are watched.
+class KivLxOleWorkTest : public KivLxOleTest {
+protected:
+    void SetUp() override {
+        KivLxOleTest::SetUp();
+        drawing_ = std::make_unique<CKivDoc>(*inst_, &docHost_);
+        drawing_->Layer.RemoveAll();
+        drawing_->Layer.Append();
+        app_->AddDocument(drawing_.get());
+    }
+    void TearDown() override {
+        drawing_.reset();
+        KivLxOleTest::TearDown();
+    }
+    // An embedded object of the drawing, in its history.
+    CKivObOle* AddObject(const char* name, const char* type, const std::string& bytes) {
+        auto* ole = new CKivObOle(inst_.get(), drawing_.get());
+        ole->Set(CKivRect({0, 0}, {5, 5}), 0, "tagOle");
+        ole->SetItemId(drawing_->AddOleItem(
+                           std::make_unique<CKivOleItem>(drawing_.get(), name, type, bytes))
+                           ->GetItemId());
+        drawing_->HistoryAdd(ole);
+        return ole;
+    }
+
+    WatchingDocHost docHost_{host_};
+    std::unique_ptr<CKivDoc> drawing_;
+};
+
+// A plug-in that reads a file with progress and then asks something: the question is not shown
+// under the busy pointer.
+TEST_F(KivLxOleWorkTest, EveryDialogOfTheInterfaceEndsAReadingsProgressFirst) {
+    CKivObOle* program = AddObject("run.sh", "text/plain", "#!/bin/sh\n");
+    CKivRect rect({0, 0}, {500, 300});
+    char path[260];
+    const struct {
+        const char* entry;
+        std::function<void()> call;
+    } cases[] = {
+        {"file dialog", [&] { LX_file_open_dialog("t", "d", "DXF", path, sizeof path, 0, 2); }},
+        {"message", [] { LX_message_text("x"); }},
+        {"report", [] { LX_message_info("x"); }},
+        {"insert: existing or new file", [&] { LX_dbset_ole(drawing_.get(), &rect, 0); }},
+        {"insert without windows: the file", [&] { LX_dbset_ole(doc_.get(), &rect, 0); }},
+        {"open a program object: run it", [&] { LX_edit_ole(program); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        for (int done = 0; done <= KivWork::kStride; ++done) LX_read_progress("big.dxf", done, 1000);
+        ASSERT_EQ(host_.work.depth, 1);
+        host_.workAtDialogs.clear();
+        c.call();
+        ASSERT_EQ(host_.workAtDialogs.size(), 1u);
+        EXPECT_EQ(host_.workAtDialogs[0], 0);
+        EXPECT_EQ(host_.work.depth, 0);
+    }
+}
+
+// The save writes the drawing as it was when it began: an edit of an object taken back while it
+// runs is not in the files, and the drawing stays modified until a save holds it.
+TEST_F(KivLxOleWorkTest, AnObjectTakenBackWhileTheDrawingIsSavedLeavesItModified) {
+    for (int i = 0; i < 2 * KivWork::kStride; ++i) {
+        auto* line = new CKivObLine(inst_.get(), drawing_.get());
+        line->Set(CKivLine(CKivPoint(i, 0), CKivPoint(i, 10)), 0, CKivArrow(0, 0), 0, "");
+        drawing_->HistoryAdd(line);
+    }
+    CKivObOle* ole = AddObject("photo.png", "image/png", "old bytes");
+    ASSERT_EQ(LX_edit_ole(ole), 1);
+    ASSERT_EQ(host_.opened.size(), 1u);
+    std::ofstream(host_.opened[0], std::ios::binary) << "new bytes";
+    host_.work.onBegin = [&] { KivOleEditWatch::Get().Poll(app_->GetDocuments()); };
+
+    const std::string planFile = (folder_ / "plan.kiv").string();
+    const CKivStream plan{std::string_view(planFile)};
+    const auto savedObject = [&]() -> std::string {
+        CKivDoc saved(*inst_);
+        EXPECT_EQ(saved.OnOpenDocument(plan), 1);
+        return saved.GetOleItems().empty() ? "" : saved.GetOleItems().front()->GetData();
+    };
+    ASSERT_EQ(drawing_->OnSaveDocument(plan), 1);
+    EXPECT_EQ(drawing_->FindOleItem(ole->GetItemId())->GetData(), "new bytes");
+    EXPECT_EQ(savedObject(), "old bytes");
+    EXPECT_EQ(drawing_->IsModified(), 1);
+
+    host_.work.onBegin = nullptr;
+    ASSERT_EQ(drawing_->OnSaveDocument(plan), 1);
+    EXPECT_EQ(savedObject(), "new bytes");
+    EXPECT_EQ(drawing_->IsModified(), 0);
 }
 
 }  // namespace

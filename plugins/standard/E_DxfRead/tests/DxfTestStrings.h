@@ -14,7 +14,7 @@ namespace dxf_test {
 enum : unsigned {
     kRead = 9400, kCannotOpen, kNotDxf, kBinary, kEndedEarly, kStopped, kMade, kNothingMade,
     kSkipped, kSeparator, kLines, kCircles, kArcs, kEllipses, kPoints, kTexts, kTooDeep,
-    kOverBudget, kLeftOut, kNotKept, kMoreKinds, kShortOfMemory
+    kOverBudget, kLeftOut, kNotKept, kMoreKinds, kShortOfMemory, kPaperSpace
 };
 
 inline std::string Res(unsigned id) {

@@ -8,13 +8,16 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -29,6 +32,7 @@
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivConfig.h"
 #include "platform/StringResources.h"
+#include "platform/tests/KivFifoWatchdog.h"
 #include "plugins/frame/tests/KivPluginHarness.h"
 #include "plugins/standard/E_DxfRead/DxfReader.h"
 #include "plugins/standard/E_DxfRead/tests/DxfTestStrings.h"
@@ -529,11 +533,23 @@ TEST_F(E_DxfReadTest, BeepsWithoutWritingWhenNothingIsRead) {
     EXPECT_EQ(Beeps(), 2);
     EXPECT_EQ(UndoSteps(), 0);
 
-    // A file that cannot be opened is still closed as an (empty) step, and the user told.
-    Import((folder_ / "missing.dxf").string());
-    EXPECT_EQ(Beeps(), 3);
-    EXPECT_EQ(Messages(), std::vector<std::string>{Res(kCannotOpen)});
-    EXPECT_EQ(Request().prompt, 1);
+    // A file that cannot be opened is still closed as an (empty) step, and the user told which.
+    // A pipe is refused at once, without waiting for a writer; a folder too.
+    KivFifoWatchdog fifo((folder_ / "pipe.dxf").string());
+    ASSERT_TRUE(fifo.Made());
+    std::filesystem::create_directory(folder_ / "folder.dxf");
+    int beeps = Beeps();
+    for (const char* name : {"missing.dxf", "pipe.dxf", "folder.dxf"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (folder_ / name).string();
+        const std::size_t told = Messages().size();
+        Import(path);
+        EXPECT_EQ(Beeps(), ++beeps);
+        ASSERT_EQ(Messages().size(), told + 1);
+        EXPECT_EQ(Messages().back(), path + "\n" + Res(kCannotOpen));
+        EXPECT_EQ(Request().prompt, 1);
+    }
+    EXPECT_EQ(fifo.Waits(), 0);
 }
 
 // Paths are not limited to the 256 bytes of old systems.
@@ -1147,6 +1163,225 @@ TEST_F(E_DxfReadTest, ReadsBackWhatTheExportWrote) {
     EXPECT_NEAR(text->GetFont().width, original->GetFont().width, 1e-6);
     EXPECT_NEAR(text->GetFont().angle.GetDeg(0), 30, 1e-6);
     EXPECT_EQ(text->GetFont().basePos, 4);
+}
+
+// A POLYLINE of the given flags and vertices ("x y bulge" each) and its SEQEND.
+std::string Polyline(int flags, const std::vector<std::array<double, 3>>& vertices) {
+    std::string bytes = "0\nPOLYLINE\n66\n1\n70\n" + std::to_string(flags) + "\n";
+    for (const auto& [x, y, bulge] : vertices) {
+        bytes += "0\nVERTEX\n10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n";
+        char written[32];
+        std::snprintf(written, sizeof written, "%.17g", bulge);
+        if (bulge != 0) bytes += std::string("42\n") + written + "\n";
+    }
+    return bytes + "0\nSEQEND\n";
+}
+
+// The difference of two directions, in (-180, 180].
+double Turn(double from, double to) { return -std::remainder(from - to, 360.0); }
+
+// A bulge makes its segment an arc: counter-clockwise from the vertex that has it when positive,
+// clockwise when negative, for the closing segment too, and in a block as in the drawing; the
+// segments without one stay straight.
+TEST_F(E_DxfReadTest, BulgesMakeArcs) {
+    struct Arc {
+        CKivPoint centre;
+        double radius, start, end;
+    };
+    struct Case {
+        const char* name;
+        std::string entities;
+        std::vector<Arc> want;
+        std::size_t lines;
+    };
+    const double quarter = std::tan(std::numbers::pi / 8);
+    const std::string circle = Polyline(1, {{0, 0, 1}, {4, 0, 1}});
+    const Case cases[] = {
+        {"half circle below", Polyline(0, {{0, 0, 1}, {4, 0, 0}}), {{{2, 0}, 2, 180, 0}}, 0},
+        {"clockwise: above", Polyline(0, {{0, 0, -1}, {4, 0, 0}}), {{{2, 0}, 2, 0, 180}}, 0},
+        {"quarter", Polyline(0, {{0, 0, quarter}, {1, 1, 0}}), {{{0, 1}, 1, -90, 0}}, 0},
+        {"line then arc", Polyline(0, {{0, 0, 0}, {0, 2, -quarter}, {1, 3, 0}}),
+         {{{1, 2}, 1, 90, 180}}, 1},
+        {"circle of two, closed", circle, {{{2, 0}, 2, 180, 0}, {{2, 0}, 2, 0, 180}}, 0},
+        {"in a block",
+         "0\nINSERT\n2\nB\n10\n10\n20\n0\n",
+         {{{12, 0}, 2, 180, 0}, {{12, 0}, 2, 0, 180}}, 0},
+    };
+    const std::string blocks = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n" + circle +
+                               "0\nENDBLK\n0\nENDSEC\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t lines = Lines().size(), arcs = Arcs().size();
+        ImportBytes(blocks + Entities(c.entities));
+        EXPECT_EQ(Lines().size() - lines, c.lines);
+        const std::vector<CKivArc> made = Arcs();
+        ASSERT_EQ(made.size() - arcs, c.want.size());
+        for (std::size_t i = 0; i < c.want.size(); ++i) {
+            const CKivArc& arc = made[arcs + i];
+            EXPECT_POINT_NEAR(arc.circle.centre, c.want[i].centre, 1e-9);
+            EXPECT_NEAR(arc.circle.radius, c.want[i].radius, 1e-9);
+            EXPECT_NEAR(Turn(arc.start.GetDeg(0), c.want[i].start), 0, 1e-7);
+            EXPECT_NEAR(Turn(arc.end.GetDeg(0), c.want[i].end), 0, 1e-7);
+        }
+    }
+    EXPECT_EQ(Beeps(), 0);
+}
+
+// A polyface mesh is its faces' visible edges, each once; a polygon mesh the grid of its M x N
+// vertices, closed in either direction by its flags. No edge runs to a face record's origin.
+TEST_F(E_DxfReadTest, MeshesAreTheirEdges) {
+    const auto vertex = [](double x, double y, int flags) {
+        return "0\nVERTEX\n10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) +
+               "\n30\n0\n70\n" + std::to_string(flags) + "\n";
+    };
+    // The corners of a square, 10 to 14, then its faces (numbers of corners, from 1).
+    const auto polyface = [&](std::vector<std::array<int, 4>> faces) {
+        std::string bytes = "0\nPOLYLINE\n66\n1\n70\n64\n71\n4\n72\n" +
+                            std::to_string(faces.size()) + "\n";
+        for (const auto& [x, y] : {std::pair(10, 10), {14, 10}, {14, 14}, {10, 14}})
+            bytes += vertex(x, y, 192);
+        for (const auto& face : faces) {
+            bytes += vertex(0, 0, 128);
+            for (int i = 0; i < 4; ++i) {
+                if (face[i] != 0)
+                    bytes += std::to_string(71 + i) + "\n" + std::to_string(face[i]) + "\n";
+            }
+        }
+        return bytes + "0\nSEQEND\n";
+    };
+    // M rows of N vertices, 10 + column, 10 + row.
+    const auto grid = [&](int flags, int m, int n) {
+        std::string bytes = "0\nPOLYLINE\n66\n1\n70\n" + std::to_string(flags) + "\n71\n" +
+                            std::to_string(m) + "\n72\n" + std::to_string(n) + "\n";
+        for (int i = 0; i < m * n; ++i) bytes += vertex(10 + i % n, 10 + i / n, 64);
+        return bytes + "0\nSEQEND\n";
+    };
+    struct Case {
+        const char* name;
+        std::string entities;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"two triangles, the diagonal hidden", polyface({{1, 2, -3, 0}, {3, 4, -1, 0}}), 4},
+        {"two triangles sharing the diagonal", polyface({{1, 2, 3, 0}, {1, 3, 4, 0}}), 5},
+        {"a quadrilateral and a missing corner", polyface({{1, 2, 3, 4}, {1, 9, 2, 0}}), 4},
+        {"open grid 2 x 3", grid(16, 2, 3), 7},
+        {"closed along the rows", grid(16 | 32, 2, 3), 9},
+        {"closed both ways", grid(16 | 32 | 1, 3, 3), 18},
+        {"in a block, twice", "0\nINSERT\n2\nM\n0\nINSERT\n2\nM\n10\n5\n", 10},
+    };
+    const std::string blocks = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nM\n" +
+                               polyface({{1, 2, 3, 0}, {1, 3, 4, 0}}) + "0\nENDBLK\n0\nENDSEC\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = Lines().size();
+        ImportBytes(blocks + Entities(c.entities));
+        const std::vector<CKivLine> lines = Lines();
+        ASSERT_EQ(lines.size() - before, c.lines);
+        for (std::size_t i = before; i < lines.size(); ++i) {
+            EXPECT_GE(std::min(lines[i].p1.y, lines[i].p2.y), 10);
+            EXPECT_GT(lines[i].Length(), 0);
+        }
+    }
+    EXPECT_EQ(Beeps(), 0);
+}
+
+// The control codes of texts and attributes become their characters in CP932, and the switches
+// of underlining and overlining leave the text; a percent sign that is the second byte of a
+// double-byte character starts no code.
+TEST_F(E_DxfReadTest, ControlCodesOfTextsBecomeCharacters) {
+    const struct {
+        const char* kind;
+        std::string typed, want;
+    } cases[] = {
+        {"TEXT", "X 90%%D", "X 90\x81\x8b"},
+        {"TEXT", "%%c20 %%p0.5", "\x83\xd3" "20 \x81\x7d" "0.5"},
+        {"ATTRIB", "%%UElevation%%u 131%%d", "Elevation 131\x81\x8b"},
+        {"TEXT", "%%oTop%%O 100%%%", "Top 100%"},
+        {"TEXT", "%%176 %%065", "\x81\x8b A"},
+        {"TEXT", "\x95\x5c%%c", "\x95\x5c\x83\xd3"},    // 表 before the code
+        {"TEXT", "\x81%%d", "\x81%%d"},                 // a lead byte takes the first '%'
+        {"TEXT", "50%% %%x %%12", "50%% %%x %%12"},     // no codes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ImportBytes(Entities(std::string("0\n") + c.kind + "\n1\n" + c.typed + "\n"));
+        const std::vector<const CKivObject*> texts = Elements(OB_TEXT);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(static_cast<const CKivObText*>(texts.back())->GetStr().Str(), c.want);
+    }
+}
+
+// An aligned text (72 = 3) and a fit text (72 = 5) run from their first point to their second
+// and fill that length: the aligned one by its height, its characters keeping their proportions,
+// the fit one by its characters' width at the height given. Without a second point a text stays
+// as typed.
+TEST_F(E_DxfReadTest, AlignedAndFitTextsFillTheirBaseline) {
+    const struct {
+        const char* name;
+        std::string groups;
+        double length, angle, height, width;  // drawing units; width of a single-byte cell
+    } cases[] = {
+        {"aligned", "1\nAB\n40\n1\n72\n3\n11\n3\n21\n4\n", 5, 53.13010235415598, 5, 2.5},
+        {"aligned, narrow", "1\nAB\n40\n1\n41\n0.5\n72\n3\n11\n3\n21\n4\n", 5,
+         53.13010235415598, 10, 2.5},
+        {"fit", "1\nAB\n40\n2\n72\n5\n11\n-6\n21\n0\n", 6, 180, 2, 3},
+        {"fit, double-byte", "1\n\x82\xa0" "A\n40\n2\n72\n5\n11\n0\n21\n6\n", 6, 90, 2, 2},
+        {"aligned without a second point", "1\nAB\n40\n2\n50\n10\n72\n3\n", 2, 10, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportBytes(Entities("0\nTEXT\n10\n0\n20\n0\n" + c.groups));
+        const std::vector<const CKivObject*> texts = Elements(OB_TEXT);
+        ASSERT_FALSE(texts.empty());
+        const auto* text = static_cast<const CKivObText*>(texts.back());
+        const CKivFont& font = text->GetFont();
+        EXPECT_POINT_NEAR(Real(text->GetPos()), CKivPoint(0, 0), 1e-9);
+        EXPECT_NEAR(Real(font.CalcSize(text->GetStr()).x), c.length, 1e-9);
+        EXPECT_NEAR(font.angle.GetDeg(0), c.angle, 1e-9);
+        EXPECT_NEAR(Real(font.height), c.height, 1e-9);
+        EXPECT_NEAR(Real(font.width), c.width, 1e-9);
+        EXPECT_EQ(font.basePos, 0);
+    }
+}
+
+// Entities of paper space (group 67 = 1) belong to a sheet, not to the model: none is made, of
+// any kind, and the report names them by kind with their count. A file of model space only is a
+// report of success.
+TEST_F(E_DxfReadTest, LeavesPaperSpaceOutAndSaysSo) {
+    const std::string paper = "67\n1\n";
+    ImportBytes(Entities("0\nLINE\n" + paper + "10\n0\n20\n0\n11\n420\n21\n0\n" +
+                         "0\nTEXT\n" + paper + "1\nTITLE\n0\nTEXT\n" + paper + "1\nSCALE\n" +
+                         "0\nLWPOLYLINE\n" + paper + "90\n2\n10\n0\n20\n0\n10\n5\n20\n5\n" +
+                         "0\nPOLYLINE\n" + paper + "66\n1\n70\n1\n0\nVERTEX\n" + paper +
+                         "10\n0\n20\n0\n0\nVERTEX\n" + paper + "10\n5\n20\n5\n0\nSEQEND\n" +
+                         paper + "0\nCIRCLE\n67\n0\n10\n5\n20\n5\n40\n1\n" +
+                         "0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n"));
+    EXPECT_EQ(Elements(kAll).size(), 2u);
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_POINT_NEAR(Lines()[0].p1, CKivPoint(1, 2), 1e-9);
+    EXPECT_EQ(Messages().back(),
+              Res(kRead) + "\n" + Res(kMade) + " " +
+                  Counted({{Res(kLines), 1}, {Res(kCircles), 1}}) + "\n" + Res(kPaperSpace) +
+                  " " + Counted({{"TEXT", 2}, {"LINE", 1}, {"LWPOLYLINE", 1}, {"POLYLINE", 1}}));
+    EXPECT_EQ(Beeps(), 0);
+}
+
+// A circle or an arc of negative radius is drawn at its size; one of no radius makes nothing and
+// is reported as passed over.
+TEST_F(E_DxfReadTest, TakesTheSizeOfANegativeRadiusAndPassesOverNone) {
+    ImportBytes(Entities("0\nCIRCLE\n10\n1\n20\n1\n40\n-3\n"
+                         "0\nARC\n10\n2\n20\n2\n40\n-2\n50\n0\n51\n90\n"
+                         "0\nCIRCLE\n10\n1\n20\n1\n40\n0\n0\nARC\n10\n1\n20\n1\n50\n0\n51\n90\n"));
+    ASSERT_EQ(Circles().size(), 1u);
+    EXPECT_NEAR(Circles()[0].radius, 3, 1e-12);
+    ASSERT_EQ(Arcs().size(), 1u);
+    EXPECT_NEAR(Arcs()[0].circle.radius, 2, 1e-12);
+    EXPECT_NEAR(Arcs()[0].end.GetDeg(0), 90, 1e-12);
+    EXPECT_EQ(Messages().back(),
+              Res(kRead) + "\n" + Res(kMade) + " " +
+                  Counted({{Res(kCircles), 1}, {Res(kArcs), 1}}) + "\n" + Res(kSkipped) + " " +
+                  Counted({{"ARC", 1}, {"CIRCLE", 1}}));
 }
 
 }  // namespace

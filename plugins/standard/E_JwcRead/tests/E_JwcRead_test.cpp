@@ -20,6 +20,7 @@
 #include "model/settings/CKivCfLayer.h"
 #include "model/settings/CKivConfig.h"
 #include "model/settings/CKivLayer.h"
+#include "platform/tests/KivFifoWatchdog.h"
 #include "plugins/frame/tests/KivPluginHarness.h"
 #include "plugins/standard/jwc/CJwcWriter.h"
 #include "plugins/standard/jwc/JwcFormat.h"
@@ -356,6 +357,8 @@ TEST_F(E_JwcReadTest, UnreadableFilesAddNothingAndSaySo) {
     // CP932 "ファイルを" and "ファイルが壊れ", how the two messages begin.
     const std::string cannotOpen = "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0";
     const std::string damaged = "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x89\xF3\x82\xEA";
+    KivFifoWatchdog fifo((folder_ / "pipe.jwc").string());
+    ASSERT_TRUE(fifo.Made());
     const struct {
         const char* what;
         std::string path;
@@ -363,6 +366,7 @@ TEST_F(E_JwcReadTest, UnreadableFilesAddNothingAndSaySo) {
     } cases[] = {
         {"missing", (folder_ / "missing.jwc").string(), cannotOpen},
         {"folder", folder_.string(), cannotOpen},
+        {"pipe", (folder_ / "pipe.jwc").string(), cannotOpen},
         {"cut short", Write("short.jwc", whole.substr(0, whole.size() - 1)), damaged},
         {"empty", Write("empty.jwc", std::string()), damaged},
         {"text", Write("text.jwc", std::string(5000, 'a')), damaged},
@@ -381,6 +385,7 @@ TEST_F(E_JwcReadTest, UnreadableFilesAddNothingAndSaySo) {
         EXPECT_EQ(UndoSteps(), 0);  // nothing written, no undo offered
     }
     EXPECT_EQ(Beeps(), 0);
+    EXPECT_EQ(fifo.Waits(), 0);
 }
 
 TEST_F(E_JwcReadTest, CancelOrNoFileBeepsWithoutAStep) {

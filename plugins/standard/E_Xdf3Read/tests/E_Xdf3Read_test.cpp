@@ -16,6 +16,7 @@
 #include "model/elements/CKivObject.h"
 #include "model/settings/CKivCfLayer.h"
 #include "model/settings/CKivLayer.h"
+#include "platform/tests/KivFifoWatchdog.h"
 #include "plugins/frame/tests/KivPluginHarness.h"
 
 namespace {
@@ -171,8 +172,19 @@ TEST_F(E_Xdf3ReadTest, AFileWithoutTheVersionMarkChangesNothingAndSaysSo) {
     EXPECT_EQ(Messages().size(), 4u);
     EXPECT_EQ(UndoSteps(), 0);  // a read that wrote nothing offers no undo
 
-    Read((folder_ / "missing.xdf").string());
-    EXPECT_EQ(Messages().size(), 5u);
+    // A file that cannot be opened is named; a pipe is refused without waiting for a writer.
+    KivFifoWatchdog fifo((folder_ / "pipe.xdf").string());
+    ASSERT_TRUE(fifo.Made());
+    for (const char* name : {"missing.xdf", "pipe.xdf"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (folder_ / name).string();
+        const std::size_t told = Messages().size();
+        Read(path);
+        ASSERT_EQ(Messages().size(), told + 1);
+        EXPECT_EQ(Messages().back().rfind(path + "\n", 0), 0u);
+    }
+    EXPECT_EQ(fifo.Waits(), 0);
+    EXPECT_EQ(Drawing().Layer.GetCount(), firstLayer_);
 }
 
 TEST_F(E_Xdf3ReadTest, CancelBeepsAndACancelledFileDialogReadsNothing) {
