@@ -815,11 +815,11 @@ KivCompoundReader::~KivCompoundReader() { impl_->Close(); }
 bool KivCompoundReader::Open(const std::string& path) {
     Impl& r = *impl_;
     r.Close();
-    // A pipe or device named like a drawing must not hold the program.
+    // A pipe or device named like a drawing must not hold the program: only a file opens.
     r.fd = kiv::platform::OpenRegularFile(path);
     struct stat info {};
-    if (r.fd < 0 || ::fstat(r.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int why = r.fd < 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    if (r.fd < 0 || ::fstat(r.fd, &info) != 0) {
+        const int why = errno;
         r.Close();
         r.openErrno = why != 0 ? why : EIO;
         r.error = "the file cannot be read";

@@ -87,12 +87,12 @@ bool SameRuns(int a, int b, std::uint64_t size) {
 
 // Do the two files hold the same bytes? False when either cannot be read or is no file.
 bool SameBytes(const std::string& a, const std::string& b) {
-    // Not blocking: a pipe named like the file must not hold the program.
+    // Files only: a pipe named like the file must not hold the program.
     const int fa = kiv::platform::OpenRegularFile(a);
     const int fb = kiv::platform::OpenRegularFile(b);
     struct stat sa {}, sb {};
     bool same = fa >= 0 && fb >= 0 && ::fstat(fa, &sa) == 0 && ::fstat(fb, &sb) == 0 &&
-                S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode) && sa.st_size == sb.st_size;
+                sa.st_size == sb.st_size;
     // A file linked under both names is the same without reading it.
     if (same && (sa.st_dev != sb.st_dev || sa.st_ino != sb.st_ino))
         same = SameRuns(fa, fb, static_cast<std::uint64_t>(sa.st_size));
@@ -158,9 +158,8 @@ int KivCopyFile(const std::string& from, const std::string& to) {
     const int in = kiv::platform::OpenRegularFile(from);
     if (in < 0) return errno;
     struct stat info {};
-    const bool stated = ::fstat(in, &info) == 0;
-    if (!stated || !S_ISREG(info.st_mode)) {
-        const int why = stated ? EINVAL : errno;
+    if (::fstat(in, &info) != 0) {
+        const int why = errno;
         ::close(in);
         return why;
     }
